@@ -1,0 +1,12 @@
+// Build settings.
+#pragma once
+
+namespace sol::config {
+inline constexpr float contentWidth = 320;
+inline constexpr float contentHeight = 480;
+inline constexpr int fps = 60;
+inline constexpr const char* appVersion = "1.0.5";
+inline constexpr const char* buildMode = "release";
+inline constexpr const char* appName = "Klondike Table";
+inline constexpr const char* orgName = "Quorvel";
+}

@@ -1,0 +1,79 @@
+// Scenes and modal overlays. Every scene's view lives in the one scene layer, which lies above
+// the background layer. The fades of the scene manager are its own: cancelling or pausing the
+// app's tweens never stops a scene transition.
+//
+// Event order
+//   gotoScene(B) from A:  B.create (if B is not created) · A.hide(Will) · B.show(Will) ·
+//                         A fades out over t/2, then B fades in over t/2 ·
+//                         A.hide(Did) · B.show(Did)
+//   showOverlay(O):       O.create · O.show(Will) · fade in over t · O.show(Did)
+//   hideOverlay():        O.hide(Will) · fade out over t · O.hide(Did) · O.destroy (removed)
+//   removeScene(A):       A.destroy, its view removed (a hidden scene only)
+// While a gotoScene transition runs, touches are swallowed. A modal overlay receives every
+// touch; nothing beneath it does.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+
+namespace eng {
+
+enum class Phase { Will, Did };
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+    const std::string& sceneName() const { return name_; }
+    Group& view() { return *view_; }
+    const GroupPtr& viewPtr() const { return view_; }
+
+    virtual void create() {}
+    virtual void show(Phase) {}
+    virtual void hide(Phase) {}
+    virtual void destroy() {}
+
+    // The app-wide handlers call these on the front scene; a scene that does not offer one
+    // simply keeps the default, which does nothing.
+    virtual void onBackButtonEvent() {}
+    virtual void onApplicationSuspend() {}
+    virtual void onApplicationResume() {}
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    GroupPtr view_;
+};
+
+class SceneManager {
+public:
+    using Factory = std::function<std::unique_ptr<Scene>()>;
+    explicit SceneManager(Group& sceneLayer);
+    ~SceneManager();
+
+    void registerScene(const std::string& name, Factory f);
+    void gotoScene(const std::string& name, float fadeMs = 200);
+    void showOverlay(const std::string& name, float fadeMs = 200, bool modal = true);
+    void hideOverlay(float fadeMs = 200);
+    void removeScene(const std::string& name);  // no-op for the current scene or an unknown name
+
+    std::string currentName() const;   // "" when none
+    std::string overlayName() const;   // "" when no overlay is showing
+    Scene* current() const;
+    Scene* overlay() const;
+    Scene* find(const std::string& name) const;  // a created scene, or nullptr
+    Scene* front() const { return overlay() ? overlay() : current(); }
+    bool inTransition() const;
+    bool modalOverlay() const;
+
+    // Engine use: advance the manager's own fades.
+    void update(double nowMs);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+// Timers on the engine clock. A repeating timer that is late fires on its schedule (its
+// leftover time carries forward), so results do not depend on the frame rate. Timers due at
+// the same moment fire in order of creation. A paused timer does not count.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+using TimerId = std::uint64_t;
+
+struct TimerEvent {
+    TimerId source = 0;
+    int count = 0;  // 1 on the first firing
+};
+
+class Timers {
+public:
+    Timers();
+    ~Timers();
+    Timers(const Timers&) = delete;
+    Timers& operator=(const Timers&) = delete;
+
+    // iterations: 1 = one-shot; 0 or negative = endless.
+    TimerId performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+                             int iterations = 1, std::string tag = {});
+    void pause(TimerId id);
+    void resume(TimerId id);
+    void cancel(TimerId id);
+    void pauseTag(const std::string& tag);
+    void resumeTag(const std::string& tag);
+    void cancelTag(const std::string& tag);
+    void pauseAll();
+    void resumeAll();
+    void cancelAll();
+    bool isActive(TimerId id) const;  // pending (paused counts), not cancelled or finished
+    std::size_t activeCount() const;
+
+    // Engine use: the earliest due time of a running timer, or a negative number.
+    double nextDue() const;
+    // Engine use: fires every timer due at or before nowMs, in due order; `setClock` is called
+    // with each firing's due time first, so callbacks read the exact time.
+    void fireDue(double nowMs, const std::function<void(double)>& setClock,
+                 const std::function<void(const std::function<void()>&)>& guard);
+
+private:
+    struct Timer;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    TimerId next_ = 1;
+    double now_ = 0;
+};
+
+}  // namespace eng

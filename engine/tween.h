@@ -1,0 +1,81 @@
+// Tweens of object properties and of a bare progress value, driven only by the engine clock.
+// Start values are taken when a tween starts running (after its delay). A tween whose object
+// has been removed ends quietly: no more steps, no completion call.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace eng {
+
+enum class Easing {
+    Linear,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InSine, OutSine, InOutSine,
+    InExpo, OutExpo, InOutExpo,
+    OutBack,
+};
+float ease(Easing e, float t);  // t in 0..1
+
+enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
+
+using TweenId = std::uint64_t;
+
+struct TweenParams {
+    std::vector<std::pair<Prop, float>> to;  // target values
+    float timeMs = 500;                      // the service's default duration
+    float delayMs = 0;
+    Easing easing = Easing::Linear;
+    std::string tag;
+    int iterations = 1;                 // 0 or negative: endless; each loop restarts from the start values
+    std::function<void()> onComplete;  // after the last iteration
+};
+
+class Tweens {
+public:
+    TweenId to(const ObjPtr& obj, TweenParams p);
+    // A progress value from 0 to 1 (colour fades). With an object, it ends quietly when the
+    // object is removed; with nullptr it is bound to nothing.
+    TweenId progress(const ObjPtr& obj, float timeMs, float delayMs, Easing easing,
+                     std::function<void(float)> onStep, std::string tag = {},
+                     std::function<void()> onComplete = {});
+
+    void pause(TweenId id);
+    void resume(TweenId id);
+    void cancel(TweenId id);
+    void pauseTag(const std::string& tag);
+    void resumeTag(const std::string& tag);
+    void cancelTag(const std::string& tag);
+    void pauseObject(const DisplayObject* obj);
+    void resumeObject(const DisplayObject* obj);
+    void cancelObject(const DisplayObject* obj);
+    void pauseAll();
+    void resumeAll();
+    void cancelAll();
+
+    bool isActive(TweenId id) const;  // exists and not finished (paused counts as active)
+    std::size_t activeCount() const;
+    bool anyRunning() const;  // a tween that is not paused (the renderer must keep drawing)
+
+    // Engine use: advances every running tween to the clock time nowMs.
+    void update(double nowMs);
+
+private:
+    struct Tween;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    TweenId next_ = 1;
+    double now_ = 0;
+    friend class Engine;
+public:
+    Tweens();
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+};
+
+}  // namespace eng

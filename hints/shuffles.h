@@ -1,0 +1,29 @@
+// The catalogue of winnable deals: four lists, handed out in order, one per new game.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sol {
+
+using Deal = std::vector<int>;  // 52 distinct positions in "cards.json"
+
+class Shuffles {
+public:
+    struct Lists {
+        std::vector<Deal> card1, card3, vegasCard1, vegasCard3;
+    } shuffles;
+
+    // Fills the four lists from the caches folder's working copies (made from "shuffles/" when
+    // missing). A malformed deal is dropped with a log line.
+    void load();
+    // The next deal for the stored "cardsToDraw" and "scoreMode"; nullopt for an empty list.
+    std::optional<Deal> getShuffle();
+};
+
+Shuffles& shuffles();
+
+// True when d is 52 distinct numbers 1..52.
+bool isValidDeal(const Deal& d);
+
+}  // namespace sol

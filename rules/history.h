@@ -1,0 +1,61 @@
+// The move history: entries oldest first and the number currently applied. One instance
+// serves the whole app and outlives the table scene; "history.json" keeps it across restarts.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sol {
+
+struct HistoryCard {
+    int cardId = 0;
+    bool revealed = false;  // true only for the card the move uncovered (always last)
+};
+
+struct HistoryScore {
+    bool hasMode = false;  // an entry whose score was never filled has none
+    std::string mode;
+    int standard = 0, vegas = 0, vegasCumulative = 0;
+};
+
+struct HistoryEntry {
+    std::string fromPile;  // "" marks the empty record
+    int fromPileId = 0;
+    std::string toPile;
+    int toPileId = 0;
+    std::vector<HistoryCard> cards;
+    HistoryScore score;
+    bool empty() const { return toPile.empty(); }
+};
+
+class History {
+public:
+    std::vector<HistoryEntry> history;
+    int historyIndex = 0;
+
+    int getNewHistory(const std::string& fromPile, int fromPileId, const std::string& toPile, int toPileId);
+    void removeHistory();
+    void addToHistory(int position, int cardId, bool revealed = false);
+    void updateCurrentHistoryScore(const HistoryScore& delta);
+    HistoryEntry getHistory();      // undo side; the empty record when nothing to undo
+    HistoryEntry getNextHistory();  // redo side; the empty record when nothing to redo
+    bool hasPrevHistory() const;
+    bool hasNextHistory() const;
+
+    nlohmann::json toJson() const;
+    // Takes history and historyIndex from a "history.json" value. A value without "history"
+    // leaves everything unchanged and returns true. A malformed one (wrong types, impossible
+    // piles or card ids, an index out of range) is refused: unchanged, false, one log line.
+    bool fromJson(const nlohmann::json& v);
+
+    bool save() const;  // "history.json" in the documents folder, pretty
+    void reset();       // empties and writes {} to "history.json"
+    bool load();        // false when the file held a malformed history (then dropped)
+};
+
+// The app's one history.
+History& history();
+
+}  // namespace sol

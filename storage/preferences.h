@@ -1,0 +1,33 @@
+// The preference store: every persistent setting and lifetime counter, in memory, written to
+// "config.json" at the save points. Typed getters fall back to the key's default (with one log
+// line) when a stored value has the wrong type, so a hand-edited file cannot derail the game.
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sol::preferences {
+
+using Json = nlohmann::json;
+
+void load();                   // defaults, then "config.json" laid over them
+bool save();                   // the whole table, indented
+void setInitialPreferences();  // every key with a default gets it; other keys stay
+std::optional<Json> get(const std::string& key);
+void set(const std::string& key, const Json& value);
+void add(const std::string& key, double amount);
+
+// The key's default, or nullopt for a key without one ("music", "vibrate").
+std::optional<Json> defaultOf(const std::string& key);
+
+// Typed reads. A value of the wrong type, or outside the key's allowed set, reads as the
+// default, with one log line per key.
+int getInt(const std::string& key);
+double getNumber(const std::string& key);
+bool getBool(const std::string& key);
+std::string getString(const std::string& key);
+
+const Json& table();  // the whole store, for tests and the settings screen
+
+}  // namespace sol::preferences

@@ -1,0 +1,35 @@
+// The card record. Everything in the game refers to a card by its `id`, its place in the deck
+// (1–52); `origId` is the description in "cards.json" it was made from.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sol {
+
+// The kinds of pile; stored and saved as "stock", "waste", "column", "foundation".
+enum class Pile { None, Stock, Waste, Column, Foundation };
+const char* pileName(Pile p);             // "" for None
+Pile pileFromName(const std::string& s);  // None for anything unknown
+
+struct Card {
+    int value = 0;          // 1 = Ace … 13 = King
+    std::string rank;       // label drawn on the face
+    std::string suit;       // suit name; its symbol is "assets/" + suit + ".png"
+    std::string color;      // "black" or "red"; also the theme key of rank and suit
+    bool faceUp = false;    // saved and restored; no rule reads it
+    Pile pile = Pile::Stock;
+    bool revealed = true;   // false only for a face-down column card
+    int columnId = 0;
+    std::string columnDisplay;  // "", "center", "top" or "hide"
+    int foundationId = 0;
+    int id = 0;
+    int origId = 0;
+};
+
+namespace card {
+// A new record from a "cards.json" description, with the given deck place.
+Card create(const nlohmann::json& description, int id);
+}
+
+}  // namespace sol

@@ -1,0 +1,40 @@
+// The deck: 52 card records in deal order. Invariant: cards[k-1].id == k.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "table/card.h"
+
+namespace sol {
+
+class Deck {
+public:
+    Deck() = default;
+    // Records in file order, the k-th with id k.
+    explicit Deck(nlohmann::json cardsData);
+
+    Card& card(int id) { return cards[static_cast<std::size_t>(id - 1)]; }
+    const Card& card(int id) const { return cards[static_cast<std::size_t>(id - 1)]; }
+
+    // Fisher–Yates from the end on the given generator, then ids renumbered 1..52.
+    void shuffle(eng::Random& rng);
+    // cards[i] becomes a fresh record of description positions[i] with id i (1-based).
+    // False (deck unchanged, one log line) when positions is not 52 distinct numbers 1..52.
+    bool loadCards(const std::vector<int>& positions);
+    // The deal in catalogue form: origId of cards 1..52.
+    std::vector<int> deal() const;
+
+    nlohmann::json cardsData;
+    std::vector<Card> cards;
+};
+
+namespace cards {
+// Copies "cards.json" from the resource folder into the caches folder (overwriting), reads it
+// back and builds the deck in file order. nullopt (with a log line) when it cannot be read.
+std::optional<Deck> create();
+}
+
+}  // namespace sol

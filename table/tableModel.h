@@ -1,0 +1,45 @@
+// The display-free table: the piles' card lists and the deck whose records they name.
+// Lists run from the bottom of a pile to its top (last = top).
+#pragma once
+#include <array>
+#include <vector>
+
+#include "table/cards.h"
+
+namespace sol {
+
+struct TableModel {
+    Deck deck;
+    std::vector<int> stock;
+    std::vector<int> waste;
+    std::array<std::vector<int>, 7> columns;      // columns[i-1] is column i
+    std::array<std::vector<int>, 4> foundations;  // foundations[i-1] is foundation i
+
+    // The list of a pile; id is 1..7 for columns, 1..4 for foundations, ignored otherwise.
+    std::vector<int>& pile(Pile kind, int id);
+    const std::vector<int>& pile(Pile kind, int id) const;
+    std::vector<int>& column(int id) { return columns[static_cast<std::size_t>(id - 1)]; }
+    const std::vector<int>& column(int id) const { return columns[static_cast<std::size_t>(id - 1)]; }
+    std::vector<int>& foundation(int id) { return foundations[static_cast<std::size_t>(id - 1)]; }
+    const std::vector<int>& foundation(int id) const { return foundations[static_cast<std::size_t>(id - 1)]; }
+    Card& card(int id) { return deck.card(id); }
+    const Card& card(int id) const { return deck.card(id); }
+
+    // Takes the card out of the pile its own fields name, searching from the top down;
+    // the card's fields are left unchanged.
+    void removeFromPile(int cardId);
+    // Appends the card to a pile and sets its pile fields as the placing operations do:
+    // stock/waste: columnId 0, foundationId 0; column: columnId (foundationId kept);
+    // foundation: foundationId, columnId 0.
+    void place(Pile kind, int id, int cardId);
+
+    // Stock := ids 1..52 (52 on top), every card pile "stock", revealed true; other piles empty.
+    void fillStock();
+    // The deal: columns 1..7 get 1..7 cards from the stock's top, the last of each face up
+    // (columnDisplay "center"), the others face down ("hide").
+    void distribute();
+
+    int foundationCardCount() const;
+};
+
+}  // namespace sol
