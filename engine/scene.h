@@ -54,6 +54,7 @@ public:
     ~SceneManager();
 
     void registerScene(const std::string& name, Factory f);
+    bool isRegistered(const std::string& name) const;
     void gotoScene(const std::string& name, float fadeMs = 200);
     void showOverlay(const std::string& name, float fadeMs = 200, bool modal = true);
     void hideOverlay(float fadeMs = 200);
