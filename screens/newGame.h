@@ -1,5 +1,10 @@
 // The overlay `newGame`: asks the player to confirm that the game in progress may be abandoned.
+// Its answer is md().action: "" until a button is pressed, then "new" or "cancel".
 #pragma once
+#include <array>
+#include <string>
+
+#include "engine/engine.h"
 #include "engine/scene.h"
 
 namespace sol {
@@ -12,6 +17,23 @@ public:
     void destroy() override;
     void onBackButtonEvent() override;
     void applyTheme();
+
+    // One of the two buttons: the outline carries the touch and the action.
+    struct DialogButton {
+        eng::ObjPtr stroke, backdrop, label;
+        std::string action;
+        eng::ListenerId listener = 0;
+        bool pressed = false;  // the touch began on this button
+    };
+
+private:
+    bool onButtonTouch(DialogButton& b, const eng::TouchEvent& e);
+    void close(float fadeMs);
+
+    eng::GroupPtr group;
+    eng::ObjPtr panel, message;
+    std::array<DialogButton, 2> buttons;  // "New Game", "Cancel"
+    bool closing = false;
 };
 
 }  // namespace sol

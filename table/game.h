@@ -104,6 +104,10 @@ public:
     eng::TimerId messageTimer = 0;
     eng::TimerId themeCycleTimer = 0;
     std::vector<eng::ObjPtr> highlightedObjects;
+    // Fades started by the flow, cancelled by id so that colour fades on the same objects survive.
+    eng::TweenId messageFade = 0;
+    std::array<eng::TweenId, 2> autoCompleteFades{};
+    std::vector<eng::TweenId> autoCompleteLockFades;
 
     // --- drag state
     std::vector<int> draggedCards;

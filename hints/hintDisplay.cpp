@@ -1,0 +1,154 @@
+// The hint button's action and what it shows: the marks on the table (overlays that pulse
+// until the next touch), the hint played at once in "move" mode, and the table's one
+// transient message line.
+#include <string>
+
+#include "app/md.h"
+#include "screens/theme.h"
+#include "storage/preferences.h"
+#include "table/game.h"
+
+namespace sol {
+
+namespace {
+constexpr const char* kTag = "game";
+
+eng::TweenId fadeMessage(const eng::ObjPtr& obj, float alpha, float timeMs) {
+    eng::TweenParams p;
+    p.to = {{eng::Prop::Alpha, alpha}};
+    p.timeMs = timeMs;
+    p.easing = eng::Easing::OutQuad;
+    p.tag = kTag;
+    return eng::engine().tweens().to(obj, std::move(p));
+}
+
+void bringToFront(CardView& v) {
+    for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
+        if (o) o->toFront();
+}
+}  // namespace
+
+void Game::showHint() {
+    const float y = newButton.image ? newButton.image->y - 2.5f * newButton.image->height : md().chc;
+    if (model.isGameWon()) {
+        animateText("Game Won!", md().cwc, y, 2000, 14);
+        return;
+    }
+    lastHint = getHint();
+    const Hint hint = *lastHint;
+    const std::string action = preferences::getString("hintAction");
+    if (!hint.hasMove()) {
+        animateText("🛑 No more moves available!", md().cwc, y, 2000, 14);
+        return;
+    }
+
+    --hintCount;
+    if (hintButton.text) hintButton.text->setText(std::to_string(hintCount));
+    preferences::set("hintCount", hintCount);
+
+    const bool highlight = action == "highlight";
+    if (hint.isStockMove()) {
+        if (highlight) {
+            highlightObject(stockSlot, 1);
+        } else {
+            model.stockPileTouch();
+        }
+        return;
+    }
+    if (hint.cards.empty()) return;  // a column or waste hint always names its cards
+
+    if (!highlight) {
+        const std::vector<int> list(hint.cards.rbegin(), hint.cards.rend());
+        applyMove(list, hint.toPile, hint.toPileId, MoveKind::Move);
+        return;
+    }
+
+    if (cardViews.size() != 52) return;  // no card images to mark
+
+    // The landing card is the last of the hint's cards; those above it get the second mark.
+    for (std::size_t i = hint.cards.size(); i-- > 0;) {
+        CardView& v = view(hint.cards[i]);
+        bringToFront(v);
+        highlightObject(v.cardImage, i + 1 == hint.cards.size() ? 1 : 2);
+    }
+    if (hint.toPile == Pile::Column) {
+        const auto& target = model.table.column(hint.toPileId);
+        if (target.empty()) {
+            highlightObject(columnSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
+        } else {
+            CardView& top = view(target.back());
+            bringToFront(top);
+            highlightObject(top.cardImage, 1);
+        }
+    } else if (hint.toPile == Pile::Foundation) {
+        highlightObject(foundationSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
+    }
+
+    auto& e = eng::engine();
+    if (highlightPulseTimer) e.timers().cancel(highlightPulseTimer);
+    highlightPulseTimer = e.timers().performWithDelay(
+        800,
+        [this](const eng::TimerEvent&) {
+            auto& tw = eng::engine().tweens();
+            for (const eng::ObjPtr& o : highlightedObjects) {
+                // Restart the pulse rather than stack a new endless tween at every firing.
+                tw.cancelObject(o.get());
+                o->alpha = 1;
+                eng::TweenParams p;
+                p.to = {{eng::Prop::Alpha, 0.5f}};
+                p.timeMs = 400;
+                p.easing = eng::Easing::OutQuad;
+                p.tag = kTag;
+                p.iterations = 0;
+                tw.to(o, std::move(p));
+            }
+        },
+        0, kTag);
+}
+
+void Game::highlightObject(const eng::ObjPtr& target, int n) {
+    if (!target || !tableGroup) return;
+    auto mark = eng::newImageRect(tableGroup.get(), "assets/card_highlight" + std::to_string(n) + ".png",
+                                  target->width, target->height);
+    mark->x = target->x;
+    mark->y = target->y;
+    mark->name = "highlight" + std::to_string(n);
+    mark->fill = theme::colorOf(md().currentTheme, "highlight");
+    highlightedObjects.push_back(mark);
+}
+
+void Game::removeHighlightedObjects() {
+    if (highlightPulseTimer) {
+        eng::engine().timers().cancel(highlightPulseTimer);
+        highlightPulseTimer = 0;
+    }
+    for (const eng::ObjPtr& o : highlightedObjects) o->removeSelf();
+    highlightedObjects.clear();
+}
+
+void Game::animateText(const std::string& text, float x, float y, float durationMs, float size) {
+    if (!messageText) return;
+    auto& e = eng::engine();
+    messageText->x = x;
+    messageText->y = y;
+    messageText->alpha = 0;
+    messageText->setText(text);
+    messageText->fontSize = size * md().sizingRatio;
+    ++messageText->textVersion;
+
+    // Only the message's own fades are stopped; a theme's colour fade on it runs on.
+    if (messageFade) e.tweens().cancel(messageFade);
+    messageFade = fadeMessage(messageText, 1, 0.2f * durationMs);
+
+    if (messageTimer) e.timers().cancel(messageTimer);
+    messageTimer = e.timers().performWithDelay(
+        durationMs,
+        [this, durationMs](const eng::TimerEvent&) {
+            messageTimer = 0;
+            if (messageFade) eng::engine().tweens().cancel(messageFade);
+            messageFade = fadeMessage(messageText, 0, 0.5f * durationMs);
+        },
+        1, kTag);
+}
+
+}  // namespace sol

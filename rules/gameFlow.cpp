@@ -1,0 +1,208 @@
+// The table's game flow: score, moves and clock texts, the one-second clock, the undo and redo
+// buttons with their hold-to-repeat, auto-complete, and the model's flow hooks (the win,
+// the stock icon, the Vegas recycle notice). The rules themselves are the model's.
+#include <string>
+
+#include "app/md.h"
+#include "rules/scoring.h"
+#include "rules/statistics.h"
+#include "screens/theme.h"
+#include "storage/preferences.h"
+#include "table/game.h"
+
+namespace sol {
+
+namespace {
+
+constexpr const char* kTag = "game";
+constexpr const char* kNoRecycleMessage =
+    "In Vegas mode, you can go through the stockpile only a limited number of times. No more recycles left!";
+
+eng::TweenId fadeTo(const eng::ObjPtr& obj, float alpha, float timeMs, float delayMs = 0) {
+    if (!obj) return 0;
+    eng::TweenParams p;
+    p.to = {{eng::Prop::Alpha, alpha}};
+    p.timeMs = timeMs;
+    p.delayMs = delayMs;
+    p.easing = eng::Easing::OutQuad;
+    p.tag = kTag;
+    return eng::engine().tweens().to(obj, std::move(p));
+}
+
+void setText(const eng::ObjPtr& obj, const std::string& text) {
+    if (obj) obj->setText(text);
+}
+
+}  // namespace
+
+void Game::updateTexts() {
+    const ScoreState& s = model.scoreState;
+    std::string score;
+    if (s.mode == "vegas") {
+        score = formatVegasScore(s.vegas);
+    } else if (s.mode == "vegas_cumulative") {
+        score = formatVegasScore(s.vegasCumulative);
+    } else {
+        score = std::to_string(s.standard);
+    }
+    setText(scoreText, score);
+    setText(movesText, std::to_string(model.moveCount));
+    const History& h = history();
+    setText(historyText, std::to_string(h.historyIndex) + "/" + std::to_string(h.history.size()));
+}
+
+void Game::animateScoreText(const std::string& text) {
+    if (!scoreDeltaText) return;
+    scoreDeltaText->setText(text);
+    // The fade-out is scheduled from the call, so a later call shortens nothing it started.
+    fadeTo(scoreDeltaText, 1, 400);
+    fadeTo(scoreDeltaText, 0, 1000, 2000);
+}
+
+void Game::updateStockPileIcon() {
+    if (!stockIcon) return;
+    stockIcon->imagePath = model.stockIconIsCross() ? "assets/stockPileCross.png" : "assets/stockPileCircle.png";
+    eng::engine().markDirty();
+    theme::setTheme(stockIcon, "pile");
+}
+
+void Game::startGameTimer() {
+    auto& timers = eng::engine().timers();
+    if (gameTimer) timers.cancel(gameTimer);
+    gameTimer = timers.performWithDelay(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kTag);
+}
+
+void Game::onGameTimerTick() {
+    if (model.clockTick()) {
+        animateScoreText("-2");
+        updateTexts();
+    }
+    setText(timeText, formatTime(model.elapsedSeconds));
+}
+
+void Game::undoRedoPressed(const std::string& action) {
+    auto& timers = eng::engine().timers();
+    if (undoRedoTimer) timers.cancel(undoRedoTimer);
+    undoRedoCount = 0;
+    undoRedoTimer = timers.performWithDelay(
+        200,
+        [this, action](const eng::TimerEvent&) {
+            if (action == "undo") {
+                undoMove();
+            } else {
+                reapplyMove();
+            }
+            ++undoRedoCount;
+        },
+        0, kTag);
+}
+
+void Game::undoRedoReleased(const std::string& action) {
+    auto& timers = eng::engine().timers();
+    if (undoRedoTimer == 0) return;
+    // A tap shorter than one repeat still does its one step, at the release.
+    if (timers.isActive(undoRedoTimer) && undoRedoCount == 0) {
+        if (action == "undo") {
+            undoMove();
+        } else {
+            reapplyMove();
+        }
+    }
+    timers.cancel(undoRedoTimer);
+    undoRedoTimer = 0;
+    undoRedoCount = 0;
+}
+
+void Game::autoCompleteGame() {
+    auto& e = eng::engine();
+    const std::vector<AutoMove> moves = autoCompleteButton.moves;
+
+    Button* locked[] = {&newButton, &undoButton, &redoButton, &hintButton,
+                        &autoCompleteButton, &themeButton, &settingsButton};
+    for (Button* b : locked) b->canTouch = false;
+    stockCanTouch = false;
+    for (CardView& v : cardViews) v.canTouch = false;
+
+    for (eng::TweenId id : autoCompleteFades) e.tweens().cancel(id);
+    autoCompleteFades = {};
+    autoCompleteLockFades.clear();
+    autoCompleteLockFades.push_back(fadeTo(autoCompleteButton.text, 0, 200));
+    for (Button* b : locked) autoCompleteLockFades.push_back(fadeTo(b->image, 0, 200));
+
+    const int n = static_cast<int>(moves.size());
+    for (int i = 1; i <= n; ++i) {
+        const AutoMove m = moves[static_cast<std::size_t>(i - 1)];
+        e.timers().performWithDelay(
+            i * 100.0,
+            [this, m](const eng::TimerEvent&) {
+                applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
+            },
+            1, kTag);
+    }
+    // Created after the steps, so at the same due time it fires after the last one.
+    e.timers().performWithDelay(
+        n * 100.0,
+        [this](const eng::TimerEvent&) {
+            auto& tw = eng::engine().tweens();
+            for (eng::TweenId id : autoCompleteLockFades) tw.cancel(id);
+            autoCompleteLockFades.clear();
+            for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &themeButton, &settingsButton})
+                b->canTouch = true;
+            stockCanTouch = true;
+            for (CardView& v : cardViews) v.canTouch = true;
+            fadeTo(newButton.image, 1, 200);
+            fadeTo(themeButton.image, 1, 200);
+            fadeTo(settingsButton.image, 1, 200);
+            if (showHintButton) fadeTo(hintButton.image, 1, 200);
+            updateUndRedo();
+        },
+        1, kTag);
+}
+
+void Game::setAutoCompleteOffer(bool solved, bool animate) {
+    autoCompleteButton.canTouch = solved;
+    const float alpha = solved ? 1.0f : 0.0f;
+    auto& tw = eng::engine().tweens();
+    for (eng::TweenId id : autoCompleteFades) tw.cancel(id);
+    autoCompleteFades = {};
+    eng::ObjPtr parts[] = {autoCompleteButton.image, autoCompleteButton.text};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!parts[i]) continue;
+        if (animate) {
+            autoCompleteFades[i] = fadeTo(parts[i], alpha, 200);
+        } else {
+            parts[i]->alpha = alpha;
+        }
+    }
+}
+
+// --- MoveObserver, flow side
+
+void Game::moveStarted() {
+    lastHint.reset();
+    preferences::add("totalMoves", 1);
+}
+
+void Game::layoutDone(bool autoStep) {
+    if (!autoStep) updateUndRedo();
+}
+
+void Game::scoreShown(const std::string& text) { animateScoreText(text); }
+
+void Game::textsChanged() { updateTexts(); }
+
+void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
+    autoCompleteButton.moves = moves;
+    setAutoCompleteOffer(solved, true);
+}
+
+void Game::gameWonNow() { recordWinStatistics(model); }
+
+void Game::stockIconChanged() { updateStockPileIcon(); }
+
+void Game::recycleRefused() {
+    const float y = newButton.image ? newButton.image->y - 3 * newButton.image->height : md().chc;
+    animateText(kNoRecycleMessage, md().cwc, y, 2000, 14);
+}
+
+}  // namespace sol

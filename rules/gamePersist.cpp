@@ -1,0 +1,133 @@
+// Saving, resuming and dealing the table's game, the new-game dialog's opening and closing
+// around it, and the app's suspend and resume. The game is written only at the save moments
+// (New, the theme selector, the settings, a suspend); a deal writes an empty record at once.
+#include <string>
+
+#include "ads/adMethod.h"
+#include "app/md.h"
+#include "engine/log.h"
+#include "hints/shuffles.h"
+#include "rules/gameState.h"
+#include "rules/history.h"
+#include "rules/statistics.h"
+#include "rules/scoring.h"
+#include "storage/gamesave.h"
+#include "storage/preferences.h"
+#include "table/game.h"
+
+namespace sol {
+
+namespace {
+constexpr const char* kTag = "game";
+constexpr const char* kStateFile = "gameState.json";
+}  // namespace
+
+bool Game::saveGameState() {
+    const bool stateSaved = gamesave::prettySave(gameStateToJson(model), kStateFile);
+    const bool historySaved = history().save();
+    return stateSaved && historySaved;
+}
+
+bool Game::loadGame() {
+    const auto saved = gamesave::load(kStateFile);
+    if (!saved || !saved->is_object() || !saved->contains("deck")) return false;
+
+    // The whole file is checked before anything is taken from it: a damaged or hand-edited
+    // record never leaves a half-restored table.
+    std::string why;
+    if (!gameStateFromJson(*saved, model, why)) {
+        eng::log::line("Saved game refused, dealing a new one: " + why);
+        return false;
+    }
+    if (timeText) timeText->setText(formatTime(model.elapsedSeconds));
+
+    // A history that cannot belong to this table is dropped (its load logged why): the game
+    // goes on without undo rather than replaying impossible moves.
+    if (!history().load()) history().reset();
+
+    showTimeLabels();
+    updateStockPileIcon();
+    return true;
+}
+
+void Game::resetGameState() {
+    gamesave::prettySave(nlohmann::json::object(), kStateFile);
+    history().reset();
+}
+
+void Game::newGame() {
+    // A hint of the last game names card ids that mean other cards now.
+    lastHint.reset();
+
+    const int draw = preferences::getInt("cardsToDraw");
+    Deck& deck = model.table.deck;
+    bool random = true;
+    if (shuffleMethod == "winning") {
+        if (auto deal = shuffles().getShuffle()) random = !deck.loadCards(*deal);
+    }
+    if (random) deck.shuffle(eng::engine().random());
+    recordDealStatistics(draw, random);
+
+    const std::string mode = preferences::getString("scoreMode");
+    const int cumulativeStart = preferences::getInt("vegasCumulativeScore") - 52;
+    model.resetForDeal(draw, mode, cumulativeStart);
+    model.isRandomShuffle = random;
+    // The stake is paid at the deal, so an abandoned game keeps it paid.
+    if (mode == "vegas_cumulative") preferences::set("vegasCumulativeScore", cumulativeStart);
+
+    showTimeLabels();
+    updateStockPileIcon();
+    resetGameState();
+}
+
+void Game::showNewGameOverlay() {
+    auto& e = eng::engine();
+    if (!e.scenes().isRegistered("newGame")) {
+        eng::log::line("The new game dialog is not registered; the game goes on");
+        return;
+    }
+    e.tweens().pauseTag(kTag);
+    e.timers().pauseTag(kTag);
+    saveGameState();
+    e.scenes().showOverlay("newGame", 200, true);
+}
+
+void Game::launchNewGame() {
+    auto& e = eng::engine();
+    e.tweens().resumeTag(kTag);
+    e.timers().resumeTag(kTag);
+    if (md().action != "new") return;
+    if (md().adPlayable) adMethod::showAdmobIntAd();
+
+    removeHighlightedObjects();
+    deleteDeckImages();
+    newGame();
+    if (timeText) timeText->setText("0s");
+    createDeckImages();
+    distribute();
+    applyTheme();
+    e.timers().performWithDelay(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
+    updateUndRedo();
+    updateTexts();
+    autoCompleteButton.moves.clear();
+    setAutoCompleteOffer(false, false);
+}
+
+void Game::onApplicationSuspend() {
+    auto& timers = eng::engine().timers();
+    if (gameTimer) timers.pause(gameTimer);
+    saveGameState();
+    history().save();
+}
+
+void Game::onApplicationResume() {
+    if (gameTimer) eng::engine().timers().resume(gameTimer);
+}
+
+void Game::showTimeLabels() {
+    const float alpha = model.scoreState.mode == "standard_timed" ? 1.0f : 0.0f;
+    if (timeLabel) timeLabel->alpha = alpha;
+    if (timeText) timeText->alpha = alpha;
+}
+
+}  // namespace sol
