@@ -93,6 +93,14 @@ public:
     // --- a deal: counters and score for a new game on an already filled deck.
     // Fills the stock; the caller deals with table.distribute().
     void resetForDeal(int cardsToDraw, const std::string& mode, int vegasCumulativeStart);
+
+    // The score change text of a delta in the shown mode: "+N", "-N", "" for no change.
+    static std::string scoreChangeText(const ScoreState& delta);
+
+private:
+    void scoreMove(Pile fromPile, Pile toPile);
+    void scoreFlip();
+    bool cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int id) const;
 };
 
 }  // namespace sol

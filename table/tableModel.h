@@ -26,8 +26,8 @@ struct TableModel {
     const Card& card(int id) const { return deck.card(id); }
 
     // Takes the card out of the pile its own fields name, searching from the top down;
-    // the card's fields are left unchanged.
-    void removeFromPile(int cardId);
+    // the card's fields are left unchanged. False when that pile does not hold it.
+    bool removeFromPile(int cardId);
     // Appends the card to a pile and sets its pile fields as the placing operations do:
     // stock/waste: columnId 0, foundationId 0; column: columnId (foundationId kept);
     // foundation: foundationId, columnId 0.
@@ -40,6 +40,13 @@ struct TableModel {
     void distribute();
 
     int foundationCardCount() const;
+
+    // Whether (kind, id) names a pile of the table: columns 1..7, foundations 1..4.
+    static bool isPile(Pile kind, int id);
+
+    // What pile() hands out for a pile that does not exist; emptied on every such call, so a
+    // bad id never indexes past the arrays.
+    mutable std::vector<int> nowhere;
 };
 
 }  // namespace sol

@@ -1,0 +1,379 @@
+// The rules of the game on the display-free table. Contents:
+//   the placing rules · applyMove · the stock cycle · undo and redo · scoring and the clock ·
+//   the win and the solved test · a new deal.
+// applyMove is the simulator's inner loop: with no observer and no history it allocates
+// nothing, logs nothing (unless refusing a bad call) and skips the solved test.
+#include "rules/klondike.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace sol {
+
+namespace {
+constexpr const char* kStandard = "standard";
+constexpr const char* kStandardTimed = "standard_timed";
+constexpr const char* kVegas = "vegas";
+constexpr const char* kVegasCumulative = "vegas_cumulative";
+
+bool isVegas(const std::string& mode) { return mode == kVegas || mode == kVegasCumulative; }
+
+int sourceId(const Card& c) {
+    return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
+}
+
+HistoryScore toHistoryScore(const ScoreState& s) {
+    return HistoryScore{true, s.mode, s.standard, s.vegas, s.vegasCumulative};
+}
+
+ScoreState toScoreState(const HistoryScore& s) {
+    if (!s.hasMode) return ScoreState{};
+    return ScoreState{s.mode, s.standard, s.vegas, s.vegasCumulative};
+}
+}  // namespace
+
+// --- the placing rules
+
+bool Klondike::fitsOnColumnCard(const Card& c, const Card& top) {
+    return top.revealed && c.value == top.value - 1 && c.color != top.color;
+}
+
+bool Klondike::fitsColumn(int cardId, int columnId) const {
+    if (columnId < 1 || columnId > 7) return false;
+    const Card& c = table.card(cardId);
+    if (!c.revealed) return false;
+    if (c.pile == Pile::Column && c.columnId == columnId) return false;
+    const std::vector<int>& col = table.column(columnId);
+    if (col.empty()) return c.value == 13;
+    return fitsOnColumnCard(c, table.card(col.back()));
+}
+
+bool Klondike::fitsFoundation(int cardId, int foundationId) const {
+    if (foundationId < 1 || foundationId > 4) return false;
+    const Card& c = table.card(cardId);
+    if (!c.revealed) return false;
+    // Only a single card goes home: a column card with cards on it would take a run along.
+    if (c.pile == Pile::Column && c.columnId >= 1 && c.columnId <= 7) {
+        const std::vector<int>& from = table.column(c.columnId);
+        if (from.empty() || from.back() != cardId) return false;
+    }
+    const std::vector<int>& f = table.foundation(foundationId);
+    if (f.empty()) return c.value == 1;
+    const Card& top = table.card(f.back());
+    return c.suit == top.suit && c.value == top.value + 1;
+}
+
+// --- applyMove
+
+void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
+    if (cards.empty()) return;
+    const int deckSize = static_cast<int>(table.deck.cards.size());
+    if (!TableModel::isPile(toPile, toPileId)) {
+        eng::log::line(std::string("applyMove: no pile ") + pileName(toPile) + " " + std::to_string(toPileId) +
+                       "; move refused");
+        return;
+    }
+    for (int id : cards) {
+        if (id < 1 || id > deckSize) {
+            eng::log::line("applyMove: card " + std::to_string(id) + " does not exist; move refused");
+            return;
+        }
+    }
+    const Pile fromPile = table.card(cards.front()).pile;
+    const int fromPileId = sourceId(table.card(cards.front()));
+    for (int id : cards) {
+        const Card& c = table.card(id);
+        if (c.pile != fromPile || sourceId(c) != fromPileId) {
+            eng::log::line("applyMove: the cards do not come from one pile; move refused");
+            return;
+        }
+    }
+
+    if (observer) observer->moveStarted();
+    const ScoreState before = scoreState;
+    if (!gameWon) ++moveCount;
+
+    const bool record = kind == MoveKind::Move && history;
+    int entry = 0;
+    if (record) entry = history->getNewHistory(pileName(fromPile), fromPileId, pileName(toPile), toPileId);
+
+    for (int id : cards) {
+        if (record) history->addToHistory(entry, id);
+        if (!table.removeFromPile(id)) {
+            // The records and the lists disagree; placing it anyway would show the card twice.
+            eng::log::line("applyMove: card " + std::to_string(id) + " is not in its pile; left where it is");
+            continue;
+        }
+        table.place(toPile, toPileId, id);
+        if (observer) observer->cardPlaced(id);
+    }
+
+    if (fromPile == Pile::Column) {
+        const std::vector<int>& col = table.column(fromPileId);
+        if (!col.empty() && !table.card(col.back()).revealed) {
+            const int uncovered = col.back();
+            if (record) history->addToHistory(entry, uncovered, true);
+            if (kind != MoveKind::Undo) scoreFlip();
+            table.card(uncovered).revealed = true;
+            if (observer) observer->cardRevealed(uncovered);
+        }
+        if (observer) observer->columnChanged(fromPileId);
+    }
+    if (observer) {
+        if (toPile == Pile::Column) observer->columnChanged(toPileId);
+        if (fromPile == Pile::Waste) observer->wasteChanged();
+        observer->layoutDone(autoStep);
+    }
+
+    if (kind != MoveKind::Undo) {
+        scoreMove(fromPile, toPile);
+        ScoreState delta{scoreState.mode, scoreState.standard - before.standard, scoreState.vegas - before.vegas,
+                         scoreState.vegasCumulative - before.vegasCumulative};
+        if (history) history->updateCurrentHistoryScore(toHistoryScore(delta));
+        if (observer) {
+            std::string text = scoreChangeText(delta);
+            if (!text.empty()) observer->scoreShown(text);
+        }
+    }
+    if (observer) {
+        observer->textsChanged();
+        if (!autoStep) {
+            std::vector<AutoMove> moves;
+            bool solved = isGameSolved(moves);
+            observer->solvedChecked(solved, moves);
+        }
+    }
+    if (isGameWon()) {
+        if (!gameWon && observer) observer->gameWonNow();
+        gameWon = true;
+    }
+}
+
+std::string Klondike::scoreChangeText(const ScoreState& delta) {
+    int shown = delta.standard;
+    if (delta.mode == kVegas) shown = delta.vegas;
+    else if (delta.mode == kVegasCumulative) shown = delta.vegasCumulative;
+    if (shown > 0) return "+" + std::to_string(shown);
+    if (shown < 0) return std::to_string(shown);
+    return "";
+}
+
+// --- the stock cycle
+
+void Klondike::stockPileTouch() {
+    std::vector<int>& stock = table.stock;
+    std::vector<int>& waste = table.waste;
+    if (!stock.empty()) {
+        const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(cardsToDraw, 1)), stock.size());
+        // The stock's top first, so the k-th card from the top ends on top of the waste.
+        std::vector<int> list(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
+        applyMove(list, Pile::Waste, 0, MoveKind::Move);
+    } else if (!waste.empty()) {
+        if (!canRecycle()) {
+            if (observer) observer->recycleRefused();
+            return;
+        }
+        // Raised first: the recycle's score reads the new count.
+        ++recycleCount;
+        std::vector<int> list(waste.rbegin(), waste.rend());
+        applyMove(list, Pile::Stock, 0, MoveKind::Move);
+        if (observer) observer->stockIconChanged();
+    }
+}
+
+// --- undo and redo
+
+bool Klondike::cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int id) const {
+    const int deckSize = static_cast<int>(table.deck.cards.size());
+    for (const HistoryCard& hc : cards) {
+        if (hc.cardId < 1 || hc.cardId > deckSize) return false;
+        if (hc.revealed) continue;
+        const Card& c = table.card(hc.cardId);
+        if (c.pile != kind || sourceId(c) != id) return false;
+    }
+    return true;
+}
+
+void Klondike::undoMove() {
+    if (!history) return;
+    HistoryEntry e = history->getHistory();
+    if (e.empty()) return;
+    const Pile from = pileFromName(e.fromPile);
+    const Pile to = pileFromName(e.toPile);
+    if (!TableModel::isPile(from, e.fromPileId) || !cardsLieOn(e.cards, to, e.toPileId)) {
+        // A history that does not describe this table is not replayed onto it.
+        eng::log::line("undo: the history entry does not match the table; nothing undone");
+        ++history->historyIndex;
+        return;
+    }
+    const bool recycle = from == Pile::Waste && to == Pile::Stock;
+    const bool draw = from == Pile::Stock && to == Pile::Waste;
+    if (recycle) {
+        --recycleCount;
+        if (observer) observer->stockIconChanged();
+    }
+    std::vector<int> list;
+    list.reserve(e.cards.size());
+    auto visit = [&](const HistoryCard& hc) {
+        if (hc.revealed) {
+            table.card(hc.cardId).revealed = false;
+            if (observer) observer->cardHidden(hc.cardId);
+        } else {
+            list.push_back(hc.cardId);
+        }
+    };
+    // Draws and recycles walk backwards to rebuild the stock and the waste in their old order.
+    if (recycle || draw) std::for_each(e.cards.rbegin(), e.cards.rend(), visit);
+    else std::for_each(e.cards.begin(), e.cards.end(), visit);
+    updateScoreUndo(toScoreState(e.score));
+    applyMove(list, from, e.fromPileId, MoveKind::Undo);
+}
+
+void Klondike::reapplyMove() {
+    if (!history) return;
+    HistoryEntry e = history->getNextHistory();
+    if (e.empty()) return;
+    const Pile from = pileFromName(e.fromPile);
+    const Pile to = pileFromName(e.toPile);
+    if (!TableModel::isPile(to, e.toPileId) || !cardsLieOn(e.cards, from, e.fromPileId)) {
+        eng::log::line("redo: the history entry does not match the table; nothing redone");
+        --history->historyIndex;
+        return;
+    }
+    std::vector<int> list;
+    list.reserve(e.cards.size());
+    for (const HistoryCard& hc : e.cards)
+        if (!hc.revealed) list.push_back(hc.cardId);
+    if (from == Pile::Waste && to == Pile::Stock) {
+        ++recycleCount;
+        if (observer) observer->stockIconChanged();
+    }
+    applyMove(list, to, e.toPileId, MoveKind::Redo);
+}
+
+// --- scoring and the clock
+
+void Klondike::scoreFlip() {
+    if (gameWon) return;
+    scoreState.standard += 5;
+}
+
+void Klondike::scoreMove(Pile fromPile, Pile toPile) {
+    if (gameWon) return;
+    int standard = 0, vegas = 0;
+    if (toPile == Pile::Foundation && (fromPile == Pile::Column || fromPile == Pile::Waste)) {
+        standard = 10;
+        vegas = 5;
+    } else if (fromPile == Pile::Waste && toPile == Pile::Column) {
+        standard = 5;
+    } else if (fromPile == Pile::Foundation && toPile == Pile::Column) {
+        standard = -15;
+    } else if (fromPile == Pile::Waste && toPile == Pile::Stock) {
+        if (cardsToDraw == 1 && recycleCount >= 2) standard = -100;
+        else if (cardsToDraw == 3 && recycleCount >= 4) standard = -20;
+    }
+    scoreState.standard += standard;
+    scoreState.vegas += vegas;
+    scoreState.vegasCumulative += vegas;
+}
+
+void Klondike::updateScore(const std::string& fromPile, Pile toPile) {
+    if (fromPile == "flip") scoreFlip();
+    else scoreMove(pileFromName(fromPile), toPile);
+}
+
+void Klondike::updateScoreUndo(const ScoreState& delta) {
+    if (gameWon || delta.mode.empty()) return;
+    scoreState.standard -= delta.standard;
+    scoreState.vegas -= delta.vegas;
+    scoreState.vegasCumulative -= delta.vegasCumulative;
+}
+
+bool Klondike::canRecycle() const {
+    if (!isVegas(scoreState.mode)) return true;
+    // One pass with one card drawn, three passes with three.
+    if (cardsToDraw == 1) return false;
+    return recycleCount < 3;
+}
+
+bool Klondike::stockIconIsCross() const {
+    if (!isVegas(scoreState.mode)) return false;
+    return cardsToDraw == 1 || recycleCount >= 3;
+}
+
+bool Klondike::clockTick() {
+    if (gameWon) return false;
+    ++elapsedSeconds;
+    if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == kStandardTimed) {
+        scoreState.standard -= 2;
+        return true;
+    }
+    return false;
+}
+
+// --- the win and the solved test
+
+bool Klondike::isGameWon() const { return table.foundationCardCount() == 52; }
+
+bool Klondike::isGameSolved(std::vector<AutoMove>& moves) const {
+    moves.clear();
+    if (!table.stock.empty()) return false;
+    for (const auto& col : table.columns)
+        for (int id : col)
+            if (!table.card(id).revealed) return false;
+    if (isGameWon()) return false;
+
+    auto foundations = table.foundations;
+    auto columns = table.columns;
+    std::vector<int> waste = table.waste;
+    // Sends pile's top card to the first foundation that takes it.
+    auto sendHome = [&](std::vector<int>& pile) {
+        const Card& c = table.card(pile.back());
+        for (int f = 0; f < 4; ++f) {
+            std::vector<int>& home = foundations[static_cast<std::size_t>(f)];
+            bool fits = home.empty() ? c.value == 1
+                                     : c.suit == table.card(home.back()).suit && c.value == table.card(home.back()).value + 1;
+            if (fits) {
+                moves.push_back(AutoMove{c.id, f + 1});
+                home.push_back(pile.back());
+                pile.pop_back();
+                return true;
+            }
+        }
+        return false;
+    };
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (auto& col : columns)
+            if (!col.empty() && sendHome(col)) moved = true;
+        if (!waste.empty() && sendHome(waste)) moved = true;
+    }
+    for (const auto& f : foundations)
+        if (f.size() != 13) return false;
+    return true;
+}
+
+// --- a new deal
+
+void Klondike::resetForDeal(int draw, const std::string& mode, int vegasCumulativeStart) {
+    if (draw != 1 && draw != 3) {
+        eng::log::line("New deal: cards to draw " + std::to_string(draw) + " is not 1 or 3; drawing 3");
+        draw = 3;
+    }
+    std::string m = mode;
+    if (m != kStandard && m != kStandardTimed && !isVegas(m)) {
+        eng::log::line("New deal: unknown score mode \"" + mode + "\"; scoring standard");
+        m = kStandard;
+    }
+    cardsToDraw = draw;
+    recycleCount = 1;
+    moveCount = 0;
+    elapsedSeconds = 0;
+    gameWon = false;
+    scoreState = ScoreState{m, 0, -52, vegasCumulativeStart};
+    table.fillStock();
+}
+
+}  // namespace sol
