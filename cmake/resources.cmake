@@ -1,1 +1,147 @@
 # Resources are gathered into ${SOL_RES_DIR} here (images rasterised from assets/src, fonts, cards.json, shuffles).
+#
+#   res/cards.json, res/shuffles/*.json      copied from resources/
+#   res/assets/<name>.png                    every assets/src/<name>.svg, rasterised
+#   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
+#   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
+#   res/fallback.ttf                         Symbola, for emoji and suit signs
+#
+# The target `resources` (part of ALL) builds the folder. The rasteriser is a
+# target of tools/, which is added after this file, so the rules are made in a
+# call deferred to the end of the top-level directory. Executables that read
+# the folder get the dependency here; one made elsewhere can say
+# add_dependencies(<exe> resources).
+
+set(SOL_FONT_DIR "${CMAKE_SOURCE_DIR}/.deps/fonts" CACHE PATH
+  "Folder with Figtree_700Bold.ttf and Figtree_500Medium.ttf (or Figtree-Bold.ttf and Figtree-Medium.ttf)")
+set(SOL_FALLBACK_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf" CACHE FILEPATH
+  "Font for the emoji and suit signs that Figtree lacks (Debian: fonts-symbola)")
+
+# Pixel size of each raster: at least four times the largest size it is drawn
+# at on the 320 x 480 content area, so it stays sharp on dense phone screens.
+# name width height
+set(SOL_RASTER_SIZES
+  card              200 260   # W x H = 43.56 x 56.62 at most
+  card_stroke       200 260
+  card_empty        200 260
+  card_highlight1   200 260
+  card_highlight2   200 260
+  circle            256 256   # button backdrops and theme swatches
+  button            512 128   # wide-button backdrop, 128 x 32 content
+  buttonStroke      512 128
+  new               192 192   # HUD buttons are W x W
+  undo              192 192
+  redo              192 192
+  hint              192 192
+  settings          192 192
+  theme             192 192
+  share             192 192
+  rate              192 192
+  stats             192 192
+  stockPileCircle   128 128   # W x 0.6
+  stockPileCross    128 128
+  arrow             128 128   # 5 % of the content width
+  clubs             128 128   # W x 0.3, enlarged by the face layouts
+  diamonds          128 128
+  hearts            128 128
+  spades            128 128
+  quorvel          1280 370)  # splash logo: content width, 1/3.46 of it high
+
+function(_sol_raster_size name out_w out_h)
+  list(FIND SOL_RASTER_SIZES ${name} i)
+  if(i LESS 0)
+    message(WARNING "assets/src/${name}.svg has no size in SOL_RASTER_SIZES: rasterised at 192 x 192")
+    set(${out_w} 192 PARENT_SCOPE)
+    set(${out_h} 192 PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR iw "${i} + 1")
+  math(EXPR ih "${i} + 2")
+  list(GET SOL_RASTER_SIZES ${iw} w)
+  list(GET SOL_RASTER_SIZES ${ih} h)
+  set(${out_w} ${w} PARENT_SCOPE)
+  set(${out_h} ${h} PARENT_SCOPE)
+endfunction()
+
+# Copies one file into the folder when it changes; appends the output to outputs.
+function(_sol_copy_resource from to)
+  add_custom_command(OUTPUT ${to}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${to}
+    DEPENDS ${from}
+    COMMENT "Resource ${to}" VERBATIM)
+  set(outputs ${outputs} ${to} PARENT_SCOPE)
+endfunction()
+
+function(_sol_resources_finish)
+  set(outputs "")
+
+  _sol_copy_resource(${CMAKE_SOURCE_DIR}/resources/cards.json ${SOL_RES_DIR}/cards.json)
+  file(GLOB shuffles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/shuffles/*.json)
+  foreach(f ${shuffles})
+    get_filename_component(n ${f} NAME)
+    _sol_copy_resource(${f} ${SOL_RES_DIR}/shuffles/${n})
+  endforeach()
+
+  file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/src/*.svg)
+  if(TARGET rasterize)
+    file(MAKE_DIRECTORY ${SOL_RES_DIR}/assets)
+    foreach(svg ${svgs})
+      get_filename_component(n ${svg} NAME_WE)
+      _sol_raster_size(${n} w h)
+      if(n STREQUAL "quorvel")
+        set(png ${SOL_RES_DIR}/quorvel.png)
+      else()
+        set(png ${SOL_RES_DIR}/assets/${n}.png)
+      endif()
+      # The tool is built with the sanitizers in build-asan; SDL's own
+      # one-off allocations are not ours to report.
+      add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                $<TARGET_FILE:rasterize> ${svg} ${png} ${w} ${h}
+        DEPENDS ${svg} rasterize
+        COMMENT "Rasterising ${n}.svg (${w} x ${h})" VERBATIM)
+      list(APPEND outputs ${png})
+    endforeach()
+  elseif(svgs)
+    message(WARNING "No rasteriser (SDL2_image missing): ${SOL_RES_DIR} gets no images")
+  endif()
+
+  # The fonts are downloaded by scripts/fonts.sh; a plain configure without
+  # them still builds, so that the headless tests run.
+  foreach(pair "Figtree-Bold.ttf;Figtree_700Bold.ttf" "Figtree-Medium.ttf;Figtree_500Medium.ttf")
+    list(GET pair 0 shipped)
+    list(GET pair 1 packaged)
+    if(EXISTS ${SOL_FONT_DIR}/${packaged})
+      _sol_copy_resource(${SOL_FONT_DIR}/${packaged} ${SOL_RES_DIR}/${shipped})
+    elseif(EXISTS ${SOL_FONT_DIR}/${shipped})
+      _sol_copy_resource(${SOL_FONT_DIR}/${shipped} ${SOL_RES_DIR}/${shipped})
+    else()
+      message(WARNING "Font ${packaged} not found in ${SOL_FONT_DIR}: run scripts/fonts.sh "
+                      "or pass -DSOL_FONT_DIR=<folder>. ${SOL_RES_DIR} gets no ${shipped}.")
+    endif()
+  endforeach()
+  if(EXISTS ${SOL_FALLBACK_FONT})
+    _sol_copy_resource(${SOL_FALLBACK_FONT} ${SOL_RES_DIR}/fallback.ttf)
+  else()
+    message(WARNING "Fallback font ${SOL_FALLBACK_FONT} not found (install fonts-symbola): "
+                    "emoji and suit signs in texts will show as boxes")
+  endif()
+
+  add_custom_target(resources ALL DEPENDS ${outputs})
+
+  # Programs that read the folder: the game, and the tests and benchmarks
+  # (every executable outside tools/, whose rasteriser must come first).
+  get_property(dirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  list(REMOVE_ITEM dirs ${CMAKE_SOURCE_DIR}/tools)
+  foreach(dir ${dirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        add_dependencies(${t} resources)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _sol_resources_finish)
