@@ -148,9 +148,22 @@ public:
     void columnChanged(int columnId) override;
     void wasteChanged() override;
 
+    // Display helpers shared by the table's files (table/cardMotion.cpp).
+    // The table's standard tween: 200 ms, quadratic ease-out, tag "game".
+    static eng::TweenId tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<eng::Prop, float>> to,
+                                  float timeMs = 200, eng::Easing easing = eng::Easing::OutQuad);
+    float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
+    void fanSlotCenter(int slot, float& x, float& y) const;
+    void faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha);
+    void bringCardToFront(int cardId);
+    void sendDraggedHome();  // the cards of a touch that lands nowhere go back to their places
+
     // ===== table/touch.cpp
+    int dragTouchId = -1;      // the finger that owns the drag; a second finger is ignored
+    bool stockPressed = false; // the empty stock's slot saw the press of this touch
     bool onCardTouch(int cardId, const eng::TouchEvent& e);
     bool onStockTouch(const eng::TouchEvent& e);
+    void endDrag();  // empties the drag state
     static float getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject& b);
     DropTarget getPileTouched(int cardId);
     bool autoApplyMove(const std::vector<int>& cards);

@@ -1,0 +1,475 @@
+// The table scene: its geometry, pile objects, HUD texts and buttons, its lifecycle, the
+// theme colouring, the undo/redo dimming, the HUD button handler and the developer keys.
+// Invariants: every display object lives in tableGroup (piles, cards, highlights) or hudGroup
+// (texts, buttons); positions in tableGroup are table coordinates, tableShiftY above the screen's.
+#include "table/game.h"
+
+#include <string>
+
+#include "app/md.h"
+#include "engine/log.h"
+#include "screens/theme.h"
+#include "storage/preferences.h"
+#include "storage/utils.h"
+
+namespace sol {
+
+namespace {
+
+eng::ObjPtr newSlot(eng::Group* g, const std::string& name, float x, float y, float w, float h) {
+    auto o = eng::newImageRect(g, "assets/card_empty.png", w, h);
+    o->x = x;
+    o->y = y;
+    o->name = name;
+    return o;
+}
+
+eng::ObjPtr newHudText(eng::Group* g, const std::string& name, const std::string& text, float x, float y,
+                       const std::string& font, float size, float alpha) {
+    eng::TextOptions o;
+    o.text = text;
+    o.x = x;
+    o.y = y;
+    o.font = font;
+    o.fontSize = size;
+    auto t = eng::newText(g, o);
+    t->name = name;
+    t->alpha = alpha;
+    return t;
+}
+
+nlohmann::json hintToJson(const Hint& h) {
+    nlohmann::json j = nlohmann::json::object();
+    j["cards"] = h.cards;
+    if (h.hasMove()) {
+        j["fromPile"] = pileName(h.fromPile);
+        j["fromPileId"] = h.fromPileId;
+        j["toPile"] = pileName(h.toPile);
+        j["toPileId"] = h.toPileId;
+    }
+    return j;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+void Game::buildGeometry() {
+    const Md& m = md();
+    const float S = m.sizingRatio;
+    const float T = m.statusBarHeight - m.bleedHeightHalf;
+    eng::Group* g = tableGroup.get();
+
+    const float areaW = m.cw * 0.98f * S, areaH = m.ch * S;
+    const float areaTop = T + m.ach * 0.08f;
+    tableArea = eng::newRect(g, m.cwc, areaTop + areaH * 0.5f, areaW, areaH);
+    tableArea->name = "tableArea";
+    tableArea->fill = eng::Color{1, 1, 1, 1};
+    tableArea->alpha = 0;
+
+    cardWidth = areaW / 7.2f;
+    cardHeight = cardWidth * 1.3f;
+    fanOffset = cardHeight * 0.33f;
+    slotWidth = areaW / 7.f;
+    dir = gamePosition == "right" ? -1.f : 1.f;
+    const float W = cardWidth, H = cardHeight;
+    const float left = m.cwc - areaW * 0.5f, right = m.cwc + areaW * 0.5f;
+    topRowY = areaTop + H * 0.5f;
+    columnY = areaTop + H * 1.75f;
+
+    for (int i = 0; i < 7; ++i) {
+        const float off = slotWidth * static_cast<float>(i) + slotWidth * 0.5f;
+        columnX[static_cast<std::size_t>(i)] = dir > 0 ? left + off : right - off;
+    }
+    for (int i = 0; i < 4; ++i) foundationX[static_cast<std::size_t>(i)] = columnX[static_cast<std::size_t>(i + 3)];
+    stockX = columnX[0];
+    wasteX = columnX[1];
+
+    for (int i = 0; i < 7; ++i)
+        columnSlots[static_cast<std::size_t>(i)] =
+            newSlot(g, "column " + std::to_string(i + 1), columnX[static_cast<std::size_t>(i)], columnY, W, H);
+    for (int i = 0; i < 4; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::string name = "foundation " + std::to_string(i + 1);
+        foundationSlots[k] = newSlot(g, name, foundationX[k], topRowY, W, H);
+        foundationIcons[k] = newHudText(g, name + " letter", "A", foundationX[k], topRowY - H * 0.15f, m.font,
+                                        W * 0.7f, 1);
+    }
+    stockSlot = newSlot(g, "stock", stockX, topRowY, W, H);
+    stockIcon = eng::newImageRect(g, "assets/stockPileCircle.png", W * 0.6f, W * 0.6f);
+    stockIcon->name = "stockIcon";
+    stockIcon->x = stockX;
+    stockIcon->y = topRowY;
+    stockCard = eng::newImageRect(g, "assets/card.png", W + 1, H + 1);
+    stockCard->name = "stockCard";
+    stockCard->x = stockX;
+    stockCard->y = topRowY;
+    model.recycleCount = 0;
+    wasteSlot = newSlot(g, "waste", wasteX, topRowY, W, H);
+    wasteSlot->alpha = 0;
+}
+
+// ---------------------------------------------------------------- HUD
+
+namespace {
+
+Button makeButton(eng::Group* g, const std::string& name, const std::string& action, const std::string& image,
+                  float x, float y, float w, float h, float iconRadius) {
+    Button b;
+    b.action = action;
+    b.icon = eng::newImageRect(g, "assets/circle.png", iconRadius * 2, iconRadius * 2);
+    b.icon->name = name + " icon";
+    b.icon->x = x;
+    b.icon->y = y;
+    b.icon->alpha = 0.01f;
+    b.image = eng::newImageRect(g, image, w, h);
+    b.image->name = name;
+    b.image->x = x;
+    b.image->y = y;
+    // Buttons respond unless something turns them off (auto-complete does).
+    b.canTouch = true;
+    return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void Game::create() {
+    const Md& m = md();
+    const float S = m.sizingRatio;
+    const float T = m.statusBarHeight - m.bleedHeightHalf;
+
+    // 1. Settings fixed for the scene's life.
+    model.cardsToDraw = preferences::getInt("cardsToDraw");
+    hintCount = preferences::getInt("hintCount");
+    shuffleMethod = preferences::getString("shuffleMethod");
+    gamePosition = preferences::getString("gamePosition");
+    enableTapToMove = preferences::getBool("enableTapToMove");
+    showHintButton = preferences::getBool("showHintButton");
+    if (gamePosition != "left" && gamePosition != "right") {
+        eng::log::line("Table: unknown layout \"" + gamePosition + "\", using \"left\"");
+        gamePosition = "left";
+    }
+
+    model.observer = this;
+    model.history = &sol::history();
+
+    // 2. Groups; they enter the view at the end so that hudGroup draws above tableGroup.
+    tableGroup = eng::newGroup(nullptr);
+    tableGroup->name = "tableGroup";
+    tableGroup->alpha = 0;
+    hudGroup = eng::newGroup(nullptr);
+    hudGroup->name = "hudGroup";
+
+    // 3. Table geometry and piles.
+    buildGeometry();
+    const float W = cardWidth;
+
+    // 4. HUD texts.
+    eng::Group* h = hudGroup.get();
+    const float labelY = T + m.ach * 0.02f, valueY = T + m.ach * 0.04f, deltaY = T + m.ach * 0.06f;
+    movesLabel = newHudText(h, "movesLabel", "Moves", m.cw * 0.25f, labelY, m.font2, 12 * S, 1);
+    movesText = newHudText(h, "movesText", "0", m.cw * 0.25f, valueY, m.font, 12 * S, 1);
+    scoreLabel = newHudText(h, "scoreLabel", "Score", m.cw * 0.5f, labelY, m.font2, 12 * S, 1);
+    scoreText = newHudText(h, "scoreText", "0", m.cw * 0.5f, valueY, m.font, 12 * S, 1);
+    timeLabel = newHudText(h, "timeLabel", "Time", m.cw * 0.75f, labelY, m.font2, 12 * S, 0);
+    timeText = newHudText(h, "timeText", "0s", m.cw * 0.75f, valueY, m.font, 12 * S, 0);
+    scoreDeltaText = newHudText(h, "scoreDeltaText", "", m.cw * 0.5f, deltaY, m.font2, 11 * S, 1);
+    historyText = newHudText(h, "historyText", "", m.cw * 0.5f, deltaY, m.font2, 12 * S, 0);
+    const float bottomRow = 0.9f * (m.ch + m.bleedHeightHalf);
+    const float autoY = bottomRow - W * 1.5f;
+    {
+        eng::TextOptions o;
+        o.x = m.cw * 0.5f;
+        o.y = autoY;
+        o.width = m.cw * 0.8f * S;
+        o.font = m.font2;
+        o.fontSize = 12 * S;
+        messageText = eng::newText(h, o);
+        messageText->name = "messageText";
+    }
+
+    // 5-8. The deck, then the saved game or a new deal, then the cards' display.
+    if (auto deck = cards::create()) {
+        model.table.deck = std::move(*deck);
+    } else {
+        eng::log::line("Table: no deck could be built from cards.json; the table stays empty");
+    }
+    if (model.table.deck.cards.size() == 52) {
+        gameLoaded = loadGame();
+        if (!gameLoaded) newGame();
+        createDeckImages();
+        if (gameLoaded)
+            placeRestoredCards();
+        else
+            distribute();
+    }
+
+    // 9. Buttons.
+    newButton = makeButton(h, "newButton", "new", "assets/new.png", m.cw * 0.15f, bottomRow, W, W, W * 0.4f);
+    undoButton = makeButton(h, "undoButton", "undo", "assets/undo.png", m.cw * 0.383f, bottomRow, W, W, W * 0.4f);
+    undoButton.image->alpha = 0.5f;
+    redoButton = makeButton(h, "redoButton", "redo", "assets/redo.png", m.cw * 0.616f, bottomRow, W, W, W * 0.4f);
+    redoButton.image->alpha = 0.5f;
+    hintButton = makeButton(h, "hintButton", "hint", "assets/hint.png", m.cw * 0.85f, bottomRow, W, W, W * 0.4f);
+    hintButton.text = newHudText(h, "hintButton text", std::to_string(hintCount), m.cw * 0.85f,
+                                 bottomRow - W * 0.5f, m.font2, 12 * S, 0);
+    settingsButton = makeButton(h, "settingsButton", "settings", "assets/settings.png", m.cw * 0.08f, valueY,
+                                W * 0.4f, W * 0.4f, W * 0.4f);
+    themeButton = makeButton(h, "themeButton", "theme", "assets/theme.png", m.cw * 0.92f, valueY, W * 0.4f,
+                             W * 0.4f, W * 0.4f);
+    {
+        const float bw = m.cw * 0.4f * S, bh = bw * 0.25f;
+        Button& b = autoCompleteButton;
+        b.action = "solve";
+        b.canTouch = true;
+        b.icon = eng::newImageRect(h, "assets/button.png", bw, bh);
+        b.icon->name = "autoCompleteButton icon";
+        b.icon->x = m.cw * 0.5f;
+        b.icon->y = autoY;
+        b.icon->alpha = 0.01f;
+        b.image = eng::newImageRect(h, "assets/buttonStroke.png", bw, bh);
+        b.image->name = "autoCompleteButton";
+        b.image->x = m.cw * 0.5f;
+        b.image->y = autoY;
+        b.image->alpha = 0;
+        b.text = newHudText(h, "autoCompleteButton text", "Auto-Complete", m.cw * 0.5f, autoY, m.font2, 14 * S, 0);
+    }
+    eng::Scene::view().insert(tableGroup);
+    eng::Scene::view().insert(hudGroup);
+    if (!showHintButton) {
+        hintButton.image->alpha = 0;
+        hintButton.icon->alpha = 0;
+        hintButton.text->alpha = 0;
+        redoButton.image->x = redoButton.icon->x = m.cw * 0.85f;
+        undoButton.image->x = undoButton.icon->x = m.cw * 0.5f;
+    }
+    historyText->alpha = 0;
+}
+
+void Game::show(eng::Phase phase) {
+    auto& e = eng::engine();
+    if (phase == eng::Phase::Will) {
+        tableShiftY = tableArea->height * 0.05f;
+        tableGroup->y = tableShiftY;
+        updateUndRedo();
+        applyTheme();
+        return;
+    }
+    if (e.scenes().find("settings")) e.scenes().removeScene("settings");
+    keyListener = e.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); });
+    applyInitialCardTransition();
+    tableGroup->alpha = 1;
+    if (gameLoaded) {
+        std::vector<AutoMove> moves;
+        const bool solved = model.isGameSolved(moves);
+        autoCompleteButton.moves = moves;
+        setAutoCompleteOffer(solved, false);
+    }
+    updateTexts();
+    startGameTimer();
+    stockListener = stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
+    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
+                      &autoCompleteButton}) {
+        b->listener = b->image->addTouchListener([this, b](const eng::TouchEvent& t) { return onButtonTouch(*b, t); });
+    }
+    for (Button* b : {&undoButton, &redoButton, &newButton, &hintButton, &autoCompleteButton}) b->canTouch = true;
+}
+
+void Game::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    auto& e = eng::engine();
+    e.tweens().cancelAll();
+    if (keyListener) e.removeKeyListener(keyListener);
+    keyListener = 0;
+    for (CardView& v : cardViews) {
+        if (v.cardImage && v.listener) v.cardImage->removeTouchListener(v.listener);
+        v.listener = 0;
+    }
+    if (stockSlot && stockListener) stockSlot->removeTouchListener(stockListener);
+    stockListener = 0;
+    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
+                      &autoCompleteButton}) {
+        if (b->image && b->listener) b->image->removeTouchListener(b->listener);
+        b->listener = 0;
+    }
+}
+
+void Game::destroy() {
+    // Timers that call back into this scene must not outlive it.
+    auto& timers = eng::engine().timers();
+    for (eng::TimerId t : {gameTimer, undoRedoTimer, highlightPulseTimer, messageTimer, themeCycleTimer})
+        if (t) timers.cancel(t);
+    gameTimer = undoRedoTimer = highlightPulseTimer = messageTimer = themeCycleTimer = 0;
+    if (keyListener) eng::engine().removeKeyListener(keyListener);
+    keyListener = 0;
+    if (tableGroup) tableGroup->removeSelf();
+    if (hudGroup) hudGroup->removeSelf();
+    model.observer = nullptr;
+}
+
+// ---------------------------------------------------------------- colours
+
+void Game::applyTheme() {
+    if (md().background) theme::setTheme(md().background, "bg");
+    for (auto& s : columnSlots) theme::setTheme(s, "pile");
+    for (std::size_t i = 0; i < 4; ++i) {
+        theme::setTheme(foundationSlots[i], "pile");
+        theme::setTheme(foundationIcons[i], "pile");
+    }
+    theme::setTheme(stockSlot, "pile");
+    theme::setTheme(stockIcon, "pile");
+    theme::setTheme(wasteSlot, "pile");
+    theme::setTheme(stockCard, "cardBack");
+    for (std::size_t i = 0; i < cardViews.size(); ++i) {
+        const Card& c = model.table.deck.cards[i];
+        CardView& v = cardViews[i];
+        theme::setTheme(v.cardImage, c.revealed ? "cardFront" : "cardBack");
+        theme::setTheme(v.rankText, c.color);
+        theme::setTheme(v.suitImage, c.color);
+    }
+    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
+                      &autoCompleteButton}) {
+        theme::setTheme(b->image, "ui");
+        theme::setTheme(b->icon, "cardFront");
+        if (b->text) theme::setTheme(b->text, "ui");
+    }
+    for (auto& t : {messageText, movesLabel, movesText, historyText, scoreLabel, scoreText, scoreDeltaText,
+                    timeLabel, timeText})
+        theme::setTheme(t, "ui");
+}
+
+void Game::updateUndRedo() {
+    const History* h = model.history;
+    auto dim = [](Button& b, bool active) {
+        const float target = active ? 1.f : 0.5f;
+        if (b.image->alpha != target) tweenGame(b.image, {{eng::Prop::Alpha, target}});
+    };
+    dim(undoButton, h && h->hasPrevHistory());
+    dim(redoButton, h && h->hasNextHistory());
+}
+
+// ---------------------------------------------------------------- theme selector and settings
+
+void Game::showThemes() {
+    auto& e = eng::engine();
+    if (!e.scenes().isRegistered("themeSelector")) {
+        eng::log::line("Table: the theme selector is not available");
+        return;
+    }
+    e.tweens().pauseTag("game");
+    e.timers().pauseTag("game");
+    saveGameState();
+    e.scenes().showOverlay("themeSelector", 200, true);
+}
+
+void Game::hideThemes() {
+    auto& e = eng::engine();
+    e.tweens().resumeTag("game");
+    e.timers().resumeTag("game");
+}
+
+void Game::showSettings() {
+    auto& e = eng::engine();
+    if (!e.scenes().isRegistered("settings")) {
+        eng::log::line("Table: the settings screen is not available");
+        return;
+    }
+    tableGroup->alpha = 0;
+    e.tweens().cancelTag("game");
+    e.timers().cancelTag("game");
+    saveGameState();
+    e.scenes().gotoScene("settings", 200);
+}
+
+// ---------------------------------------------------------------- HUD buttons
+
+bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
+    removeHighlightedObjects();
+    if (!b.canTouch) return true;
+    auto& eng_ = eng::engine();
+    const bool undoRedo = b.action == "undo" || b.action == "redo";
+    const bool recolourText = b.text && &b != &hintButton;
+    if (e.phase == eng::TouchPhase::Began) {
+        eng_.setFocus(b.image.get(), e.id);
+        b.icon->toBack();
+        tweenGame(b.icon, {{eng::Prop::Alpha, 1.f}}, 200, eng::Easing::Linear);
+        theme::setTheme(b.image, "uiContrast");
+        if (recolourText) theme::setTheme(b.text, "uiContrast");
+        if (undoRedo) undoRedoPressed(b.action);
+        return true;
+    }
+    if (e.phase == eng::TouchPhase::Moved) return true;
+
+    theme::setTheme(b.image, "ui");
+    if (recolourText) theme::setTheme(b.text, "ui");
+    tweenGame(b.icon, {{eng::Prop::Alpha, 0.f}}, 200, eng::Easing::Linear);
+    eng_.setFocus(nullptr, e.id);
+    if (undoRedo) {
+        undoRedoReleased(b.action);
+        return true;
+    }
+    if (!utils::isInRect(e.x, e.y, b.image.get())) return true;
+    auto iconOff = [&] {
+        eng_.tweens().cancelObject(b.icon.get());
+        b.icon->alpha = 0;
+    };
+    if (b.action == "new") {
+        iconOff();
+        showNewGameOverlay();
+    } else if (b.action == "solve") {
+        autoCompleteGame();
+    } else if (b.action == "hint") {
+        showHint();
+    } else if (b.action == "theme") {
+        iconOff();
+        showThemes();
+    } else if (b.action == "settings") {
+        iconOff();
+        showSettings();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- developer keys
+
+bool Game::onKey(const eng::KeyEvent& e) {
+    if (e.phase != eng::KeyPhase::Down) return false;
+    Md& m = md();
+    const std::string& k = e.keyName;
+    if (k == "u") {
+        undoMove();
+    } else if (k == "r") {
+        reapplyMove();
+    } else if (k == "h") {
+        utils::printTable(hintToJson(getHint()));
+    } else if (k == "q") {
+        m.prevTheme = 1;
+        m.currentTheme = 4;
+        applyTheme();
+    } else if (k == "w") {
+        highlightObject(stockSlot, 1);
+    } else if (k == "m") {
+        animateText("\xF0\x9F\x9B\x91 No more moves available!", m.cwc,
+                    newButton.image->y - newButton.image->height * 2, 2000, 14);
+    } else if (k == "z") {
+        for (auto& o : {settingsButton.image, themeButton.image, timeLabel, timeText, movesLabel, movesText,
+                        scoreLabel, scoreText})
+            o->alpha = 0;
+    } else if (k == "t") {
+        if (themeCycleTimer) eng::engine().timers().cancel(themeCycleTimer);
+        themeCycleTimer = eng::engine().timers().performWithDelay(
+            1000,
+            [this](const eng::TimerEvent&) {
+                Md& mm = md();
+                mm.prevTheme = mm.currentTheme;
+                mm.currentTheme = mm.currentTheme % 35 + 1;
+                applyTheme();
+            },
+            34, "game");
+    }
+    return false;
+}
+
+}  // namespace sol
