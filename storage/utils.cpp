@@ -1,0 +1,99 @@
+// File helpers for the shipped files, the one-line log dump and the buttons' hit test.
+#include "storage/utils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "storage/gamesave.h"
+
+namespace sol::utils {
+
+namespace {
+std::optional<std::string> pathOf(const std::string& name, eng::Folder folder) {
+    if (!eng::hasEngine()) return std::nullopt;
+    return eng::engine().files().path(name, folder);
+}
+
+void dump(const Json& v, std::string& out) {
+    auto member = [&out](const std::string& key, bool bare, const Json& value) {
+        out += "[";
+        out += bare ? key : "\"" + key + "\"";
+        out += "] = ";
+        dump(value, out);
+        out += ",";
+    };
+    if (v.is_object()) {
+        out += "{ ";
+        for (auto it = v.begin(); it != v.end(); ++it) member(it.key(), false, it.value());
+        out += "} ";
+    } else if (v.is_array()) {
+        // A list is a table with the numeric keys 1..n; an object's keys are always texts.
+        out += "{ ";
+        for (std::size_t i = 0; i < v.size(); ++i) member(std::to_string(i + 1), true, v[i]);
+        out += "} ";
+    } else if (v.is_string()) {
+        out += v.get<std::string>();
+    } else {
+        out += v.dump();
+    }
+}
+}  // namespace
+
+bool doesFileExist(const std::string& name, eng::Folder folder) {
+    auto p = pathOf(name, folder);
+    if (!p) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(*p, ec)) return false;
+    std::ifstream in(*p, std::ios::binary);
+    return in.is_open();
+}
+
+CopyResult copyFile(const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
+                    eng::Folder dstFolder, bool overwrite) {
+    if (!doesFileExist(srcName, srcFolder)) return CopyResult::NoSource;
+    if (!overwrite && doesFileExist(dstName, dstFolder)) return CopyResult::Kept;
+    auto src = pathOf(srcName, srcFolder);
+    if (!src || !pathOf(dstName, dstFolder)) return CopyResult::Failed;
+    std::ifstream in(*src, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad() || bytes.empty()) return CopyResult::Failed;
+    // The atomic writer keeps the old working copy whole if the copy fails part-way.
+    if (!eng::engine().files().writeTextAtomic(dstName, dstFolder, bytes)) return CopyResult::Failed;
+    return CopyResult::Copied;
+}
+
+std::optional<Json> loadTable(const std::string& name, eng::Folder folder) {
+    if (!eng::hasEngine()) return std::nullopt;
+    auto& files = eng::engine().files();
+    auto text = files.readText(name, folder);
+    if (!text) {
+        eng::log::line("File error: " + (files.lastError().empty() ? name : files.lastError()));
+        return std::nullopt;
+    }
+    auto v = eng::jsonParse(*text);
+    if (!v) eng::log::line("JSON error: " + name + " could not be decoded");
+    return v;
+}
+
+Json shallowCopy(const std::optional<Json>& source, std::optional<Json> target) {
+    return gamesave::shallowCopy(source, std::move(target));
+}
+
+std::string printTable(const Json& value) {
+    std::string out;
+    dump(value, out);
+    eng::log::line(out);
+    return out;
+}
+
+bool isInRect(float x, float y, const eng::DisplayObject* obj) {
+    if (!obj) return false;
+    const eng::Bounds b = obj->contentBounds();
+    return b.xMin < x && x < b.xMax && b.yMin < y && y < b.yMax;
+}
+
+}  // namespace sol::utils

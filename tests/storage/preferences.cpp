@@ -1,0 +1,150 @@
+#include "storage/preferences.h"
+
+#include "storage/gamesave.h"
+#include "storageFixture.h"
+
+namespace prefs = sol::preferences;
+using prefs::Json;
+using eng::Folder;
+
+using PreferencesTest = StorageTest;
+
+TEST_F(PreferencesTest, FirstStartReadsEveryDefault) {
+    prefs::load();
+    EXPECT_EQ(prefs::getInt("cardsToDraw"), 3);
+    EXPECT_EQ(prefs::getInt("currentTheme"), 2);
+    EXPECT_EQ(prefs::getInt("hintCount"), 9999);
+    EXPECT_EQ(prefs::getString("scoreMode"), "standard");
+    EXPECT_EQ(prefs::getString("hintAction"), "highlight");
+    EXPECT_EQ(prefs::getString("shuffleMethod"), "winning");
+    EXPECT_EQ(prefs::getString("gamePosition"), "left");
+    EXPECT_TRUE(prefs::getBool("adsEnabled"));
+    EXPECT_TRUE(prefs::getBool("enableTapToMove"));
+    EXPECT_EQ(prefs::getNumber("gamesPlayedTime"), 0);
+    EXPECT_FALSE(prefs::get("music").has_value());
+    EXPECT_FALSE(prefs::get("vibrate").has_value());
+    EXPECT_FALSE(fs::exists(dir(Folder::Documents) / "config.json")) << "load must not write";
+}
+
+TEST_F(PreferencesTest, OneStoredKeyOverDefaultsAndSaveWritesEveryKey) {
+    write(Folder::Documents, "config.json", R"({"cardsToDraw": 1})");
+    prefs::load();
+    EXPECT_EQ(prefs::getInt("cardsToDraw"), 1);
+    EXPECT_EQ(prefs::getString("scoreMode"), "standard");
+    ASSERT_TRUE(prefs::save());
+    auto file = sol::gamesave::load("config.json");
+    ASSERT_TRUE(file && file->is_object());
+    EXPECT_EQ((*file)["cardsToDraw"], 1);
+    for (const char* key : {"gamesPlayed", "gamesPlayedTime", "currentTheme", "hintCount", "bestTime3Card",
+                            "gamePosition", "gameVersion", "currentLevel", "highscoreVegasCumulative"}) {
+        ASSERT_TRUE(file->contains(key)) << key;
+        EXPECT_EQ((*file)[key], *prefs::defaultOf(key)) << key;
+    }
+    EXPECT_FALSE(file->contains("music"));
+}
+
+TEST_F(PreferencesTest, KeyWithoutDefaultIsKeptAndWrittenBack) {
+    write(Folder::Documents, "config.json", R"({"music": "calm", "vibrate": false})");
+    prefs::load();
+    EXPECT_EQ(prefs::get("music"), Json("calm"));
+    prefs::set("gamesWon", 4);
+    ASSERT_TRUE(prefs::save());
+    prefs::load();
+    EXPECT_EQ(prefs::get("music"), Json("calm"));
+    EXPECT_EQ(prefs::get("vibrate"), Json(false));
+    EXPECT_EQ(prefs::getInt("gamesWon"), 4);
+}
+
+TEST_F(PreferencesTest, SetWithoutSaveIsNotOnDisk) {
+    prefs::load();
+    prefs::set("cardsToDraw", 1);
+    prefs::load();
+    EXPECT_EQ(prefs::getInt("cardsToDraw"), 3);
+}
+
+TEST_F(PreferencesTest, ALoadForgetsKeysOfTheTableBefore) {
+    write(Folder::Documents, "config.json", R"({"music": "calm"})");
+    prefs::load();
+    fs::remove(dir(Folder::Documents) / "config.json");
+    prefs::load();
+    EXPECT_FALSE(prefs::get("music").has_value());
+}
+
+TEST_F(PreferencesTest, DamagedFilesLeaveTheDefaults) {
+    for (const char* text : {"", "{\"cardsToDraw\": 1", "[1, 3]", "42", "null"}) {
+        write(Folder::Documents, "config.json", text);
+        prefs::load();
+        EXPECT_EQ(prefs::getInt("cardsToDraw"), 3) << text;
+        EXPECT_EQ(prefs::table().size(), 37u) << text;
+    }
+}
+
+TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
+    struct Case {
+        const char* key;
+        Json stored;
+        Json read;  // what the typed getter gives
+    } cases[] = {
+        {"cardsToDraw", "x", 3},
+        {"cardsToDraw", 2, 3},
+        {"cardsToDraw", 1.0, 1},
+        {"currentTheme", 99, 2},
+        {"currentTheme", 0, 2},
+        {"currentTheme", 2.5, 2},
+        {"currentTheme", 35, 35},
+        {"currentTheme", "7", 2},
+        {"scoreMode", "golf", "standard"},
+        {"scoreMode", 1, "standard"},
+        {"scoreMode", "vegas_cumulative", "vegas_cumulative"},
+        {"hintAction", "solve", "highlight"},
+        {"shuffleMethod", true, "winning"},
+        {"gamePosition", "middle", "left"},
+        {"gamePosition", "right", "right"},
+        {"adsEnabled", "no", true},
+        {"enableTapToMove", 0, true},
+        {"showHintButton", false, false},
+        {"gamesPlayed", "ten", 0},
+        {"gamesPlayed", 12, 12},
+        {"hintCount", Json::array(), 9999},
+        {"gamesPlayedTime", "1h", 0},
+        {"gamesPlayedTime", 12.75, 12.75},
+        {"gameIndex3Card", 14, 14},
+        {"vegasCumulativeScore", -104, -104},
+    };
+    for (const auto& c : cases) {
+        write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
+        prefs::load();
+        EXPECT_EQ(prefs::get(c.key), c.stored) << "the store keeps what the file holds";
+        eng::log::Capture log;
+        Json got;
+        for (int i = 0; i < 2; ++i) {
+            if (c.read.is_boolean()) got = prefs::getBool(c.key);
+            else if (c.read.is_string()) got = prefs::getString(c.key);
+            else if (c.read.is_number_float()) got = prefs::getNumber(c.key);
+            else got = prefs::getInt(c.key);
+        }
+        EXPECT_EQ(got, c.read) << c.key << " = " << c.stored.dump();
+        const bool bad = c.stored != c.read;
+        EXPECT_EQ(log.lines().size(), bad ? 1u : 0u) << c.key << " = " << c.stored.dump();
+        if (bad && !log.lines().empty()) {
+            EXPECT_NE(log.lines()[0].find(c.key), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
+    prefs::load();
+    prefs::add("gamesPlayed", 1);
+    prefs::add("gamesPlayed", 1);
+    prefs::add("gamesPlayedTime", 60.25);
+    prefs::add("gamesPlayedTime", 29.75);
+    EXPECT_EQ(prefs::get("gamesPlayed"), Json(2));
+    EXPECT_TRUE(prefs::get("gamesPlayed")->is_number_integer()) << "a counter is written as a whole number";
+    EXPECT_DOUBLE_EQ(prefs::getNumber("gamesPlayedTime"), 90.0);
+
+    // A counter damaged by hand starts again from its default rather than failing.
+    write(Folder::Documents, "config.json", R"({"totalMoves": "many"})");
+    prefs::load();
+    prefs::add("totalMoves", 1);
+    EXPECT_EQ(prefs::getInt("totalMoves"), 1);
+}
