@@ -74,6 +74,12 @@ public:
 
 private:
     struct Impl;
+    std::unique_ptr<Scene> make(const std::string& name);
+    void finishGoto();
+    void finishShowOverlay();
+    void finishShowOverlayKeepingAlpha();
+    void finishHideOverlay();
+    void closeOverlayNow();
     std::unique_ptr<Impl> impl_;
 };
 

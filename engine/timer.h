@@ -46,11 +46,19 @@ public:
     void fireDue(double nowMs, const std::function<void(double)>& setClock,
                  const std::function<void(const std::function<void()>&)>& guard);
 
+    // Engine use: the clock time from which new timers count.
+    void setClock(double nowMs) { now_ = nowMs; }
+
 private:
     struct Timer;
+    void pauseWhere(const std::function<bool(const Timer&)>& pred);
+    void resumeWhere(const std::function<bool(const Timer&)>& pred);
+    void cancelWhere(const std::function<bool(const Timer&)>& pred);
+    void tidy();
     std::vector<std::unique_ptr<Timer>> timers_;
     TimerId next_ = 1;
     double now_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace eng

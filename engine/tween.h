@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,12 +65,23 @@ public:
 
     // Engine use: advances every running tween to the clock time nowMs.
     void update(double nowMs);
+    // Engine use: runs every step and completion callback (the engine's error guard).
+    using Guard = std::function<void(const std::function<void()>&)>;
+    void setGuard(Guard g);
+    // Engine use: the clock time at which new tweens start counting.
+    void setClock(double nowMs) { now_ = nowMs; }
 
 private:
     struct Tween;
+    void each(const std::function<bool(const Tween&)>& pred, const std::function<void(Tween&)>& fn);
+    void step(Tween& t, double nowMs);
+    void run(const std::function<void()>& fn);
+    void tidy();
     std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId next_ = 1;
     double now_ = 0;
+    int depth_ = 0;
+    Guard guard_;
     friend class Engine;
 public:
     Tweens();

@@ -1,0 +1,274 @@
+// The engine: the clock, the input queue and dispatch, the error guard.
+//
+// A step of advance(): due timers fire at their own times (the clock reads each due time),
+// then tweens and the scene fades move to the step's end. Touches are hit-tested front to
+// back on a snapshot of candidates, so listeners may change the tree while one is delivered.
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <variant>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+std::vector<Engine*>& engines() {
+    static std::vector<Engine*> live;  // the stack behind engine()
+    return live;
+}
+
+bool inside(const Bounds& b, float x, float y) {
+    return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
+}
+
+bool shown(const DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
+
+// Every object with touch listeners under (x, y), front-most first.
+void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
+    const auto& kids = g.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const ObjPtr& c = *it;
+        if (!shown(*c)) continue;
+        if (c->kind() == ObjKind::Group) collectHits(static_cast<const Group&>(*c), x, y, out);
+        if (c->hasTouchListeners() && inside(c->contentBounds(), x, y)) out.push_back(c);
+    }
+}
+
+// A removed object, or one in a group that has since been hidden, hears nothing more.
+bool reachable(const DisplayObject& o) {
+    if (!shown(o)) return false;
+    for (const Group* g = o.parent(); g; g = g->parent())
+        if (!shown(*g)) return false;
+    return true;
+}
+
+}  // namespace
+
+double Services::wallClockSeconds() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+struct Engine::Input {
+    using Queued = std::variant<TouchEvent, KeyEvent, SystemEvent>;
+    std::deque<Queued> queue;
+    struct Focus {
+        DisplayObject* raw = nullptr;
+        std::weak_ptr<DisplayObject> weak;
+    };
+    std::map<int, Focus> focus;
+    template <class Fn>
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Fn> fn;
+    };
+    std::vector<Entry<KeyListener>> keys;
+    std::vector<Entry<SystemListener>> systems;
+    ListenerId nextId = 1;
+
+    DisplayObject* focused(int id) {
+        auto it = focus.find(id);
+        if (it == focus.end()) return nullptr;
+        ObjPtr o = it->second.weak.lock();
+        if (!o || o->isRemoved()) {
+            focus.erase(it);  // a removed object loses the focus
+            return nullptr;
+        }
+        return it->second.raw;
+    }
+};
+
+Engine::Engine()
+    : stage_(std::make_shared<Group>()),
+      services_(std::make_unique<Services>()),
+      input_(std::make_unique<Input>()) {
+    stage_->name = "stage";
+    background_ = newGroup(stage_.get());
+    background_->name = "backgroundLayer";
+    sceneLayer_ = newGroup(stage_.get());
+    sceneLayer_->name = "sceneLayer";
+    scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
+    tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
+    engines().push_back(this);
+}
+
+Engine::~Engine() {
+    // Scenes go first, while the layers and services they may touch still exist.
+    scenes_.reset();
+    auto& live = engines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Engine& engine() {
+    if (engines().empty()) throw std::logic_error("no engine exists");
+    return *engines().back();
+}
+
+bool hasEngine() { return !engines().empty(); }
+
+bool Engine::takeDirty() {
+    bool d = dirty_ || tweens_.anyRunning() || scenes_->inTransition();
+    dirty_ = false;
+    return d;
+}
+
+void Engine::guard(const std::function<void()>& fn) {
+    std::string message;
+    try {
+        fn();
+        return;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown exception";
+    }
+    bool handled = false;
+    if (errorHandler_) {
+        try {
+            handled = errorHandler_(message);
+        } catch (...) {
+            log::line("Runtime error in the error handler");
+        }
+    }
+    if (handled) {
+        log::line("Error handled by the app: " + message);
+    } else {
+        log::line("Runtime error: " + message);
+        ++unhandledCount_;
+    }
+}
+
+void Engine::frame(double dtMs) {
+    std::deque<Input::Queued> pending;
+    pending.swap(input_->queue);
+    for (auto& q : pending) {
+        if (auto* t = std::get_if<TouchEvent>(&q)) dispatchTouch(*t);
+        else if (auto* k = std::get_if<KeyEvent>(&q)) dispatchKey(*k);
+        else dispatchSystem(std::get<SystemEvent>(q));
+    }
+    advance(dtMs);
+}
+
+void Engine::advance(double ms) {
+    if (!std::isfinite(ms) || ms < 0) {
+        log::line("engine: advance by an impossible time ignored");
+        return;
+    }
+    const double target = now_ + ms;
+    auto setClock = [this](double t) {
+        now_ = t;
+        tweens_.setClock(t);
+        dirty_ = true;
+    };
+    auto guardFn = [this](const std::function<void()>& fn) { guard(fn); };
+    while (now_ < target) {
+        double end = std::min(now_ + kFrameMs, target);
+        if (target - end < 1e-9) end = target;
+        timers_.fireDue(end, setClock, guardFn);
+        now_ = end;
+        tweens_.update(end);
+        scenes_->update(end);
+    }
+}
+
+void Engine::dispatchTouch(TouchEvent e) {
+    dirty_ = true;
+    if (DisplayObject* f = input_->focused(e.id)) {
+        ObjPtr keep = f->shared_from_this();
+        e.target = f;
+        guard([&] { f->deliverTouch(e); });
+        // The touch is over: its id may come back for another finger.
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
+            auto it = input_->focus.find(e.id);
+            if (it != input_->focus.end() && it->second.raw == f) input_->focus.erase(it);
+        }
+        return;
+    }
+    if (scenes_->inTransition()) return;  // swallowed while scenes change
+
+    const Group* root = stage_.get();
+    if (scenes_->modalOverlay()) {
+        root = &scenes_->overlay()->view();
+        if (!reachable(*root)) return;
+    }
+    std::vector<ObjPtr> hits;
+    collectHits(*root, e.x, e.y, hits);
+    for (const ObjPtr& o : hits) {
+        if (!reachable(*o)) continue;
+        e.target = o.get();
+        bool consumed = true;  // a listener that throws ends the event's journey
+        guard([&] { consumed = o->deliverTouch(e); });
+        if (consumed) return;
+    }
+}
+
+void Engine::queueTouch(const TouchEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueKey(const KeyEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
+
+bool Engine::dispatchKey(const KeyEvent& e) {
+    dirty_ = true;
+    auto snapshot = input_->keys;
+    for (auto& l : snapshot) {
+        bool still = std::any_of(input_->keys.begin(), input_->keys.end(),
+                                 [&](const auto& x) { return x.id == l.id; });
+        if (!still) continue;
+        bool consumed = false;
+        guard([&] { consumed = (*l.fn)(e); });
+        if (consumed) return true;
+    }
+    return false;
+}
+
+void Engine::dispatchSystem(SystemEvent e) {
+    dirty_ = true;
+    auto snapshot = input_->systems;
+    for (auto& l : snapshot) {
+        bool still = std::any_of(input_->systems.begin(), input_->systems.end(),
+                                 [&](const auto& x) { return x.id == l.id; });
+        if (still) guard([&] { (*l.fn)(e); });
+    }
+}
+
+void Engine::setFocus(DisplayObject* obj, int touchId) {
+    if (!obj || obj->isRemoved()) {
+        input_->focus.erase(touchId);
+        return;
+    }
+    input_->focus[touchId] = {obj, obj->weak_from_this()};
+}
+
+DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
+
+ListenerId Engine::addKeyListener(KeyListener fn) {
+    if (!fn) return 0;
+    ListenerId id = input_->nextId++;
+    input_->keys.push_back({id, std::make_shared<KeyListener>(std::move(fn))});
+    return id;
+}
+
+void Engine::removeKeyListener(ListenerId id) {
+    auto& v = input_->keys;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& x) { return x.id == id; }), v.end());
+}
+
+ListenerId Engine::addSystemListener(SystemListener fn) {
+    if (!fn) return 0;
+    ListenerId id = input_->nextId++;
+    input_->systems.push_back({id, std::make_shared<SystemListener>(std::move(fn))});
+    return id;
+}
+
+void Engine::removeSystemListener(ListenerId id) {
+    auto& v = input_->systems;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& x) { return x.id == id; }), v.end());
+}
+
+}  // namespace eng

@@ -1,0 +1,285 @@
+// The scene manager. Its fades are plain arithmetic on the views' alpha, driven by update(),
+// so nothing the app does to its own tweens can stall a transition. State is settled before
+// each Did callback runs, so a callback may start the next transition or overlay at once.
+#include "engine/scene.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace eng {
+
+struct SceneManager::Impl {
+    explicit Impl(Group& l) : layer(l) {}
+    Group& layer;
+    std::map<std::string, Factory> factories;
+    std::map<std::string, std::unique_ptr<Scene>> scenes;
+    std::string current;
+    double lastUpdate = 0;
+
+    struct Goto {
+        bool active = false;
+        std::string from, to;
+        double start = 0, fadeMs = 0;
+        std::uint64_t serial = 0;
+    } go;
+    std::uint64_t serial = 0;
+
+    enum class OvState { In, Shown, Out };
+    struct Overlay {
+        std::unique_ptr<Scene> scene;
+        bool modal = true;
+        OvState state = OvState::In;
+        double start = 0, fadeMs = 0;
+        float startAlpha = 1;
+    } ov;
+
+    double clock() const { return hasEngine() ? engine().now() : lastUpdate; }
+
+    static void call(const std::function<void()>& fn) {
+        if (hasEngine()) {
+            engine().guard(fn);
+            return;
+        }
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log::line(std::string("Runtime error: ") + e.what());
+        }
+    }
+
+    Scene* scene(const std::string& name) const {
+        auto it = scenes.find(name);
+        return it == scenes.end() ? nullptr : it->second.get();
+    }
+};
+
+static float saneFade(float ms) { return std::isfinite(ms) && ms > 0 ? ms : 0; }
+
+SceneManager::SceneManager(Group& sceneLayer) : impl_(std::make_unique<Impl>(sceneLayer)) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(const std::string& name, Factory f) {
+    if (name.empty() || !f) {
+        log::line("scene: a scene needs a name and a factory");
+        return;
+    }
+    impl_->factories[name] = std::move(f);
+}
+
+bool SceneManager::isRegistered(const std::string& name) const {
+    return impl_->factories.count(name) > 0;
+}
+
+std::unique_ptr<Scene> SceneManager::make(const std::string& name) {
+    std::unique_ptr<Scene> s;
+    Impl::call([&] { s = impl_->factories.at(name)(); });
+    if (!s) {
+        log::line("scene: the factory of \"" + name + "\" made nothing");
+        return nullptr;
+    }
+    s->name_ = name;
+    s->view_ = newGroup(&impl_->layer);
+    s->view_->name = name;
+    s->view_->alpha = 0;
+    Scene* raw = s.get();
+    Impl::call([raw] { raw->create(); });
+    return s;
+}
+
+void SceneManager::gotoScene(const std::string& name, float fadeMs) {
+    Impl& m = *impl_;
+    if (!isRegistered(name)) {
+        log::line("scene: gotoScene of an unknown scene \"" + name + "\" ignored");
+        return;
+    }
+    fadeMs = saneFade(fadeMs);
+    if (m.go.active) finishGoto();
+    if (name == m.current) {
+        log::line("scene: \"" + name + "\" is already the current scene");
+        return;
+    }
+    if (m.ov.scene) closeOverlayNow();
+
+    Scene* to = m.scene(name);
+    if (!to) {
+        auto made = make(name);
+        if (!made) return;
+        to = made.get();
+        m.scenes[name] = std::move(made);
+    }
+    to->view_->isVisible = true;
+    to->view_->alpha = 0;
+    to->view_->toFront();
+
+    std::string from = m.current;
+    m.current = name;
+    m.go = {true, from, name, m.clock(), fadeMs, ++m.serial};
+    std::uint64_t mine = m.go.serial;
+    if (Scene* a = m.scene(from)) Impl::call([a] { a->hide(Phase::Will); });
+    if (Scene* b = m.scene(name)) Impl::call([b] { b->show(Phase::Will); });
+    if (fadeMs <= 0 && m.go.active && m.go.serial == mine) finishGoto();
+}
+
+void SceneManager::finishGoto() {
+    Impl& m = *impl_;
+    if (!m.go.active) return;
+    m.go.active = false;
+    Scene* a = m.scene(m.go.from);
+    Scene* b = m.scene(m.go.to);
+    if (a) {
+        a->view_->alpha = 0;
+        a->view_->isVisible = false;
+    }
+    if (b) b->view_->alpha = 1;
+    if (a) Impl::call([a] { a->hide(Phase::Did); });
+    // The hide callback may have moved on already; show only the scene still current.
+    if (b && m.current == b->sceneName() && m.scene(b->sceneName()) == b)
+        Impl::call([b] { b->show(Phase::Did); });
+}
+
+void SceneManager::showOverlay(const std::string& name, float fadeMs, bool modal) {
+    Impl& m = *impl_;
+    if (!isRegistered(name)) {
+        log::line("scene: showOverlay of an unknown scene \"" + name + "\" ignored");
+        return;
+    }
+    fadeMs = saneFade(fadeMs);
+    if (m.ov.scene) closeOverlayNow();
+    auto made = make(name);
+    if (!made) return;
+    made->view_->toFront();
+    Scene* o = made.get();
+    m.ov.scene = std::move(made);
+    m.ov.modal = modal;
+    m.ov.state = Impl::OvState::In;
+    m.ov.start = m.clock();
+    m.ov.fadeMs = fadeMs;
+    Impl::call([o] { o->show(Phase::Will); });
+    if (fadeMs <= 0 && m.ov.scene.get() == o && m.ov.state == Impl::OvState::In) finishShowOverlay();
+}
+
+void SceneManager::finishShowOverlay() {
+    Impl& m = *impl_;
+    Scene* o = m.ov.scene.get();
+    if (!o || m.ov.state != Impl::OvState::In) return;
+    m.ov.state = Impl::OvState::Shown;
+    o->view_->alpha = 1;
+    Impl::call([o] { o->show(Phase::Did); });
+}
+
+void SceneManager::hideOverlay(float fadeMs) {
+    Impl& m = *impl_;
+    if (!m.ov.scene || m.ov.state == Impl::OvState::Out) return;
+    fadeMs = saneFade(fadeMs);
+    Scene* o = m.ov.scene.get();
+    // Closed while still fading in: it has appeared, as far as its own code knows.
+    if (m.ov.state == Impl::OvState::In) {
+        finishShowOverlayKeepingAlpha();
+        if (m.ov.scene.get() != o) return;
+    }
+    m.ov.state = Impl::OvState::Out;
+    m.ov.start = m.clock();
+    m.ov.fadeMs = fadeMs;
+    m.ov.startAlpha = o->view_->alpha;
+    Impl::call([o] { o->hide(Phase::Will); });
+    if (fadeMs <= 0 && m.ov.scene.get() == o && m.ov.state == Impl::OvState::Out) finishHideOverlay();
+}
+
+void SceneManager::finishShowOverlayKeepingAlpha() {
+    Impl& m = *impl_;
+    Scene* o = m.ov.scene.get();
+    float a = o->view_->alpha;
+    finishShowOverlay();
+    if (m.ov.scene.get() == o) o->view_->alpha = a;
+}
+
+void SceneManager::finishHideOverlay() {
+    Impl& m = *impl_;
+    std::unique_ptr<Scene> o = std::move(m.ov.scene);
+    m.ov = {};
+    if (!o) return;
+    o->view_->alpha = 0;
+    Scene* raw = o.get();
+    Impl::call([raw] { raw->hide(Phase::Did); });
+    Impl::call([raw] { raw->destroy(); });
+    o->view_->removeSelf();
+}
+
+void SceneManager::closeOverlayNow() {
+    Impl& m = *impl_;
+    if (!m.ov.scene) return;
+    if (m.ov.state != Impl::OvState::Out) hideOverlay(0);
+    else finishHideOverlay();
+}
+
+void SceneManager::removeScene(const std::string& name) {
+    Impl& m = *impl_;
+    if (name == m.current) {
+        log::line("scene: removeScene of the current scene \"" + name + "\" ignored");
+        return;
+    }
+    if (m.go.active && m.go.from == name) {
+        log::line("scene: removeScene of \"" + name + "\" while it fades out ignored");
+        return;
+    }
+    auto it = m.scenes.find(name);
+    if (it == m.scenes.end()) return;
+    std::unique_ptr<Scene> s = std::move(it->second);
+    m.scenes.erase(it);
+    Scene* raw = s.get();
+    Impl::call([raw] { raw->destroy(); });
+    s->view_->removeSelf();
+}
+
+std::string SceneManager::currentName() const { return impl_->current; }
+
+std::string SceneManager::overlayName() const {
+    return impl_->ov.scene ? impl_->ov.scene->sceneName() : std::string();
+}
+
+Scene* SceneManager::current() const { return impl_->scene(impl_->current); }
+Scene* SceneManager::overlay() const { return impl_->ov.scene.get(); }
+
+Scene* SceneManager::find(const std::string& name) const {
+    if (Scene* s = impl_->scene(name)) return s;
+    if (impl_->ov.scene && impl_->ov.scene->sceneName() == name) return impl_->ov.scene.get();
+    return nullptr;
+}
+
+bool SceneManager::inTransition() const { return impl_->go.active; }
+bool SceneManager::modalOverlay() const { return impl_->ov.scene && impl_->ov.modal; }
+
+void SceneManager::update(double nowMs) {
+    Impl& m = *impl_;
+    m.lastUpdate = nowMs;
+    if (m.go.active) {
+        double el = nowMs - m.go.start, half = m.go.fadeMs / 2;
+        Scene* a = m.scene(m.go.from);
+        Scene* b = m.scene(m.go.to);
+        if (el >= m.go.fadeMs) {
+            finishGoto();
+        } else if (el < half) {
+            if (a) a->view_->alpha = static_cast<float>(1 - el / half);
+            if (b) b->view_->alpha = 0;
+        } else {
+            if (a) a->view_->alpha = 0;
+            if (b) b->view_->alpha = static_cast<float>((el - half) / half);
+        }
+    }
+    if (Scene* o = m.ov.scene.get()) {
+        double el = nowMs - m.ov.start;
+        double p = m.ov.fadeMs > 0 ? el / m.ov.fadeMs : 1;
+        if (m.ov.state == Impl::OvState::In) {
+            if (p >= 1) finishShowOverlay();
+            else o->view_->alpha = static_cast<float>(p);
+        } else if (m.ov.state == Impl::OvState::Out) {
+            if (p >= 1) finishHideOverlay();
+            else o->view_->alpha = static_cast<float>(m.ov.startAlpha * (1 - p));
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+// Timers. A firing moves the timer's due time on by its delay before the callback runs, so a
+// pause inside the callback keeps the full next interval and a late timer keeps its schedule.
+// Cancelled and finished timers are dropped once the outermost firing loop ends.
+#include "engine/timer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace eng {
+
+struct Timers::Timer {
+    TimerId id = 0;
+    double delayMs = 0;
+    std::function<void(const TimerEvent&)> fn;
+    int iterations = 1;
+    std::string tag;
+    int count = 0;
+    double due = 0;
+    double remaining = 0;  // while paused
+    bool paused = false, dead = false;
+    bool deferred = false;  // made with no delay inside a firing: waits for the next step
+};
+
+Timers::Timers() = default;
+Timers::~Timers() = default;
+
+TimerId Timers::performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+                                 int iterations, std::string tag) {
+    if (!fn) return 0;
+    if (!std::isfinite(delayMs) || delayMs < 0) {
+        log::line("timer: impossible delay, using 0 ms");
+        delayMs = 0;
+    }
+    // An endless timer without a delay would fire forever within one frame.
+    if (iterations <= 0 && delayMs < 1) {
+        log::line("timer: an endless timer needs a delay; using 1 ms");
+        delayMs = 1;
+    }
+    auto t = std::make_unique<Timer>();
+    t->id = next_++;
+    t->delayMs = delayMs;
+    t->fn = std::move(fn);
+    t->iterations = iterations;
+    t->tag = std::move(tag);
+    t->due = now_ + delayMs;
+    // "Run this right after" chains would otherwise never let a step end.
+    t->deferred = depth_ > 0 && delayMs == 0;
+    TimerId id = t->id;
+    timers_.push_back(std::move(t));
+    return id;
+}
+
+namespace {
+
+template <class V, class Pred, class Fn>
+void each(V& timers, Pred pred, Fn fn) {
+    for (auto& t : timers)
+        if (!t->dead && pred(*t)) fn(*t);
+}
+
+}  // namespace
+
+void Timers::pause(TimerId id) { pauseWhere([id](const Timer& t) { return t.id == id; }); }
+void Timers::resume(TimerId id) { resumeWhere([id](const Timer& t) { return t.id == id; }); }
+void Timers::cancel(TimerId id) { cancelWhere([id](const Timer& t) { return t.id == id; }); }
+void Timers::pauseTag(const std::string& tag) { pauseWhere([&](const Timer& t) { return t.tag == tag; }); }
+void Timers::resumeTag(const std::string& tag) { resumeWhere([&](const Timer& t) { return t.tag == tag; }); }
+void Timers::cancelTag(const std::string& tag) { cancelWhere([&](const Timer& t) { return t.tag == tag; }); }
+void Timers::pauseAll() { pauseWhere([](const Timer&) { return true; }); }
+void Timers::resumeAll() { resumeWhere([](const Timer&) { return true; }); }
+void Timers::cancelAll() { cancelWhere([](const Timer&) { return true; }); }
+
+void Timers::pauseWhere(const std::function<bool(const Timer&)>& pred) {
+    each(timers_, pred, [this](Timer& t) {
+        if (t.paused) return;
+        t.paused = true;
+        t.remaining = std::max(0.0, t.due - now_);
+    });
+}
+
+void Timers::resumeWhere(const std::function<bool(const Timer&)>& pred) {
+    each(timers_, pred, [this](Timer& t) {
+        if (!t.paused) return;
+        t.paused = false;
+        t.due = now_ + t.remaining;
+    });
+}
+
+void Timers::cancelWhere(const std::function<bool(const Timer&)>& pred) {
+    each(timers_, pred, [](Timer& t) { t.dead = true; });
+    tidy();
+}
+
+void Timers::tidy() {
+    if (depth_ > 0) return;
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
+                  timers_.end());
+}
+
+bool Timers::isActive(TimerId id) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [id](const auto& t) { return t->id == id && !t->dead; });
+}
+
+std::size_t Timers::activeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+}
+
+double Timers::nextDue() const {
+    double best = -1;
+    for (const auto& t : timers_)
+        if (!t->dead && !t->paused && (best < 0 || t->due < best)) best = t->due;
+    return best;
+}
+
+void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
+                     const std::function<void(const std::function<void()>&)>& guard) {
+    ++depth_;
+    while (true) {
+        // The earliest due timer; ties go to the older one (lower id, earlier in the list).
+        Timer* next = nullptr;
+        for (const auto& t : timers_) {
+            if (t->dead || t->paused || t->deferred || t->due > nowMs + 1e-6) continue;
+            if (!next || t->due < next->due) next = t.get();
+        }
+        if (!next) break;
+        if (next->due > now_) now_ = next->due;
+        if (setClock) setClock(now_);
+        ++next->count;
+        bool last = next->iterations > 0 && next->count >= next->iterations;
+        if (!last) next->due += next->delayMs;
+        TimerEvent ev{next->id, next->count};
+        auto fn = next->fn;  // the callback may cancel its own timer
+        if (last) next->dead = true;
+        if (guard) guard([&] { fn(ev); });
+        else fn(ev);
+    }
+    if (nowMs > now_) now_ = nowMs;
+    --depth_;
+    if (depth_ == 0)
+        for (auto& t : timers_) t->deferred = false;
+    tidy();
+}
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+// Tweens. Each tween keeps the clock time it last saw, so one created inside a callback
+// counts only from its creation, and a paused one does not count at all. Lists change only
+// by appending during an update; finished tweens are dropped once the outermost update ends.
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace eng {
+
+float ease(Easing e, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float pi = static_cast<float>(M_PI);
+    switch (e) {
+        case Easing::Linear: return t;
+        case Easing::InQuad: return t * t;
+        case Easing::OutQuad: return t * (2 - t);
+        case Easing::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Easing::InCubic: return t * t * t;
+        case Easing::OutCubic: { float u = t - 1; return u * u * u + 1; }
+        case Easing::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Easing::InSine: return 1 - std::cos(t * pi / 2);
+        case Easing::OutSine: return std::sin(t * pi / 2);
+        case Easing::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Easing::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case Easing::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Easing::InOutExpo:
+            if (t == 0 || t == 1) return t;
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+        case Easing::OutBack: {
+            const float s = 1.70158f;
+            float u = t - 1;
+            return u * u * ((s + 1) * u + s) + 1;
+        }
+    }
+    return t;
+}
+
+namespace {
+
+float* field(DisplayObject& o, Prop p) {
+    switch (p) {
+        case Prop::X: return &o.x;
+        case Prop::Y: return &o.y;
+        case Prop::XScale: return &o.xScale;
+        case Prop::YScale: return &o.yScale;
+        case Prop::Rotation: return &o.rotation;
+        case Prop::Alpha: return &o.alpha;
+        case Prop::Width: return &o.width;
+        case Prop::Height: return &o.height;
+    }
+    return &o.x;
+}
+
+double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+struct Tweens::Tween {
+    TweenId id = 0;
+    bool bound = false;                 // made for an object (ends when it goes)
+    std::weak_ptr<DisplayObject> obj;
+    const DisplayObject* raw = nullptr; // for matching by object, even after it has gone
+    std::vector<std::pair<Prop, float>> to;
+    std::vector<float> from;
+    double timeMs = 0, delayMs = 0;
+    Easing easing = Easing::Linear;
+    std::string tag;
+    int iterations = 1;
+    std::function<void()> onComplete;
+    std::function<void(float)> onStep;  // progress tweens
+    double lastTime = 0;
+    double elapsed = 0;  // counted time, delay included
+    bool started = false, paused = false, dead = false;
+};
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+void Tweens::setGuard(Guard g) { guard_ = std::move(g); }
+
+void Tweens::run(const std::function<void()>& fn) {
+    if (guard_) {
+        guard_(fn);
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::line(std::string("Runtime error: ") + e.what());
+    } catch (...) {
+        log::line("Runtime error: unknown exception");
+    }
+}
+
+TweenId Tweens::to(const ObjPtr& obj, TweenParams p) {
+    if (!obj || obj->isRemoved()) {
+        log::line("tween: no object, or a removed one; nothing to animate");
+        return 0;
+    }
+    auto t = std::make_unique<Tween>();
+    t->id = next_++;
+    t->bound = true;
+    t->obj = obj;
+    t->raw = obj.get();
+    t->to = std::move(p.to);
+    t->timeMs = std::max(0.0, sane(p.timeMs, 0));
+    t->delayMs = std::max(0.0, sane(p.delayMs, 0));
+    t->easing = p.easing;
+    t->tag = std::move(p.tag);
+    t->iterations = p.iterations;
+    t->onComplete = std::move(p.onComplete);
+    t->lastTime = now_;
+    TweenId id = t->id;
+    tweens_.push_back(std::move(t));
+    return id;
+}
+
+TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing easing,
+                         std::function<void(float)> onStep, std::string tag,
+                         std::function<void()> onComplete) {
+    if (obj && obj->isRemoved()) return 0;
+    auto t = std::make_unique<Tween>();
+    t->id = next_++;
+    t->bound = obj != nullptr;
+    t->obj = obj;
+    t->raw = obj.get();
+    t->timeMs = std::max(0.0, sane(timeMs, 0));
+    t->delayMs = std::max(0.0, sane(delayMs, 0));
+    t->easing = easing;
+    t->tag = std::move(tag);
+    t->onStep = std::move(onStep);
+    t->onComplete = std::move(onComplete);
+    t->lastTime = now_;
+    TweenId id = t->id;
+    tweens_.push_back(std::move(t));
+    return id;
+}
+
+void Tweens::each(const std::function<bool(const Tween&)>& pred, const std::function<void(Tween&)>& fn) {
+    for (auto& t : tweens_)
+        if (!t->dead && pred(*t)) fn(*t);
+}
+
+void Tweens::pause(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [](Tween& t) { t.paused = true; }); }
+void Tweens::resume(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
+void Tweens::cancel(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [](Tween& t) { t.dead = true; }); tidy(); }
+void Tweens::pauseTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [](Tween& t) { t.paused = true; }); }
+void Tweens::resumeTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
+void Tweens::cancelTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [](Tween& t) { t.dead = true; }); tidy(); }
+void Tweens::pauseObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [](Tween& t) { t.paused = true; }); }
+void Tweens::resumeObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
+void Tweens::cancelObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [](Tween& t) { t.dead = true; }); tidy(); }
+void Tweens::pauseAll() { each([](const Tween&) { return true; }, [](Tween& t) { t.paused = true; }); }
+void Tweens::resumeAll() { each([](const Tween&) { return true; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
+void Tweens::cancelAll() { each([](const Tween&) { return true; }, [](Tween& t) { t.dead = true; }); tidy(); }
+
+bool Tweens::isActive(TweenId id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const auto& t) { return t->id == id && !t->dead; });
+}
+
+std::size_t Tweens::activeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+}
+
+bool Tweens::anyRunning() const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [](const auto& t) { return !t->dead && !t->paused; });
+}
+
+void Tweens::tidy() {
+    if (depth_ > 0) return;  // an update is iterating; it tidies when it is done
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),
+                  tweens_.end());
+}
+
+void Tweens::step(Tween& t, double nowMs) {
+    double dt = nowMs - t.lastTime;
+    t.lastTime = nowMs;
+    if (t.dead || t.paused) return;
+    ObjPtr obj;
+    if (t.bound) {
+        obj = t.obj.lock();
+        if (!obj || obj->isRemoved()) {
+            t.dead = true;  // its object has gone: end quietly
+            return;
+        }
+    }
+    if (dt > 0) t.elapsed += dt;
+    if (t.elapsed + 1e-6 < t.delayMs) return;
+    if (!t.started) {
+        t.started = true;
+        if (obj && !t.onStep) {
+            t.from.clear();
+            for (auto& [prop, target] : t.to) t.from.push_back(*field(*obj, prop));
+        }
+    }
+    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
+    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
+    double ran = t.elapsed - t.delayMs + 1e-6;
+    bool finished = false;
+    float progress;
+    if (t.timeMs <= 0) {
+        finished = true;
+        progress = 1;
+    } else {
+        double loops = std::floor(ran / t.timeMs);
+        if (t.iterations > 0 && loops >= t.iterations) {
+            finished = true;
+            progress = 1;
+        } else {
+            progress = static_cast<float>((ran - loops * t.timeMs) / t.timeMs);
+        }
+    }
+    // The end values are set exactly, not through the easing curve.
+    float e = finished ? 1.0f : ease(t.easing, progress);
+    if (t.onStep) {
+        bool threw = true;
+        run([&] {
+            t.onStep(e);
+            threw = false;
+        });
+        if (threw) {
+            t.dead = true;  // a failing step would fail again every frame
+            return;
+        }
+    } else if (obj) {
+        for (std::size_t i = 0; i < t.to.size(); ++i) {
+            float* f = field(*obj, t.to[i].first);
+            float a = t.from[i], b = t.to[i].second;
+            *f = finished ? b : a + (b - a) * e;
+        }
+    }
+    if (finished) {
+        t.dead = true;
+        if (t.onComplete) {
+            auto done = std::move(t.onComplete);
+            run(done);
+        }
+    }
+}
+
+void Tweens::update(double nowMs) {
+    now_ = nowMs;
+    ++depth_;
+    // Index loop over the count at entry: tweens added by callbacks wait for the next update.
+    std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) step(*tweens_[i], nowMs);
+    --depth_;
+    tidy();
+}
+
+}  // namespace eng
