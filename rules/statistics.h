@@ -1,9 +1,14 @@
 // Lifetime statistics kept in the preference store: what a deal and a win change.
 #pragma once
+#include <string>
+
 #include "rules/klondike.h"
 
 namespace sol {
 void recordDealStatistics(int cardsToDraw, bool randomShuffle);
+// The vegasCumulative counter a new deal starts from: the carried total less the stake of 52.
+// A "vegas_cumulative" deal pays the stake at once (stored in memory), even if abandoned.
+int dealVegasCumulativeStart(const std::string& mode);
 // The win of g (called once per game); writes the preference file.
 void recordWinStatistics(const Klondike& g);
 }

@@ -1,0 +1,227 @@
+// "gameState.json": the game in progress. Writing mirrors the model; reading checks the whole
+// file first and touches the game only once everything in it is known to be sound.
+#include "rules/gameState.h"
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include "rules/jsonRead.h"
+
+namespace sol {
+
+namespace {
+using Json = nlohmann::json;
+using namespace jsonread;
+
+Json idList(const std::vector<int>& ids) { return Json(ids); }
+
+Json cardRecord(const Card& c) {
+    return {{"faceUp", c.faceUp},
+            {"color", c.color},
+            {"columnDisplay", c.columnDisplay},
+            {"suit", c.suit},
+            {"pile", pileName(c.pile)},
+            {"columnId", c.columnId},
+            {"id", c.id},
+            {"foundationId", c.foundationId},
+            {"value", c.value},
+            {"revealed", c.revealed},
+            {"rank", c.rank}};
+}
+
+// What the file says, gathered before anything of the game is changed.
+struct Saved {
+    std::vector<int> stock, waste;
+    std::array<std::vector<int>, 4> foundations;
+    std::array<std::vector<int>, 7> columns;
+    std::vector<Card> deck;
+    int cardsToDraw = 0, recycleCount = 0, moveCount = 0, time = 0;
+    bool gameWon = false, isRandomShuffle = false;
+    ScoreState score;
+};
+
+bool readIds(const Json* v, std::vector<int>& out) {
+    if (!v || !v->is_array()) return false;
+    for (const Json& e : *v) {
+        int id = 0;
+        if (!asInt(e, id) || id < 1 || id > 52) return false;
+        out.push_back(id);
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool readIdLists(const Json* v, std::array<std::vector<int>, N>& out) {
+    if (!v || !v->is_array() || v->size() != N) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (!readIds(&(*v)[i], out[i])) return false;
+    return true;
+}
+
+bool readCard(const Json& o, Card& c) {
+    std::string pile;
+    bool ok = boolMember(o, "faceUp", c.faceUp) && stringMember(o, "color", c.color) &&
+              stringMember(o, "columnDisplay", c.columnDisplay) && stringMember(o, "suit", c.suit) &&
+              stringMember(o, "pile", pile) && intMember(o, "columnId", c.columnId) && intMember(o, "id", c.id) &&
+              intMember(o, "foundationId", c.foundationId) && intMember(o, "value", c.value) &&
+              boolMember(o, "revealed", c.revealed) && stringMember(o, "rank", c.rank);
+    c.pile = pileFromName(pile);
+    return ok && c.pile != Pile::None;
+}
+
+bool readScore(const Json* v, ScoreState& s) {
+    return v && v->is_object() && stringMember(*v, "mode", s.mode) && isScoreMode(s.mode) &&
+           intMember(*v, "standard", s.standard) && intMember(*v, "vegas", s.vegas) &&
+           intMember(*v, "vegasCumulative", s.vegasCumulative);
+}
+
+// Each listed card's record must agree with the pile that lists it.
+bool pileAgrees(const Saved& s, const std::vector<int>& ids, Pile kind, int id, std::string& why) {
+    bool faceDownAllowed = kind == Pile::Column;
+    for (int cardId : ids) {
+        const Card& c = s.deck[static_cast<std::size_t>(cardId - 1)];
+        bool agrees = c.pile == kind && (kind != Pile::Column || c.columnId == id) &&
+                      (kind != Pile::Foundation || c.foundationId == id);
+        if (!agrees) {
+            why = "card " + std::to_string(cardId) + " is listed in " + pileName(kind) +
+                  (id ? " " + std::to_string(id) : std::string()) + " but its record says otherwise";
+            return false;
+        }
+        // Face-down cards lie only at the foot of a column, under its face-up cards.
+        if (!c.revealed && !faceDownAllowed) {
+            why = "card " + std::to_string(cardId) + " is face down where no card can be";
+            return false;
+        }
+        if (c.revealed) faceDownAllowed = false;
+    }
+    if (kind == Pile::Column && !ids.empty() && !s.deck[static_cast<std::size_t>(ids.back() - 1)].revealed) {
+        why = "column " + std::to_string(id) + " has a face-down top card";
+        return false;
+    }
+    return true;
+}
+
+bool readSaved(const Json& v, Saved& s, std::string& why) {
+    if (!v.is_object()) return why = "not an object", false;
+    if (!readIds(member(v, "stock"), s.stock)) return why = "\"stock\" is missing or not a list of card ids", false;
+    if (!readIds(member(v, "waste"), s.waste)) return why = "\"waste\" is missing or not a list of card ids", false;
+    if (!readIdLists(member(v, "foundation"), s.foundations))
+        return why = "\"foundation\" is missing or not 4 lists of card ids", false;
+    if (!readIdLists(member(v, "column"), s.columns)) return why = "\"column\" is missing or not 7 lists of card ids", false;
+
+    const Json* deck = member(v, "deck");
+    if (!deck || !deck->is_array() || deck->size() != 52) return why = "\"deck\" is missing or not 52 cards", false;
+    std::set<std::pair<std::string, int>> faces;
+    std::set<std::string> suits;
+    for (std::size_t i = 0; i < 52; ++i) {
+        Card c;
+        if (!readCard((*deck)[i], c)) return why = "deck card " + std::to_string(i + 1) + " is damaged", false;
+        if (c.id != static_cast<int>(i + 1))
+            return why = "deck card " + std::to_string(i + 1) + " has the id " + std::to_string(c.id), false;
+        if (c.value < 1 || c.value > 13 || (c.color != "black" && c.color != "red"))
+            return why = "deck card " + std::to_string(i + 1) + " has an impossible value or colour", false;
+        faces.insert({c.suit, c.value});
+        suits.insert(c.suit);
+        s.deck.push_back(std::move(c));
+    }
+    if (faces.size() != 52 || suits.size() != 4) return why = "\"deck\" does not hold 52 different cards", false;
+
+    const Json* initial = member(v, "intitalCards");
+    if (!initial || !initial->is_array()) return why = "\"intitalCards\" is missing or not a list", false;
+
+    if (!intMember(v, "cardsToDraw", s.cardsToDraw) || (s.cardsToDraw != 1 && s.cardsToDraw != 3))
+        return why = "\"cardsToDraw\" is not 1 or 3", false;
+    if (!boolMember(v, "gameWon", s.gameWon)) return why = "\"gameWon\" is missing or not true or false", false;
+    if (!boolMember(v, "isRandomShuffle", s.isRandomShuffle))
+        return why = "\"isRandomShuffle\" is missing or not true or false", false;
+    if (!intMember(v, "recycleCount", s.recycleCount) || s.recycleCount < 1)
+        return why = "\"recycleCount\" is missing or below 1", false;
+    if (!intMember(v, "moveCount", s.moveCount) || s.moveCount < 0)
+        return why = "\"moveCount\" is missing or negative", false;
+    if (!intMember(v, "time", s.time) || s.time < 0) return why = "\"time\" is missing or negative", false;
+    if (!readScore(member(v, "score"), s.score))
+        return why = "\"score\" is missing, damaged or of an unknown mode", false;
+
+    bool listed[53] = {};
+    int count = 0;
+    auto mark = [&](const std::vector<int>& ids) {
+        for (int id : ids) {
+            if (listed[id]) return why = "card " + std::to_string(id) + " is listed twice", false;
+            listed[id] = true;
+            ++count;
+        }
+        return true;
+    };
+    if (!mark(s.stock) || !mark(s.waste)) return false;
+    for (const auto& f : s.foundations)
+        if (!mark(f)) return false;
+    for (const auto& c : s.columns)
+        if (!mark(c)) return false;
+    if (count != 52) return why = "the piles hold " + std::to_string(count) + " cards, not 52", false;
+
+    if (!pileAgrees(s, s.stock, Pile::Stock, 0, why) || !pileAgrees(s, s.waste, Pile::Waste, 0, why)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!pileAgrees(s, s.foundations[static_cast<std::size_t>(i)], Pile::Foundation, i + 1, why)) return false;
+    for (int i = 0; i < 7; ++i)
+        if (!pileAgrees(s, s.columns[static_cast<std::size_t>(i)], Pile::Column, i + 1, why)) return false;
+    return true;
+}
+}  // namespace
+
+Json gameStateToJson(const Klondike& g) {
+    const TableModel& t = g.table;
+    Json foundations = Json::array(), columns = Json::array(), deck = Json::array();
+    for (const auto& f : t.foundations) foundations.push_back(idList(f));
+    for (const auto& c : t.columns) columns.push_back(idList(c));
+    for (const Card& c : t.deck.cards) deck.push_back(cardRecord(c));
+    return {{"stock", idList(t.stock)},
+            {"waste", idList(t.waste)},
+            {"foundation", std::move(foundations)},
+            {"column", std::move(columns)},
+            {"deck", std::move(deck)},
+            {"intitalCards", Json(t.deck.deal())},
+            {"cardsToDraw", g.cardsToDraw},
+            {"gameWon", g.gameWon},
+            {"isRandomShuffle", g.isRandomShuffle},
+            {"recycleCount", g.recycleCount},
+            {"moveCount", g.moveCount},
+            {"score",
+             {{"mode", g.scoreState.mode},
+              {"standard", g.scoreState.standard},
+              {"vegas", g.scoreState.vegas},
+              {"vegasCumulative", g.scoreState.vegasCumulative}}},
+            {"time", g.elapsedSeconds}};
+}
+
+bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
+    if (g.table.deck.cards.size() != 52) {
+        why = "the deck to restore into has no 52 cards";
+        return false;
+    }
+    Saved s;
+    if (!readSaved(v, s, why)) return false;
+
+    TableModel& t = g.table;
+    for (std::size_t i = 0; i < 52; ++i) {
+        // origId stays as the fresh deck made it: the file's copy is never read back.
+        const int origId = t.deck.cards[i].origId;
+        t.deck.cards[i] = std::move(s.deck[i]);
+        t.deck.cards[i].origId = origId;
+    }
+    t.stock = std::move(s.stock);
+    t.waste = std::move(s.waste);
+    t.foundations = std::move(s.foundations);
+    t.columns = std::move(s.columns);
+    g.cardsToDraw = s.cardsToDraw;
+    g.gameWon = s.gameWon;
+    g.isRandomShuffle = s.isRandomShuffle;
+    g.recycleCount = s.recycleCount;
+    g.moveCount = s.moveCount;
+    g.scoreState = std::move(s.score);
+    g.elapsedSeconds = s.time;
+    why.clear();
+    return true;
+}
+
+}  // namespace sol

@@ -1,0 +1,55 @@
+// Lifetime statistics in the preference store: the deal's counts and the win's records.
+#include "rules/statistics.h"
+
+#include "storage/preferences.h"
+
+namespace sol {
+
+namespace {
+void raiseToOne(const std::string& key) {
+    // Counts reset mid-game must not say a game was won without being played.
+    if (preferences::getInt(key) == 0) preferences::add(key, 1);
+}
+
+void keepHigher(const std::string& key, int value) {
+    if (value > preferences::getInt(key)) preferences::set(key, value);
+}
+}  // namespace
+
+void recordDealStatistics(int cardsToDraw, bool randomShuffle) {
+    preferences::add("gamesPlayed", 1);
+    preferences::add(cardsToDraw == 1 ? "gamesPlayed1Card" : "gamesPlayed3Card", 1);
+    if (randomShuffle) preferences::add("randomGamesPlayed", 1);
+}
+
+int dealVegasCumulativeStart(const std::string& mode) {
+    const int start = preferences::getInt("vegasCumulativeScore") - 52;
+    if (mode == "vegas_cumulative") preferences::set("vegasCumulativeScore", start);
+    return start;
+}
+
+void recordWinStatistics(const Klondike& g) {
+    const ScoreState& s = g.scoreState;
+    raiseToOne("gamesPlayed");
+    preferences::add("gamesWon", 1);
+    if (g.isRandomShuffle) {
+        raiseToOne("randomGamesPlayed");
+        preferences::add("randomGamesWon", 1);
+    }
+    if (s.mode == "vegas_cumulative") {
+        preferences::set("vegasCumulativeScore", s.vegasCumulative);
+        keepHigher("highscoreVegasCumulative", s.vegasCumulative);
+    }
+    const std::string draw = g.cardsToDraw == 1 ? "1Card" : "3Card";
+    raiseToOne("gamesPlayed" + draw);
+    preferences::add("gamesWon" + draw, 1);
+    if (s.mode == "standard") keepHigher("highscore" + draw + "Standard", s.standard);
+    else if (s.mode == "standard_timed") keepHigher("highscore" + draw + "StandardTimed", s.standard);
+    else if (s.mode == "vegas") keepHigher("highscore" + draw + "Vegas", s.vegas);
+    const std::string best = "bestTime" + draw;
+    const int bestTime = preferences::getInt(best);
+    if (g.elapsedSeconds < bestTime || bestTime == 0) preferences::set(best, g.elapsedSeconds);
+    preferences::save();
+}
+
+}  // namespace sol
