@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, twice:
+#   build/       warnings as errors, then ctest, then each benchmark once, briefly
+#   build-asan/  AddressSanitizer and UBSan, then ctest again
+# Exits non-zero when a build, a test or a benchmark run fails.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="$(nproc)"
+failures=()
+passed=0 failed=0
+
+"$root/scripts/deps.sh" test || exit 1
+
+# Runs ctest in a build folder and adds its counts to the totals.
+run_ctest() {
+  local dir="$1" log
+  log="$(mktemp)"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+  if [[ -n "$line" ]]; then
+    local bad total
+    bad="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")"
+    total="$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")"
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  rm -f "$log"
+  ((rc == 0)) || failures+=("tests in $dir")
+}
+
+# Runs each benchmark for a moment: proof that it runs, not a timing.
+run_benchmarks() {
+  local dir="$1" b
+  local x=()
+  # The OpenGL benchmarks need a display; give them a virtual one.
+  if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    x=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  fi
+  for b in "$dir"/bench/bench_*; do
+    [[ -x "$b" && -f "$b" ]] || continue
+    echo "== $(basename "$b")"
+    if ! "${x[@]}" "$b" --benchmark_min_time=0.01; then
+      failures+=("benchmark $(basename "$b")")
+    fi
+  done
+}
+
+echo "== build/ (warnings as errors)"
+if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOL_WERROR=ON \
+   && cmake --build build -j"$jobs"; then
+  run_ctest build
+  run_benchmarks build
+else
+  failures+=("build in build/")
+fi
+
+echo "== build-asan/ (AddressSanitizer, UBSan)"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOL_SANITIZE=ON -DSOL_BENCH=OFF \
+   && cmake --build build-asan -j"$jobs"; then
+  run_ctest build-asan
+else
+  failures+=("build in build-asan/")
+fi
+
+if ((${#failures[@]})); then
+  printf 'FAILED: %s\n' "${failures[@]}"
+fi
+echo "total: $passed passed, $failed failed"
+((${#failures[@]} == 0))
