@@ -1,0 +1,310 @@
+// The hint engine. The candidates are tried in a fixed order and the first one found wins;
+// that order is the engine's whole judgement. Columns and foundations are taken in ascending
+// number unless a step says otherwise; several steps scan source columns from 7 down to 1.
+//
+// Everything is read through a small view built at the start of each call (pile pointers,
+// foundation sizes, where each column's face-up run starts), so the scans below allocate
+// nothing; the only buffer is the returned record's card list.
+#include "hints/hintEngine.h"
+
+#include <algorithm>
+#include <string>
+
+namespace sol {
+
+CardFaces cardFacesOf(const Deck& deck) {
+    CardFaces faces;
+    std::vector<const std::string*> suits, colors;
+    auto indexOf = [](std::vector<const std::string*>& seen, const std::string& s) {
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (*seen[i] == s) return static_cast<int>(i);
+        seen.push_back(&s);
+        return static_cast<int>(seen.size() - 1);
+    };
+    for (const Card& c : deck.cards) {
+        if (c.id < 1 || c.id > 52) continue;  // the deck keeps cards[k-1].id == k
+        CardFaces::Face& f = faces.byId[static_cast<std::size_t>(c.id)];
+        f.value = c.value;
+        f.suit = indexOf(suits, c.suit);
+        f.color = indexOf(colors, c.color);
+    }
+    return faces;
+}
+
+namespace {
+
+using Cards = std::vector<int>;
+
+class Engine {
+public:
+    Engine(const Klondike& g, const CardFaces& faces, Hint& out) : g_(g), t_(g.table), f_(faces), out_(out) {
+        for (int i = 0; i < 7; ++i) {
+            const Cards& col = t_.columns[static_cast<std::size_t>(i)];
+            int rs = static_cast<int>(col.size());
+            while (rs > 0 && revealed(col[static_cast<std::size_t>(rs - 1)])) --rs;
+            runStart_[i] = rs;
+            if (rs > 0) anyFaceDown_ = true;  // a face-down card lies at rs - 1
+        }
+        for (int i = 0; i < 4; ++i) fsize_[i] = static_cast<int>(t_.foundations[static_cast<std::size_t>(i)].size());
+    }
+
+    void run();
+
+private:
+    // --- reading the table (columns and foundations numbered from 1)
+    const Cards& col(int c) const { return t_.columns[static_cast<std::size_t>(c - 1)]; }
+    const Cards& fnd(int f) const { return t_.foundations[static_cast<std::size_t>(f - 1)]; }
+    int size(int c) const { return static_cast<int>(col(c).size()); }
+    int top(int c) const { return col(c).back(); }
+    int at(int c, int i) const { return col(c)[static_cast<std::size_t>(i)]; }
+    int fsize(int f) const { return fsize_[f - 1]; }
+    const CardFaces::Face& face(int id) const { return f_.byId[static_cast<std::size_t>(id)]; }
+    int value(int id) const { return face(id).value; }
+    bool revealed(int id) const { return t_.card(id).revealed; }
+    // The face-up run of column c is at(c, runStart(c)) .. top; empty when runStart == size.
+    int runStart(int c) const { return runStart_[c - 1]; }
+    bool hasRun(int c) const { return runStart(c) < size(c); }
+    bool runUncovers(int c) const { return hasRun(c) && runStart(c) > 0; }
+    int base(int c) const { return at(c, runStart(c)); }
+
+    // --- the rules the engine judges by
+    bool fitsOnCard(int id, int topId) const {
+        return revealed(topId) && value(id) + 1 == value(topId) && face(id).color != face(topId).color;
+    }
+    bool fitsColumn(int id, int c) const { return size(c) == 0 ? value(id) == 13 : fitsOnCard(id, top(c)); }
+    bool fitsFoundation(int id, int f) const {
+        if (fsize(f) == 0) return value(id) == 1;
+        int t = fnd(f).back();
+        return value(id) == value(t) + 1 && face(id).suit == face(t).suit;
+    }
+    // A column's top card that can be picked up (a face-down top is no source).
+    bool topMovable(int c) const { return hasRun(c); }
+    int wasteTop() const { return t_.waste.empty() ? 0 : t_.waste.back(); }
+
+    // --- proposals; each returns true so a step can `return propose...`
+    bool proposeFromColumn(int c, int fromIndex, Pile to, int toId) {
+        for (int i = size(c) - 1; i >= fromIndex; --i) out_.cards.push_back(at(c, i));
+        return set(Pile::Column, c, to, toId);
+    }
+    bool proposeSingle(int id, Pile from, int fromId, Pile to, int toId) {
+        out_.cards.push_back(id);
+        return set(from, fromId, to, toId);
+    }
+    bool set(Pile from, int fromId, Pile to, int toId) {
+        out_.fromPile = from;
+        out_.fromPileId = fromId;
+        out_.toPile = to;
+        out_.toPileId = toId;
+        return true;
+    }
+
+    bool aceHome();
+    bool twoHome();
+    bool uncoverByRun();
+    bool uncoverByBaseHome();
+    bool uncoverByFoundationCard();
+    bool rearrange();
+    bool wasteToColumn();
+    bool wasteHome();
+    bool columnHome();
+    bool digOutNextCard();
+    bool stockLookAhead(bool afterRecycle) const;
+    bool qualifies(int id) const;
+
+    const Klondike& g_;
+    const TableModel& t_;
+    const CardFaces& f_;
+    Hint& out_;
+    int runStart_[7] = {};
+    int fsize_[4] = {};
+    int order_[4] = {1, 2, 3, 4};  // foundations by ascending size, ties by number
+    bool anyFaceDown_ = false;
+};
+
+void Engine::run() {
+    if (fsize_[0] + fsize_[1] + fsize_[2] + fsize_[3] >= 52) return;  // won: the empty record
+    if (aceHome() || twoHome()) return;
+    if (anyFaceDown_ && (uncoverByRun() || uncoverByBaseHome() || uncoverByFoundationCard() || rearrange())) return;
+    if (wasteToColumn() || wasteHome()) return;
+    // A stable insertion sort keeps equally full foundations in number order, so the same
+    // table always gives the same hint.
+    for (int i = 1; i < 4; ++i)
+        for (int j = i; j > 0 && fsize(order_[j]) < fsize(order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+    if (columnHome() || digOutNextCard()) return;
+    if (stockLookAhead(false) || (g_.canRecycle() && stockLookAhead(true))) set(Pile::Stock, 0, Pile::Waste, 0);
+}
+
+bool Engine::aceHome() {
+    int f = 1;
+    while (f <= 4 && fsize(f) != 0) ++f;
+    if (f > 4) return false;
+    for (int c = 1; c <= 7; ++c)
+        if (topMovable(c) && value(top(c)) == 1) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+    int w = wasteTop();
+    if (w && value(w) == 1) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+    return false;
+}
+
+bool Engine::twoHome() {
+    int w = wasteTop();
+    for (int f = 1; f <= 4; ++f) {
+        if (fsize(f) != 1) continue;
+        int suit = face(fnd(f).back()).suit;
+        auto isTwo = [&](int id) { return value(id) == 2 && face(id).suit == suit; };
+        for (int c = 1; c <= 7; ++c)
+            if (topMovable(c) && isTwo(top(c))) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+        if (w && isTwo(w)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+    }
+    return false;
+}
+
+bool Engine::uncoverByRun() {
+    for (int c = 7; c >= 1; --c) {
+        if (!runUncovers(c)) continue;
+        int b = base(c);
+        for (int d = 1; d <= 7; ++d)
+            if (d != c && fitsColumn(b, d)) return proposeFromColumn(c, runStart(c), Pile::Column, d);
+        if (runStart(c) == size(c) - 1)
+            for (int f = 1; f <= 4; ++f)
+                if (fsize(f) > 0 && fitsFoundation(b, f)) return proposeSingle(b, Pile::Column, c, Pile::Foundation, f);
+    }
+    return false;
+}
+
+bool Engine::uncoverByBaseHome() {
+    for (int c = 7; c >= 1; --c) {
+        if (!runUncovers(c)) continue;
+        int f = 1;
+        while (f <= 4 && !(fsize(f) > 2 && fitsFoundation(base(c), f))) ++f;
+        // A lone base that fits home was already proposed when uncovering by run.
+        if (f > 4 || runStart(c) + 1 >= size(c)) continue;
+        int deepest = at(c, runStart(c) + 1);
+        for (int d = 1; d <= 7; ++d)
+            if (d != c && size(d) > 0 && fitsOnCard(deepest, top(d)))
+                return proposeFromColumn(c, runStart(c) + 1, Pile::Column, d);
+    }
+    return false;
+}
+
+bool Engine::uncoverByFoundationCard() {
+    for (int c = 7; c >= 1; --c) {
+        if (!runUncovers(c)) continue;
+        int b = base(c);
+        int f = 1;
+        for (; f <= 4; ++f) {
+            if (fsize(f) <= 2) continue;
+            int t = fnd(f).back();
+            if (value(t) == value(b) + 1 && face(t).color != face(b).color) break;
+        }
+        if (f > 4) continue;
+        int t = fnd(f).back();
+        for (int d = 1; d <= 7; ++d)
+            if (d != c && size(d) > 0 && fitsOnCard(t, top(d)))
+                return proposeSingle(t, Pile::Foundation, f, Pile::Column, d);
+    }
+    return false;
+}
+
+bool Engine::rearrange() {
+    for (int c = 7; c >= 1; --c) {
+        if (!hasRun(c) || value(base(c)) == 13) continue;
+        for (int d = 1; d <= 7; ++d)
+            if (d != c && size(d) > 0 && fitsOnCard(base(c), top(d)))
+                return proposeFromColumn(c, runStart(c), Pile::Column, d);
+    }
+    return false;
+}
+
+bool Engine::wasteToColumn() {
+    int w = wasteTop();
+    if (!w) return false;
+    for (int c = 1; c <= 7; ++c)
+        if (fitsColumn(w, c)) return proposeSingle(w, Pile::Waste, 0, Pile::Column, c);
+    return false;
+}
+
+bool Engine::wasteHome() {
+    int w = wasteTop();
+    if (!w) return false;
+    for (int f = 1; f <= 4; ++f)
+        if (fsize(f) >= 2 && fitsFoundation(w, f)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+    return false;
+}
+
+bool Engine::columnHome() {
+    for (int f : order_) {
+        if (fsize(f) < 2) continue;
+        for (int c = 1; c <= 7; ++c)
+            if (topMovable(c) && fitsFoundation(top(c), f)) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+    }
+    return false;
+}
+
+bool Engine::digOutNextCard() {
+    for (int f : order_) {
+        if (fsize(f) <= 2) continue;
+        const CardFaces::Face& t = face(fnd(f).back());
+        int foundCol = 0, foundAt = 0;
+        for (int c = 7; c >= 1 && !foundCol; --c)
+            for (int i = size(c) - 1; i >= runStart(c); --i) {
+                const CardFaces::Face& x = face(at(c, i));
+                if (x.suit == t.suit && x.value == t.value + 1) {
+                    foundCol = c;
+                    foundAt = i;
+                    break;
+                }
+            }
+        if (!foundCol || value(at(foundCol, foundAt)) == 13 || foundAt == size(foundCol) - 1) continue;
+        int deepest = at(foundCol, foundAt + 1);
+        for (int d = 1; d <= 7; ++d)
+            if (d != foundCol && size(d) > 0 && fitsOnCard(deepest, top(d)))
+                return proposeFromColumn(foundCol, foundAt + 1, Pile::Column, d);
+    }
+    return false;
+}
+
+bool Engine::qualifies(int id) const {
+    for (int f = 1; f <= 4; ++f)
+        if (fitsFoundation(id, f)) return true;
+    for (int c = 1; c <= 7; ++c)
+        if (fitsColumn(id, c)) return true;
+    return false;
+}
+
+// The cards that successive turns bring to the top of the waste: positions n+1-k, n+1-2k, …
+// down to 1 (1 = bottom). After a recycle the stock would be the present stock, bottom to top,
+// then the waste from its top down to its bottom.
+bool Engine::stockLookAhead(bool afterRecycle) const {
+    const Cards& stock = t_.stock;
+    const Cards& waste = t_.waste;
+    const int ns = static_cast<int>(stock.size());
+    const int nw = static_cast<int>(waste.size());
+    const int n = afterRecycle ? ns + nw : ns;
+    if (n == 0) return false;
+    // A draw count below 1 (a damaged saved game) would never reach position 1.
+    const int k = std::max(1, g_.cardsToDraw);
+    int p = n + 1;
+    do {
+        p = std::max(p - k, 1);
+        int id = p <= ns ? stock[static_cast<std::size_t>(p - 1)] : waste[static_cast<std::size_t>(nw - (p - ns))];
+        if (qualifies(id)) return true;
+    } while (p > 1);
+    return false;
+}
+
+}  // namespace
+
+void getHint(const Klondike& g, const CardFaces& faces, Hint& out) {
+    out.cards.clear();
+    out.fromPile = out.toPile = Pile::None;
+    out.fromPileId = out.toPileId = 0;
+    Engine(g, faces, out).run();
+}
+
+Hint getHint(const Klondike& g) {
+    Hint h;
+    getHint(g, cardFacesOf(g.table.deck), h);
+    return h;
+}
+
+}  // namespace sol
