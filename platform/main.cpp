@@ -1,0 +1,14 @@
+// The desktop executable: the shell's options, then the shell's run.
+#include <cstdio>
+
+#include "platform/shell.h"
+
+int main(int argc, char** argv) {
+    plat::ShellOptions o;
+    if (!plat::parseOptions(argc, argv, o)) std::fputs(plat::usageText(), stderr);
+    if (o.help) {
+        std::fputs(plat::usageText(), stdout);
+        return 0;
+    }
+    return plat::Shell(std::move(o)).run();
+}

@@ -1,0 +1,539 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <SDL_image.h>
+
+#include "engine/log.h"
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kSystemFallback = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+// Text textures not drawn for this many frames are freed, so a ticking clock text does not
+// pile up one texture per second.
+constexpr std::uint64_t kTextKeepFrames = 120;
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color tintOf(const eng::Color& c, float alpha) {
+    return SDL_Color{to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)};
+}
+
+Affine localOf(const eng::DisplayObject& o) {
+    const float rad = o.rotation * kPi / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    return Affine{cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
+}
+
+bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+
+// The outline of a rectangle of half-size hw × hh with rounded corners of radius r, clockwise
+// from the top-right corner. A circle is the case hw = hh = r.
+std::vector<SDL_FPoint> roundedPath(float hw, float hh, float r, int segs) {
+    r = std::clamp(r, 0.0f, std::min(hw, hh));
+    std::vector<SDL_FPoint> pts;
+    pts.reserve(static_cast<std::size_t>(4 * (segs + 1)));
+    const float cx[4] = {hw - r, hw - r, -hw + r, -hw + r};
+    const float cy[4] = {-hh + r, hh - r, hh - r, -hh + r};
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -90.0f + 90.0f * corner;
+        for (int i = 0; i <= segs; ++i) {
+            const float ang = (start + 90.0f * i / segs) * kPi / 180.0f;
+            pts.push_back({cx[corner] + r * std::cos(ang), cy[corner] + r * std::sin(ang)});
+        }
+    }
+    return pts;
+}
+
+SDL_Vertex vert(const Affine& m, SDL_FPoint p, SDL_Color c) {
+    SDL_Vertex v{};
+    m.apply(p.x, p.y, v.position.x, v.position.y);
+    v.color = c;
+    return v;
+}
+
+}  // namespace
+
+Affine Affine::then(const Affine& l) const {
+    return Affine{a * l.a + c * l.b, b * l.a + d * l.b,
+                  a * l.c + c * l.d, b * l.c + d * l.d,
+                  a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
+}
+
+void Affine::apply(float x, float y, float& px, float& py) const {
+    px = a * x + c * y + tx;
+    py = b * x + d * y + ty;
+}
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            ok = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+        } else {
+            out.push_back(cp);
+            i += static_cast<std::size_t>(len);
+        }
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+Renderer::Renderer(SDL_Renderer* r) : r_(r) {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    if (measurerInstalled_) eng::setTextMeasurer({});
+    dropTextures();
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void Renderer::dropTextures() {
+    for (auto& [key, t] : images_)
+        if (t) SDL_DestroyTexture(t);
+    images_.clear();
+    for (auto& [key, t] : texts_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    texts_.clear();
+}
+
+void Renderer::installTextMeasurer() {
+    measurerInstalled_ = true;
+    eng::setTextMeasurer([this](const eng::DisplayObject& t) {
+        const float s = eng::hasEngine() ? eng::engine().screen().scale : 1.0f;
+        return measure(t, s > 0 ? s : 1.0f);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walking the tree
+
+void Renderer::draw(eng::Engine& e) {
+    engine_ = &e;
+    ++frame_;
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    const auto& sm = e.screen();
+    const Affine screen{sm.scale, 0, 0, sm.scale, sm.originX, sm.originY};
+    drawObject(e.stage(), screen, 1.0f);
+    if (frame_ % kTextKeepFrames == 0) sweepTexts();
+}
+
+void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha) {
+    if (!o.isVisible || o.isRemoved()) return;
+    const float a = alpha * o.alpha;
+    if (a <= 0.0f) return;
+    const Affine m = parent.then(localOf(o));
+    switch (o.kind()) {
+    case eng::ObjKind::Group:
+        for (const auto& child : static_cast<const eng::Group&>(o).children()) drawObject(*child, m, a);
+        break;
+    case eng::ObjKind::Image: drawImage(o, m, a); break;
+    case eng::ObjKind::Rect:
+    case eng::ObjKind::RoundedRect:
+    case eng::ObjKind::Circle: drawShape(o, m, a); break;
+    case eng::ObjKind::Line: drawLine(o, m, a); break;
+    case eng::ObjKind::Text: drawText(o, m, a); break;
+    }
+}
+
+namespace {
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T> void pod(const T& v) { bytes(&v, sizeof v); }
+    void str(const std::string& s) { pod(s.size()); bytes(s.data(), s.size()); }
+    void color(const eng::Color& c) { pod(c.r); pod(c.g); pod(c.b); pod(c.a); }
+};
+
+void hashObject(Hasher& h, const eng::DisplayObject& o) {
+    h.pod(&o);
+    h.pod(o.isVisible);
+    if (!o.isVisible || o.isRemoved()) return;
+    const float props[] = {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.width, o.height,
+                           o.strokeWidth, o.cornerRadius, o.x2, o.y2, o.fontSize, o.wrapWidth};
+    h.bytes(props, sizeof props);
+    h.color(o.fill);
+    h.color(o.stroke);
+    switch (o.kind()) {
+    case eng::ObjKind::Image: h.str(o.imagePath); break;
+    case eng::ObjKind::Text:
+        h.str(o.text);
+        h.str(o.font);
+        h.pod(o.align);
+        break;
+    case eng::ObjKind::Group: {
+        const auto& kids = static_cast<const eng::Group&>(o).children();
+        h.pod(kids.size());
+        for (const auto& k : kids) hashObject(h, *k);
+        break;
+    }
+    default: break;
+    }
+}
+}  // namespace
+
+std::uint64_t Renderer::stageHash(eng::Engine& e) const {
+    Hasher h;
+    const auto& sm = e.screen();
+    h.pod(sm.pixelWidth);
+    h.pod(sm.pixelHeight);
+    h.pod(sm.scale);
+    hashObject(h, e.stage());
+    return h.h;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images and shapes
+
+SDL_Texture* Renderer::image(const std::string& path) {
+    auto it = images_.find(path);
+    if (it != images_.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    const auto full = engine_ ? engine_->files().path(path, eng::Folder::Resource) : std::nullopt;
+    if (!full) {
+        eng::log::line("Image error: not a resource name: \"" + path + "\"");
+    } else if (SDL_Surface* s = IMG_Load(full->c_str())) {
+        tex = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else eng::log::line("Image error: " + path + ": " + SDL_GetError());
+    } else {
+        eng::log::line("Image error: " + path + ": " + IMG_GetError());
+    }
+    images_[path] = tex;
+    return tex;
+}
+
+void Renderer::drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint) {
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const float dot = m.a * m.c + m.b * m.d;
+    if (sx * sy > 0 && std::fabs(dot) <= 1e-4f * sx * sy) {
+        // No shear: one copy, which the software renderer blits far faster than triangles.
+        const float dw = w * sx, dh = h * sy;
+        const SDL_FRect dst{m.tx - dw / 2, m.ty - dh / 2, dw, dh};
+        const double angle = std::atan2(m.b, m.a) * 180.0 / kPi;
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    const float hw = w / 2, hh = h / 2;
+    const SDL_FPoint corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = vert(m, corners[i], white);
+        v[i].tex_coord = uv[i];
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+void Renderer::drawImage(const eng::DisplayObject& o, const Affine& m, float alpha) {
+    if (o.width <= 0 || o.height <= 0 || o.imagePath.empty()) return;
+    if (SDL_Texture* tex = image(o.imagePath)) drawTexture(tex, o.width, o.height, m, tintOf(o.fill, alpha));
+}
+
+void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alpha) {
+    const float hw = o.width / 2, hh = o.height / 2;
+    if (hw <= 0 || hh <= 0) return;
+    const bool circle = o.kind() == eng::ObjKind::Circle;
+    const float radius = circle ? std::min(hw, hh) : o.kind() == eng::ObjKind::RoundedRect ? o.cornerRadius : 0.0f;
+    // Enough segments that a curve looks round at its size in pixels.
+    const float pxRadius = radius * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const int segs = radius <= 0 ? 1 : std::clamp(static_cast<int>(pxRadius / 2), 3, 24);
+
+    const SDL_Color fill = tintOf(o.fill, alpha);
+    if (fill.a > 0) {
+        const auto path = roundedPath(hw, hh, radius, segs);
+        std::vector<SDL_Vertex> v;
+        v.reserve(path.size() + 1);
+        v.push_back(vert(m, {0, 0}, fill));
+        for (const auto& p : path) v.push_back(vert(m, p, fill));
+        std::vector<int> idx;
+        const int n = static_cast<int>(path.size());
+        for (int i = 0; i < n; ++i) {
+            idx.push_back(0);
+            idx.push_back(1 + i);
+            idx.push_back(1 + (i + 1) % n);
+        }
+        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+    const SDL_Color stroke = tintOf(o.stroke, alpha);
+    if (o.strokeWidth > 0 && stroke.a > 0) {
+        // The outline is centred on the shape's edge.
+        const float half = o.strokeWidth / 2;
+        const auto outer = roundedPath(hw + half, hh + half, radius > 0 ? radius + half : 0, segs);
+        const auto inner = roundedPath(std::max(hw - half, 0.0f), std::max(hh - half, 0.0f),
+                                       std::max(radius - half, 0.0f), segs);
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        const int n = static_cast<int>(outer.size());
+        for (int i = 0; i < n; ++i) {
+            v.push_back(vert(m, outer[i], stroke));
+            v.push_back(vert(m, inner[i], stroke));
+        }
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const int q[6] = {2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1};
+            idx.insert(idx.end(), q, q + 6);
+        }
+        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+}
+
+void Renderer::drawLine(const eng::DisplayObject& o, const Affine& m, float alpha) {
+    const float len = std::hypot(o.x2, o.y2);
+    if (len <= 0) return;
+    const SDL_Color c = tintOf(o.stroke, alpha);
+    if (c.a == 0) return;
+    const float half = (o.strokeWidth > 0 ? o.strokeWidth : 1.0f) / 2;
+    const float nx = -o.y2 / len * half, ny = o.x2 / len * half;
+    SDL_Vertex v[4] = {vert(m, {nx, ny}, c), vert(m, {o.x2 + nx, o.y2 + ny}, c),
+                       vert(m, {o.x2 - nx, o.y2 - ny}, c), vert(m, {-nx, -ny}, c)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+TTF_Font* Renderer::font(const std::string& name, int px) {
+    std::string path;
+    if (name == "\x01" "fallback") {
+        path = fallbackPath_;
+    } else {
+        eng::Engine* e = engine_ ? engine_ : eng::hasEngine() ? &eng::engine() : nullptr;
+        const auto full = e ? e->files().path(name, eng::Folder::Resource) : std::nullopt;
+        if (!full) {
+            if (badFontNames_.insert(name).second)
+                eng::log::line("Font error: not a resource name: \"" + name + "\"");
+            return nullptr;
+        }
+        path = *full;
+    }
+    const auto key = std::make_pair(path, px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // A missing file is reported once, not once per size.
+    const auto missingKey = std::make_pair(path, -1);
+    if (fonts_.count(missingKey)) return nullptr;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f) {
+        eng::log::line("Font error: " + name + ": " + TTF_GetError());
+        fonts_[missingKey] = nullptr;
+        return nullptr;
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+TTF_Font* Renderer::fallbackFont(int px) {
+    if (!fallbackSearched_) {
+        fallbackSearched_ = true;
+        eng::Engine* e = engine_ ? engine_ : eng::hasEngine() ? &eng::engine() : nullptr;
+        const auto shipped = e ? e->files().path("fallback.ttf", eng::Folder::Resource) : std::nullopt;
+        if (shipped && fileExists(*shipped)) fallbackPath_ = *shipped;
+        else if (fileExists(kSystemFallback)) fallbackPath_ = kSystemFallback;
+        else eng::log::line("Font error: no fallback font; symbols the game font lacks show as boxes");
+    }
+    return fallbackPath_.empty() ? nullptr : font("\x01" "fallback", px);
+}
+
+bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out) {
+    TTF_Font* main = font(o.font, px);
+    if (!main) return false;
+    TTF_Font* fb = nullptr;
+    bool fbTried = false;
+    out = TextLayout{};
+    out.lineSkip = TTF_FontLineSkip(main);
+    out.ascent = TTF_FontAscent(main);
+
+    // Each code point goes to the game font when it has the glyph, else to the fallback.
+    struct Glyph { char32_t cp; TTF_Font* f; };
+    std::vector<Glyph> glyphs;
+    for (char32_t cp : decodeUtf8(o.text)) {
+        TTF_Font* f = main;
+        if (cp != '\n' && cp != ' ' && !TTF_GlyphIsProvided32(main, cp)) {
+            if (!fbTried) { fb = fallbackFont(px); fbTried = true; }
+            if (fb && TTF_GlyphIsProvided32(fb, cp)) f = fb;
+        }
+        glyphs.push_back({cp, f});
+    }
+    auto runsOf = [&](std::size_t from, std::size_t to) {
+        std::vector<TextRun> runs;
+        for (std::size_t i = from; i < to; ++i) {
+            if (runs.empty() || runs.back().font != glyphs[i].f) runs.push_back({glyphs[i].f, {}, 0});
+            appendUtf8(runs.back().utf8, glyphs[i].cp);
+        }
+        for (auto& r : runs) {
+            int w = 0, h = 0;
+            if (!r.utf8.empty()) TTF_SizeUTF8(r.font, r.utf8.c_str(), &w, &h);
+            r.width = w;
+        }
+        return runs;
+    };
+    auto widthOf = [](const std::vector<TextRun>& runs) {
+        int w = 0;
+        for (const auto& r : runs) w += r.width;
+        return w;
+    };
+    auto pushLine = [&](std::vector<TextRun> runs) {
+        const int w = widthOf(runs);
+        out.lines.push_back(std::move(runs));
+        out.lineWidths.push_back(w);
+        out.width = std::max(out.width, w);
+    };
+
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= glyphs.size(); ++i) {
+        if (i < glyphs.size() && glyphs[i].cp != '\n') continue;
+        // One paragraph [lineStart, i): greedy word wrap when a width is given.
+        std::size_t start = lineStart;
+        while (wrapPx > 0 && start < i) {
+            std::size_t best = 0;  // end of the longest run of words that fits
+            for (std::size_t k = start + 1; k <= i; ++k) {
+                if (k < i && glyphs[k].cp != ' ') continue;
+                if (widthOf(runsOf(start, k)) > wrapPx) break;
+                best = k;
+            }
+            if (best == 0 || best == i) {
+                if (best == 0) {  // a single word wider than the box stays whole on its line
+                    best = start + 1;
+                    while (best < i && glyphs[best].cp != ' ') ++best;
+                }
+                if (best == i) break;
+            }
+            pushLine(runsOf(start, best));
+            start = best;
+            while (start < i && glyphs[start].cp == ' ') ++start;
+        }
+        pushLine(runsOf(start, i));
+        lineStart = i + 1;
+    }
+    out.height = out.lineSkip * static_cast<int>(out.lines.size());
+    return true;
+}
+
+SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align) {
+    const int w = std::max(1, std::max(boxWidth, lay.width)), h = std::max(1, lay.height);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < lay.lines.size(); ++li) {
+        const int lw = lay.lineWidths[li];
+        int x = align == eng::TextAlign::Left ? 0 : align == eng::TextAlign::Right ? w - lw : (w - lw) / 2;
+        const int y = static_cast<int>(li) * lay.lineSkip;
+        for (const auto& run : lay.lines[li]) {
+            if (run.utf8.empty()) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white);
+            if (!s) continue;
+            // Runs of the fallback font sit on the game font's baseline.
+            SDL_Rect dst{x, y + lay.ascent - TTF_FontAscent(run.font), s->w, s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(s, nullptr, canvas, &dst);
+            SDL_FreeSurface(s);
+            x += run.width;
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, canvas);
+    SDL_FreeSurface(canvas);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++textRasters_;
+    return tex;
+}
+
+eng::TextSize Renderer::measure(const eng::DisplayObject& t, float pixelsPerUnit) {
+    const int px = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelsPerUnit)));
+    const float unitsPerPx = t.fontSize / static_cast<float>(px);
+    const int wrapPx = t.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.wrapWidth / unitsPerPx))) : 0;
+    TextLayout lay;
+    if (t.text.empty() || !layout(t, px, wrapPx, lay)) return {t.wrapWidth, 0};
+    const float w = t.wrapWidth > 0 ? t.wrapWidth : static_cast<float>(lay.width) * unitsPerPx;
+    return {w, static_cast<float>(lay.height) * unitsPerPx};
+}
+
+void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alpha) {
+    if (o.text.empty() || o.fontSize <= 0) return;
+    const float k = std::hypot(m.c, m.d);  // device pixels per unit of the text's own space
+    if (k <= 0) return;
+    const int px = std::max(1, static_cast<int>(std::lround(o.fontSize * k)));
+    const float unitsPerPx = o.fontSize / static_cast<float>(px);
+    const int wrapPx = o.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(o.wrapWidth / unitsPerPx))) : 0;
+
+    std::string key = o.text;
+    key += '\x1f';
+    key += o.font;
+    key += '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+           std::to_string(static_cast<int>(o.align));
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextTexture tt;
+        TextLayout lay;
+        if (layout(o, px, wrapPx, lay)) {
+            tt.tex = rasterise(lay, wrapPx, o.align);
+            if (tt.tex) SDL_QueryTexture(tt.tex, nullptr, nullptr, &tt.w, &tt.h);
+        }
+        it = texts_.emplace(key, tt).first;
+    }
+    it->second.lastFrame = frame_;
+    if (!it->second.tex) return;
+    drawTexture(it->second.tex, it->second.w * unitsPerPx, it->second.h * unitsPerPx, m, tintOf(o.fill, alpha));
+}
+
+void Renderer::sweepTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastFrame >= kTextKeepFrames) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace plat

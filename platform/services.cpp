@@ -1,0 +1,112 @@
+#include "platform/services.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL_image.h>
+
+#include "app/config.h"
+#include "engine/log.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+std::string defaultEnvironment() {
+#if !defined(NDEBUG) || defined(SOL_SIMULATOR)
+    return "simulator";
+#else
+    return "device";
+#endif
+}
+
+std::string defaultPicturesDir() {
+    if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x) return x;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
+    return {};
+}
+
+const char* systemBarModeName(eng::SystemBarMode m) {
+    switch (m) {
+    case eng::SystemBarMode::ImmersiveSticky: return "immersiveSticky";
+    case eng::SystemBarMode::LowProfile: return "lowProfile";
+    case eng::SystemBarMode::Default: return "default";
+    }
+    return "?";
+}
+
+DesktopServices::DesktopServices(std::string environment, int androidApiLevel, CaptureFn capture)
+    : picturesDir(defaultPicturesDir()), apiLevel_(androidApiLevel), capture_(std::move(capture)) {
+    env = std::move(environment);
+}
+
+void DesktopServices::setSystemBarMode(eng::SystemBarMode m) {
+    eng::Services::setSystemBarMode(m);
+    eng::log::line(std::string("System bars: ") + systemBarModeName(m));
+}
+
+void DesktopServices::hideStatusBar() {
+    eng::Services::hideStatusBar();
+    eng::log::line("Status bar: hidden");
+}
+
+bool DesktopServices::captureScreenToAlbum() {
+    ++captures;
+    if (picturesDir.empty()) {
+        eng::log::line("Capture error: no pictures folder");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(picturesDir, ec);
+    if (ec) {
+        eng::log::line("Capture error: " + picturesDir + ": " + ec.message());
+        return false;
+    }
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
+    const std::string base = picturesDir + "/" + sol::config::appName + " " + stamp;
+    // Two captures in the same second keep both files.
+    std::string path = base + ".png";
+    for (int n = 2; fs::exists(path, ec); ++n) path = base + " " + std::to_string(n) + ".png";
+
+    SDL_Surface* s = capture_ ? capture_() : nullptr;
+    if (!s) {
+        eng::log::line("Capture error: the screen could not be read");
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) {
+        eng::log::line("Capture error: " + path + ": " + IMG_GetError());
+        return false;
+    }
+    lastCapturePath = path;
+    eng::log::line("Screenshot saved: " + path);
+    return true;
+}
+
+void DesktopServices::share(const std::string& message, const std::string& url) {
+    eng::Services::share(message, url);
+    // A desktop has no share sheet: the text goes to the clipboard, ready to paste.
+    eng::log::line("Share: " + message + " " + url);
+    if (allowOpen && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText((message + " " + url).c_str());
+}
+
+bool DesktopServices::openUrl(const std::string& url) {
+    eng::Services::openUrl(url);
+    if (!allowOpen) {
+        eng::log::line("Open URL (not opened in this mode): " + url);
+        return false;
+    }
+    // SDL_OpenURL reports success when a handler was started, not that a page opened.
+    const bool started = SDL_OpenURL(url.c_str()) == 0;
+    eng::log::line(std::string("Open URL: ") + url + (started ? " (handed to the desktop)" : " failed: " + std::string(SDL_GetError())));
+    return started;
+}
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+// The desktop's stand-ins for the phone services: system-bar requests are recorded and logged,
+// a screen capture is saved as a PNG in the user's pictures folder, share and open-url go to
+// the desktop's URL handler (or only to the log when opening is off, as in offscreen runs).
+#pragma once
+#include <functional>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+
+namespace plat {
+
+class DesktopServices : public eng::Services {
+public:
+    // Renders the current screen into a new surface (the caller frees it); nullptr on failure.
+    using CaptureFn = std::function<SDL_Surface*()>;
+
+    DesktopServices(std::string environment, int androidApiLevel, CaptureFn capture);
+
+    void setSystemBarMode(eng::SystemBarMode m) override;
+    void hideStatusBar() override;
+    float statusBarHeight() const override { return 0; }
+    int androidApiLevel() const override { return apiLevel_; }
+    std::string environment() const override { return env; }
+    bool captureScreenToAlbum() override;
+    void share(const std::string& message, const std::string& url) override;
+    bool openUrl(const std::string& url) override;
+
+    // Where captures go: XDG_PICTURES_DIR, else ~/Pictures; tests point it elsewhere.
+    std::string picturesDir;
+    // Off in offscreen runs and tests: nothing is launched, the request is only logged.
+    bool allowOpen = true;
+    std::string lastCapturePath;
+
+private:
+    int apiLevel_;
+    CaptureFn capture_;
+};
+
+// "simulator" in a development build, "device" in a release build.
+std::string defaultEnvironment();
+std::string defaultPicturesDir();
+const char* systemBarModeName(eng::SystemBarMode m);
+
+}  // namespace plat

@@ -1,0 +1,541 @@
+#include "platform/shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "app/config.h"
+#include "engine/log.h"
+#include "platform/testScene.h"
+#ifdef SOL_HAVE_STARTAPP
+#include "app/startup.h"
+#endif
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / sol::config::fps;
+constexpr double kMaxFrameMs = 100.0;  // a stall (debugger, window drag) is not game time
+constexpr double kMaxIdleWaitMs = 1000.0;
+
+const DeviceProfile kDevices[] = {
+    {"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
+    {"square", 1440, 1440}, {"small", 720, 1280},
+};
+
+std::optional<int> parseInt(const std::string& s, int lo, int hi) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+double msSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool makeDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) eng::log::line("Folder error: " + dir + ": " + ec.message());
+    return !ec;
+}
+
+SDL_Surface* readRenderer(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        eng::log::line(std::string("Capture error: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace
+
+const DeviceProfile* findDevice(const std::string& name) {
+    for (const auto& d : kDevices)
+        if (name == d.name) return &d;
+    return nullptr;
+}
+
+const char* usageText() {
+    return "Usage: solitaire [options]\n"
+           "  --size WxH       window size (points; pixels offscreen), default 405x720\n"
+           "  --device NAME    phone 1080x1920, tall 1080x2340, tablet 1536x2048, square 1440x1440, small 720x1280\n"
+           "  --data DIR       documents and caches under DIR (default: the user's app data folder)\n"
+           "  --res DIR        resource folder\n"
+           "  --env NAME       environment name the game sees (simulator, device)\n"
+           "  --scene NAME     first scene: simulation, simulation2, enginetest\n"
+           "  --api-level N    pretend to be Android with this API level\n"
+           "  --offscreen      no window: software rendering, exact frame steps\n"
+           "  --script FILE    offscreen: replay a script of timed events\n"
+           "  --out DIR        offscreen: folder for the script's screenshots\n"
+           "  --frames N       offscreen: run N frames\n"
+           "  --record FILE    write every input and lifecycle event to FILE as a script\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
+    bool good = true;
+    auto bad = [&](const std::string& what) {
+        eng::log::line("Option error: " + what);
+        good = false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], value;
+        const bool flag = arg == "--offscreen" || arg == "--help" || arg == "-h";
+        if (!flag) {
+            const auto eq = arg.find('=');
+            if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.erase(eq);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                bad(arg + " needs a value");
+                continue;
+            }
+        }
+        if (arg == "--offscreen") o.offscreen = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--size") {
+            const auto x = value.find('x');
+            auto w = x == std::string::npos ? std::nullopt : parseInt(value.substr(0, x), 16, 8192);
+            auto h = x == std::string::npos ? std::nullopt : parseInt(value.substr(x + 1), 16, 8192);
+            if (w && h) { o.width = *w; o.height = *h; }
+            else bad("--size wants WxH, 16 to 8192 each: \"" + value + "\"");
+        } else if (arg == "--device") {
+            if (const auto* d = findDevice(value)) { o.width = d->width; o.height = d->height; }
+            else bad("unknown device \"" + value + "\"");
+        } else if (arg == "--frames") {
+            if (auto n = parseInt(value, 0, 10'000'000)) o.frames = *n;
+            else bad("--frames wants a count: \"" + value + "\"");
+        } else if (arg == "--api-level") {
+            if (auto n = parseInt(value, 0, 1000)) o.apiLevel = *n;
+            else bad("--api-level wants a number: \"" + value + "\"");
+        } else if (arg == "--data") o.dataDir = value;
+        else if (arg == "--res") o.resDir = value;
+        else if (arg == "--env") o.env = value;
+        else if (arg == "--scene") o.scene = value;
+        else if (arg == "--script") o.script = value;
+        else if (arg == "--out") o.outDir = value;
+        else if (arg == "--record") o.record = value;
+        else bad("unknown option " + arg);
+    }
+    return good;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SdlLibs::SdlLibs(bool video) : video_(video) {
+    const Uint32 flags = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
+    if (flags && SDL_InitSubSystem(flags) != 0) {
+        eng::log::line(std::string("SDL error: ") + SDL_GetError());
+        video_ = false;
+        return;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) eng::log::line(std::string("Image error: ") + IMG_GetError());
+    if (TTF_Init() != 0) {
+        eng::log::line(std::string("Font error: ") + TTF_GetError());
+        return;
+    }
+    ok_ = true;
+}
+
+SdlLibs::~SdlLibs() {
+    if (ok_) TTF_Quit();  // counted: only the last one closes the library
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Offscreen::Offscreen(int pixelWidth, int pixelHeight)
+    : w_(std::max(1, pixelWidth)), h_(std::max(1, pixelHeight)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        eng::log::line(std::string("Offscreen error: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+}
+
+Offscreen::~Offscreen() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+eng::ScreenMetrics Offscreen::metrics() const {
+    return eng::letterbox(w_, h_, sol::config::contentWidth, sol::config::contentHeight);
+}
+
+void Offscreen::attach(eng::Engine& e) {
+    e.setScreen(metrics());
+    if (renderer_) renderer_->installTextMeasurer();
+}
+
+void Offscreen::render(eng::Engine& e) {
+    if (!renderer_) return;
+    renderer_->draw(e);
+    SDL_RenderPresent(sdl_);
+}
+
+SDL_Color Offscreen::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= w_ || y >= h_) return SDL_Color{0, 0, 0, 255};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 v = 0;
+    std::memcpy(&v, row + x * 4, 4);
+    SDL_Color c{};
+    SDL_GetRGB(v, surface_->format, &c.r, &c.g, &c.b);
+    c.a = 255;
+    return c;
+}
+
+SDL_Surface* Offscreen::copy() const {
+    return surface_ ? SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+}
+
+bool Offscreen::savePng(const std::string& path) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        eng::log::line("Screenshot error: " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool renderToPng(eng::Engine& e, int pixelWidth, int pixelHeight, const std::string& path) {
+    Offscreen off(pixelWidth, pixelHeight);
+    if (!off.ok()) return false;
+    const eng::ScreenMetrics before = e.screen();
+    off.attach(e);
+    off.render(e);
+    e.setScreen(before);
+    return off.savePng(path);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Shell::Shell(ShellOptions o) : o_(std::move(o)) {}
+
+Shell::~Shell() {
+    recorder_.close();
+    engine_.reset();
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    off_.reset();
+    libs_.reset();
+    eng::log::setFile("");
+}
+
+bool Shell::setUpFolders() {
+    std::error_code ec;
+    if (!o_.resDir.empty()) res_ = o_.resDir;
+    else if (fs::is_directory(SOL_RES_DIR, ec)) res_ = SOL_RES_DIR;
+    else if (char* base = SDL_GetBasePath()) {
+        res_ = std::string(base) + "res";
+        SDL_free(base);
+    }
+    std::string data;
+    if (!o_.dataDir.empty()) {
+        data = o_.dataDir + "/";
+    } else if (char* pref = SDL_GetPrefPath(sol::config::orgName, sol::config::appName)) {
+        data = pref;
+        SDL_free(pref);
+    } else {
+        eng::log::line(std::string("Folder error: no app data folder: ") + SDL_GetError());
+        return false;
+    }
+    docs_ = data + "documents";
+    caches_ = data + "caches";
+    out_ = o_.outDir.empty() ? caches_ + "/shots" : o_.outDir;
+    if (!makeDir(docs_) || !makeDir(caches_)) return false;
+    eng::log::setFile(caches_ + "/log.txt");
+    if (!fs::is_directory(res_, ec)) eng::log::line("Folder error: no resource folder at \"" + res_ + "\"");
+    eng::log::line("Folders: resources " + res_ + ", documents " + docs_ + ", caches " + caches_);
+    return true;
+}
+
+void Shell::startGame() {
+    std::string scene = o_.scene;
+    if (!scene.empty() && scene != "enginetest" && scene != "simulation" && scene != "simulation2") {
+        eng::log::line("Option error: unknown scene \"" + scene + "\"; starting normally");
+        scene.clear();
+    }
+#ifdef SOL_HAVE_STARTAPP
+    if (scene != "enginetest") {
+        sol::StartOptions so;
+        so.firstScene = scene;
+        sol::startApp(*engine_, so);
+        return;
+    }
+#else
+    if (scene != "enginetest") eng::log::line("The game is not built in: showing the engine test scene");
+#endif
+    registerEngineTestScene(*engine_);
+    engine_->scenes().gotoScene("enginetest", 0);
+}
+
+void Shell::apply(const InputAction& a) {
+    recorder_.add(engine_->now(), a);
+    switch (a.kind) {
+    case InputAction::Kind::Touch: engine_->dispatchTouch(a.touch); break;
+    case InputAction::Kind::Key: {
+        const bool consumed = engine_->dispatchKey(a.key);
+        // As on a phone, a back key the app leaves alone leaves the app.
+        if (!consumed && a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
+            eng::log::line("Back key not consumed: leaving the app");
+            applyAll(input_.system(eng::SystemEvent::Exit));
+        }
+        break;
+    }
+    case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
+    case InputAction::Kind::Quit: running_ = false; break;
+    }
+    engine_->markDirty();
+}
+
+void Shell::applyAll(const std::vector<InputAction>& acts) {
+    for (const auto& a : acts) apply(a);
+}
+
+SDL_Surface* Shell::captureScreen() {
+    forceDraw_ = true;  // the capture drew into the back buffer
+    if (off_) {
+        off_->render(*engine_);
+        return off_->copy();
+    }
+    if (!renderer_) return nullptr;
+    renderer_->draw(*engine_);
+    return readRenderer(sdl_);
+}
+
+void Shell::updateWindowMetrics() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const auto m = eng::letterbox(std::max(pw, 1), std::max(ph, 1), sol::config::contentWidth, sol::config::contentHeight);
+    engine_->setScreen(m);
+    input_.setWindow(ww, wh, m);
+    forceDraw_ = true;
+}
+
+void Shell::saveShot(const std::string& name) {
+    const std::string path = out_ + "/" + name;
+    off_->render(*engine_);
+    if (off_->savePng(path)) eng::log::line("Screenshot saved: " + path);
+}
+
+int Shell::run() {
+    if (!setUpFolders()) return 1;
+    libs_ = std::make_unique<SdlLibs>(!o_.offscreen);
+    if (!libs_->ok()) return 1;
+
+    if (o_.offscreen) {
+        off_ = std::make_unique<Offscreen>(o_.width, o_.height);
+        if (!off_->ok()) return 1;
+    } else {
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        int w = o_.width, h = o_.height;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            // A device profile larger than the desktop is shown scaled down, same shape.
+            const double fit = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+            w = static_cast<int>(w * fit);
+            h = static_cast<int>(h * fit);
+        }
+        window_ = SDL_CreateWindow(sol::config::appName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            eng::log::line(std::string("SDL error: ") + SDL_GetError());
+            return 1;
+        }
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl_) {
+            eng::log::line(std::string("No GPU renderer (") + SDL_GetError() + "): using the software renderer");
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl_) {
+            eng::log::line(std::string("SDL error: ") + SDL_GetError());
+            return 1;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl_, &info);
+        eng::log::line(std::string("Renderer: ") + info.name);
+        renderer_ = std::make_unique<Renderer>(sdl_);
+    }
+
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->files().setFolder(eng::Folder::Resource, res_);
+    engine_->files().setFolder(eng::Folder::Documents, docs_);
+    engine_->files().setFolder(eng::Folder::Caches, caches_);
+    auto services = std::make_unique<DesktopServices>(o_.env.empty() ? defaultEnvironment() : o_.env, o_.apiLevel,
+                                                      [this] { return captureScreen(); });
+    services->allowOpen = !o_.offscreen;
+    services_ = services.get();
+    engine_->setServices(std::move(services));
+    if (off_) {
+        off_->attach(*engine_);
+        input_.setWindow(o_.width, o_.height, engine_->screen());
+    } else {
+        updateWindowMetrics();
+        renderer_->installTextMeasurer();
+    }
+    if (!o_.record.empty()) recorder_.open(o_.record);
+
+    startGame();
+    applyAll(input_.system(eng::SystemEvent::Start));
+    const int code = off_ ? runOffscreen() : runWindow();
+    if (!input_.exited()) applyAll(input_.system(eng::SystemEvent::Exit));
+    if (engine_->unreportedErrors() > 0)
+        eng::log::line("Unhandled errors during the run: " + std::to_string(engine_->unreportedErrors()));
+    return code;
+}
+
+int Shell::lifecycleWatch(void* self, SDL_Event* ev) {
+    if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING) {
+        auto* sh = static_cast<Shell*>(self);
+        sh->applyAll(sh->input_.map(*ev));
+    }
+    return 0;
+}
+
+int Shell::runWindow() {
+    // Lifecycle events of a phone must be handled before the OS freezes the app: at once, from
+    // the event watch; the mapper drops the copy that arrives through the queue later.
+    SDL_AddEventWatch(&Shell::lifecycleWatch, this);
+
+    std::uint64_t lastHash = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double allowanceMs = kMaxFrameMs;
+    while (running_) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event ev;
+        while (running_ && SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_APP_WILLENTERBACKGROUND || ev.type == SDL_APP_TERMINATING) continue;  // the watch had it
+            if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                               ev.window.event == SDL_WINDOWEVENT_EXPOSED))
+                updateWindowMetrics();
+            if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+                renderer_->dropTextures();
+                forceDraw_ = true;
+            }
+            applyAll(input_.map(ev));
+        }
+        if (!running_) break;
+
+        const double dt = std::min(msSince(last), allowanceMs);
+        last = SDL_GetPerformanceCounter();
+        engine_->frame(dt);
+
+        const bool animating = engine_->tweens().anyRunning() || engine_->scenes().inTransition();
+        const bool dirty = engine_->takeDirty();
+        const std::uint64_t hash = renderer_->stageHash(*engine_);
+        const bool draw = !input_.suspended() && (forceDraw_ || dirty || animating || hash != lastHash);
+        if (draw) {
+            renderer_->draw(*engine_);
+            SDL_RenderPresent(sdl_);
+            lastHash = hash;
+            forceDraw_ = false;
+        }
+        allowanceMs = kMaxFrameMs;
+        if (!draw && !animating) {
+            // Idle: sleep until an event arrives or the next timer is due.
+            const double due = engine_->timers().nextDue();
+            double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
+            waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));
+            allowanceMs += waitMs;  // the time slept is real game time, not a stall
+        } else if (const double spent = msSince(frameStart); spent < kFrameMs) {
+            SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        }
+    }
+    SDL_DelEventWatch(&Shell::lifecycleWatch, this);
+    return 0;
+}
+
+void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, float>>& starts) {
+    switch (it.kind) {
+    case ScriptItem::Kind::Touch: {
+        InputAction a;
+        a.kind = InputAction::Kind::Touch;
+        a.touch.phase = it.phase;
+        a.touch.id = it.id;
+        if (it.windowPixels) engine_->screen().screenToContent(it.x, it.y, a.touch.x, a.touch.y);
+        else { a.touch.x = it.x; a.touch.y = it.y; }
+        if (it.phase == eng::TouchPhase::Began) starts[it.id] = {a.touch.x, a.touch.y};
+        const auto s = starts.find(it.id);
+        if (s == starts.end()) {
+            eng::log::line("Script error: touch " + std::to_string(it.id) + " moves before it began; skipped");
+            return;
+        }
+        a.touch.xStart = s->second.first;
+        a.touch.yStart = s->second.second;
+        if (it.phase == eng::TouchPhase::Ended || it.phase == eng::TouchPhase::Cancelled) starts.erase(s);
+        apply(a);
+        break;
+    }
+    case ScriptItem::Kind::Key: {
+        InputAction a;
+        a.kind = InputAction::Kind::Key;
+        a.key.keyName = it.key;
+        a.key.phase = it.keyPhase.value_or(eng::KeyPhase::Down);
+        apply(a);
+        if (!it.keyPhase) {
+            a.key.phase = eng::KeyPhase::Up;
+            apply(a);
+        }
+        break;
+    }
+    case ScriptItem::Kind::System: applyAll(input_.system(it.system)); break;
+    case ScriptItem::Kind::Shot: saveShot(it.shot); break;
+    case ScriptItem::Kind::Quit: applyAll(input_.system(eng::SystemEvent::Exit)); break;
+    }
+}
+
+int Shell::runOffscreen() {
+    std::vector<ScriptItem> items;
+    if (!o_.script.empty()) {
+        auto loaded = loadScript(o_.script);
+        if (!loaded) return 1;
+        items = std::move(*loaded);
+    }
+    const bool wantsShots = o_.script.empty() ||
+                            std::any_of(items.begin(), items.end(), [](const ScriptItem& i) { return i.kind == ScriptItem::Kind::Shot; });
+    if (wantsShots && !makeDir(out_)) return 1;
+    // Without a script: one second of the app, then a picture of it.
+    const int frames = o_.frames >= 0 ? o_.frames : o_.script.empty() ? 60 : -1;
+
+    std::map<int, std::pair<float, float>> starts;
+    std::size_t next = 0;
+    for (int frame = 0; running_; ++frame) {
+        // Items due by now run before the frame, in order; a tiny margin absorbs the rounding
+        // of 1000/60 steps, so an item at t=1000 runs on frame 60 exactly.
+        while (running_ && next < items.size() && items[next].t <= engine_->now() + 1e-6)
+            runScriptItem(items[next++], starts);
+        if (!running_) break;
+        if (frames >= 0 ? frame >= frames : next >= items.size()) break;
+        engine_->frame(kFrameMs);
+    }
+    if (o_.script.empty()) saveShot("screen.png");
+    return 0;
+}
+
+}  // namespace plat

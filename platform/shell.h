@@ -1,0 +1,134 @@
+// The desktop shell: options, the SDL window or an offscreen surface, folders, services, the
+// frame loop and the scripted offscreen run.
+//
+// Contents
+//   ShellOptions, parseOptions   the shell's own command line (the game reads none of it)
+//   SdlLibs                      SDL, SDL_image and SDL_ttf set up once per process
+//   Offscreen                    software rendering into a surface: tests and tools
+//   Shell                        the executable's whole run
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
+#include "platform/script.h"
+#include "platform/services.h"
+
+namespace plat {
+
+struct DeviceProfile {
+    const char* name;
+    int width, height;
+};
+// "phone" 1080×1920, "tall" 1080×2340, "tablet" 1536×2048, "square" 1440×1440, "small" 720×1280.
+const DeviceProfile* findDevice(const std::string& name);
+
+struct ShellOptions {
+    int width = 405, height = 720;  // window size: points on screen, pixels offscreen
+    std::string dataDir, resDir, env, scene, script, outDir, record;
+    bool offscreen = false;
+    int frames = -1;  // offscreen: frames to run (-1: until the script ends)
+    int apiLevel = 0;
+    bool help = false;
+};
+// Unknown options and bad values are logged and leave the default; false when any was bad.
+bool parseOptions(int argc, const char* const* argv, ShellOptions& o);
+const char* usageText();
+
+// Initialises SDL (video only when asked), SDL_image and SDL_ttf for as long as it lives.
+class SdlLibs {
+public:
+    explicit SdlLibs(bool video);
+    ~SdlLibs();
+    SdlLibs(const SdlLibs&) = delete;
+    SdlLibs& operator=(const SdlLibs&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false, video_ = false;
+};
+
+// A software renderer drawing into a surface of an exact pixel size: no window, no display.
+class Offscreen {
+public:
+    Offscreen(int pixelWidth, int pixelHeight);
+    ~Offscreen();
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Letterbox metrics of this size for the 320 × 480 content area.
+    eng::ScreenMetrics metrics() const;
+    // Hands the metrics to the engine and makes text measuring use the real fonts.
+    void attach(eng::Engine& e);
+
+    // Draws the engine's stage into the surface.
+    void render(eng::Engine& e);
+    // The colour at a device pixel of the last render (alpha 255); black outside.
+    SDL_Color pixel(int x, int y) const;
+    SDL_Surface* surface() const { return surface_; }
+    // A copy of the last render (the caller frees it).
+    SDL_Surface* copy() const;
+    bool savePng(const std::string& path) const;
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    int w_, h_;
+    SdlLibs libs_{false};
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// Renders and saves one PNG of the engine's stage at a pixel size: the screenshot tools' call.
+bool renderToPng(eng::Engine& e, int pixelWidth, int pixelHeight, const std::string& path);
+
+class Shell {
+public:
+    explicit Shell(ShellOptions o);
+    ~Shell();
+    // The whole run: set-up, the app, the loop, shut-down. The process exit code.
+    int run();
+
+    // Where the folders went (after run() has set them up).
+    const std::string& documentsDir() const { return docs_; }
+    const std::string& cachesDir() const { return caches_; }
+    const std::string& outDir() const { return out_; }
+
+private:
+    bool setUpFolders();
+    void startGame();
+    void apply(const InputAction& a);
+    void applyAll(const std::vector<InputAction>& acts);
+    SDL_Surface* captureScreen();
+    int runWindow();
+    static int lifecycleWatch(void* self, SDL_Event* ev);
+    int runOffscreen();
+    void runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, float>>& starts);
+    void updateWindowMetrics();
+    void saveShot(const std::string& name);
+
+    ShellOptions o_;
+    std::string res_, docs_, caches_, out_;
+    std::unique_ptr<SdlLibs> libs_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<Offscreen> off_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    InputMapper input_;
+    Recorder recorder_;
+    DesktopServices* services_ = nullptr;
+    bool running_ = true;
+    bool forceDraw_ = true;
+};
+
+}  // namespace plat
