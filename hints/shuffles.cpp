@@ -1,0 +1,118 @@
+// The catalogue of winnable deals. Four lists, one per scoring family and draw count, loaded
+// once from working copies in the caches folder and handed out in order; how far each list
+// has been played lives in its index preference, shared by the two modes of a family.
+#include "hints/shuffles.h"
+
+#include <array>
+#include <string>
+
+#include "engine/log.h"
+#include "storage/preferences.h"
+#include "storage/utils.h"
+
+namespace sol {
+
+namespace {
+
+struct ListInfo {
+    const char* file;
+    std::vector<Deal> Shuffles::Lists::*list;
+    const char* indexKey;
+};
+
+const std::array<ListInfo, 4> kLists = {{
+    {"deckShuffleStandard1.json", &Shuffles::Lists::card1, "gameIndex1Card"},
+    {"deckShuffleStandard3.json", &Shuffles::Lists::card3, "gameIndex3Card"},
+    {"deckShuffleVegas1.json", &Shuffles::Lists::vegasCard1, "gameIndex1CardVegas"},
+    {"deckShuffleVegas3.json", &Shuffles::Lists::vegasCard3, "gameIndex3CardVegas"},
+}};
+
+// A deal as stored: an array of integers. Anything else gives nullopt.
+std::optional<Deal> readDeal(const nlohmann::json& v) {
+    if (!v.is_array()) return std::nullopt;
+    Deal d;
+    d.reserve(v.size());
+    for (const auto& x : v) {
+        if (!x.is_number_integer()) return std::nullopt;  // floats, strings, booleans, nested arrays
+        long long n = x.get<long long>();
+        if (n < -1000 || n > 1000) return std::nullopt;  // far out of range; keeps the int cast safe
+        d.push_back(static_cast<int>(n));
+    }
+    return d;
+}
+
+}  // namespace
+
+bool isValidDeal(const Deal& d) {
+    if (d.size() != 52) return false;
+    bool seen[53] = {};
+    for (int n : d) {
+        if (n < 1 || n > 52 || seen[n]) return false;
+        seen[n] = true;
+    }
+    return true;
+}
+
+void Shuffles::load() {
+    for (const ListInfo& info : kLists) {
+        std::vector<Deal>& list = shuffles.*info.list;
+        list.clear();
+        if (!utils::doesFileExist(info.file, eng::Folder::Caches))
+            utils::copyFile(std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
+                            true);
+        auto value = utils::loadTable(info.file, eng::Folder::Caches);
+        if (!value) continue;
+        if (!value->is_array()) {
+            eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
+            continue;
+        }
+        std::size_t rejected = 0;
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            auto deal = readDeal((*value)[i]);
+            // A broken deck would deal missing or doubled cards; such a deal is left out so the
+            // list stays playable.
+            if (!deal || !isValidDeal(*deal)) {
+                if (rejected++ == 0)
+                    eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(i + 1) +
+                                   " is not 52 distinct numbers 1-52; skipped");
+                continue;
+            }
+            list.push_back(std::move(*deal));
+        }
+        if (rejected > 1)
+            eng::log::line(std::string("Catalogue: ") + info.file + " had " + std::to_string(rejected) +
+                           " malformed deals in all");
+    }
+}
+
+std::optional<Deal> Shuffles::getShuffle() {
+    const bool vegas = [] {
+        std::string mode = preferences::getString("scoreMode");
+        return mode == "vegas" || mode == "vegas_cumulative";
+    }();
+    const bool drawOne = preferences::getInt("cardsToDraw") == 1;
+    const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
+    const std::vector<Deal>& list = shuffles.*info.list;
+
+    int k = preferences::getInt(info.indexKey);
+    if (k < 0) {
+        eng::log::line(std::string("Catalogue: ") + info.indexKey + " is " + std::to_string(k) + "; starting again at deal 1");
+        k = 0;
+    }
+    if (static_cast<std::size_t>(k) + 1 > list.size()) {
+        preferences::set(info.indexKey, 0);
+        k = 0;
+    }
+    ++k;
+    preferences::set(info.indexKey, k);
+    preferences::save();
+    if (list.empty()) return std::nullopt;
+    return list[static_cast<std::size_t>(k - 1)];
+}
+
+Shuffles& shuffles() {
+    static Shuffles instance;
+    return instance;
+}
+
+}  // namespace sol
