@@ -1,0 +1,208 @@
+// The scene manager: the order of scene events, its own fades, overlays and their removal,
+// and what it refuses.
+#include <gtest/gtest.h>
+
+#include "tests/support/engineFixture.h"
+
+using namespace eng;
+using testsupport::EngineTest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Records every event as "<name>.<event>" in a shared list.
+class Recorder : public Scene {
+public:
+    Recorder(Events& out, std::function<void(Recorder&, const std::string&)> hook = {})
+        : out_(out), hook_(std::move(hook)) {}
+    void create() override { note("create"); }
+    void show(Phase p) override { note(p == Phase::Will ? "showWill" : "showDid"); }
+    void hide(Phase p) override { note(p == Phase::Will ? "hideWill" : "hideDid"); }
+    void destroy() override { note("destroy"); }
+
+private:
+    void note(const std::string& what) {
+        out_.push_back(sceneName() + "." + what);
+        if (hook_) hook_(*this, what);
+    }
+    Events& out_;
+    std::function<void(Recorder&, const std::string&)> hook_;
+};
+
+class SceneTest : public EngineTest {
+protected:
+    Events ev;
+    SceneManager& sm() { return e().scenes(); }
+    void reg(const std::string& name, std::function<void(Recorder&, const std::string&)> hook = {}) {
+        sm().registerScene(name, [this, hook] { return std::make_unique<Recorder>(ev, hook); });
+    }
+    SceneTest() {
+        reg("a");
+        reg("b");
+        reg("dialog");
+    }
+};
+
+TEST_F(SceneTest, GotoFadesOutThenInWithEventsInOrder) {
+    sm().gotoScene("a", 0);
+    EXPECT_EQ(ev, (Events{"a.create", "a.showWill", "a.showDid"}));  // a 0 ms fade is done within the call
+    ev.clear();
+    sm().gotoScene("b", 200);
+    EXPECT_EQ(ev, (Events{"b.create", "a.hideWill", "b.showWill"}));
+    EXPECT_TRUE(sm().inTransition());
+    EXPECT_EQ(sm().currentName(), "b");
+    Group& va = sm().find("a")->view();
+    Group& vb = sm().find("b")->view();
+    e().advance(50);
+    EXPECT_NEAR(va.alpha, 0.5, 1e-3);
+    EXPECT_EQ(vb.alpha, 0);
+    e().advance(100);
+    EXPECT_NEAR(vb.alpha, 0.5, 1e-3);
+    EXPECT_EQ(ev.size(), 3u);
+    e().advance(50);
+    EXPECT_EQ(ev, (Events{"b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid"}));
+    EXPECT_FALSE(sm().inTransition());
+    EXPECT_EQ(vb.alpha, 1);
+    EXPECT_FALSE(va.isVisible);
+
+    ev.clear();
+    sm().gotoScene("a", 0);  // a still exists: no second creation
+    EXPECT_EQ(ev, (Events{"b.hideWill", "a.showWill", "b.hideDid", "a.showDid"}));
+}
+
+TEST_F(SceneTest, TheAppsTweenControlsNeverStallAFade) {
+    sm().gotoScene("a", 0);
+    sm().gotoScene("b", 200);
+    e().tweens().cancelAll();
+    e().tweens().pauseAll();
+    e().timers().cancelAll();
+    e().advance(200);
+    EXPECT_FALSE(sm().inTransition());
+    EXPECT_EQ(sm().find("b")->view().alpha, 1);
+}
+
+TEST_F(SceneTest, OverlayShowsHidesAndIsDestroyedAfterItsHide) {
+    sm().gotoScene("a", 0);
+    ev.clear();
+    sm().showOverlay("dialog", 100);
+    EXPECT_EQ(ev, (Events{"dialog.create", "dialog.showWill"}));
+    e().advance(100);
+    EXPECT_EQ(ev.back(), "dialog.showDid");
+    EXPECT_EQ(sm().overlayName(), "dialog");
+    EXPECT_EQ(sm().front(), sm().overlay());
+    GroupPtr view = sm().overlay()->viewPtr();
+    ev.clear();
+    sm().hideOverlay(100);
+    EXPECT_EQ(ev, (Events{"dialog.hideWill"}));
+    e().advance(50);
+    EXPECT_NEAR(view->alpha, 0.5, 1e-3);
+    e().advance(50);
+    EXPECT_EQ(ev, (Events{"dialog.hideWill", "dialog.hideDid", "dialog.destroy"}));
+    EXPECT_EQ(sm().overlayName(), "");
+    EXPECT_TRUE(view->isRemoved());
+    EXPECT_EQ(sm().front(), sm().current());
+}
+
+TEST_F(SceneTest, HidingAnOverlayStillFadingInShowsItFirst) {
+    sm().gotoScene("a", 0);
+    ev.clear();
+    sm().showOverlay("dialog", 200);
+    e().advance(50);
+    sm().hideOverlay(100);
+    EXPECT_EQ(ev, (Events{"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill"}));
+    e().advance(100);
+    EXPECT_EQ(ev.back(), "dialog.destroy");
+}
+
+TEST_F(SceneTest, ADidCallbackMayMoveOnAtOnce) {
+    // The splash screen's pattern: when it has appeared it goes on to the table.
+    reg("splash", [this](Recorder&, const std::string& what) {
+        if (what == "showDid") sm().gotoScene("a", 0);
+    });
+    // A dialog whose closing opens the next one.
+    reg("first", [this](Recorder&, const std::string& what) {
+        if (what == "hideDid") sm().showOverlay("dialog", 0);
+    });
+    sm().gotoScene("splash", 0);
+    EXPECT_EQ(sm().currentName(), "a");
+    sm().showOverlay("first", 0);
+    sm().hideOverlay(0);
+    EXPECT_EQ(sm().overlayName(), "dialog");
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "dialog.showDid"), ev.end());
+    EXPECT_EQ(ev.back(), "first.destroy");  // the old one goes after its hideDid, the new one stays
+    EXPECT_FALSE(sm().overlay()->view().isRemoved());
+}
+
+TEST_F(SceneTest, RemoveSceneDestroysOnlyAHiddenScene) {
+    sm().gotoScene("a", 0);
+    sm().gotoScene("b", 200);
+    sm().removeScene("a");  // still fading out
+    sm().removeScene("b");  // current
+    sm().removeScene("nobody");
+    EXPECT_NE(sm().find("a"), nullptr);
+    e().advance(200);
+    GroupPtr view = sm().find("a")->viewPtr();
+    ev.clear();
+    sm().removeScene("a");
+    EXPECT_EQ(ev, (Events{"a.destroy"}));
+    EXPECT_EQ(sm().find("a"), nullptr);
+    EXPECT_TRUE(view->isRemoved());
+}
+
+TEST_F(SceneTest, UnknownScenesAreLoggedAndIgnored) {
+    sm().gotoScene("a", 0);
+    ev.clear();
+    log::Capture cap;
+    sm().gotoScene("missing");
+    sm().showOverlay("missing");
+    EXPECT_EQ(cap.lines().size(), 2u);
+    EXPECT_TRUE(cap.contains("missing"));
+    EXPECT_TRUE(ev.empty());
+    EXPECT_EQ(sm().currentName(), "a");
+    EXPECT_FALSE(sm().isRegistered("missing"));
+    EXPECT_TRUE(sm().isRegistered("a"));
+}
+
+TEST_F(SceneTest, SceneLayerLiesAboveTheBackgroundLayer) {
+    const auto& kids = stage().children();
+    auto at = [&](const Group& g) {
+        return std::find_if(kids.begin(), kids.end(), [&](const ObjPtr& p) { return p.get() == &g; }) - kids.begin();
+    };
+    EXPECT_LT(at(e().backgroundLayer()), at(e().sceneLayer()));
+    sm().gotoScene("a", 0);
+    EXPECT_EQ(sm().current()->view().parent(), &e().sceneLayer());
+}
+
+// Touches: swallowed while scenes change, and by a modal overlay that does not take them.
+TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
+    sm().gotoScene("a", 0);
+    int tableHits = 0, dialogHits = 0;
+    ObjPtr button = newRect(&sm().current()->view(), 100, 100, 50, 50);
+    button->addTouchListener([&](const TouchEvent&) { ++tableHits; return true; });
+    Driver d(e());
+    d.tapAt(100, 100);
+    EXPECT_EQ(tableHits, 2);
+
+    struct Case { const char* what; bool modal; int wantTable; } cases[] = {
+        {"modal", true, 0}, {"not modal", false, 2},
+    };
+    for (const Case& c : cases) {
+        tableHits = dialogHits = 0;
+        sm().showOverlay("dialog", 0, c.modal);
+        ObjPtr panel = newRect(&sm().overlay()->view(), 100, 100, 50, 50);
+        panel->addTouchListener([&](const TouchEvent&) { ++dialogHits; return false; });
+        d.tapAt(100, 100);
+        EXPECT_EQ(dialogHits, 2) << c.what;
+        EXPECT_EQ(tableHits, c.wantTable) << c.what;
+        sm().hideOverlay(0);
+    }
+
+    tableHits = 0;
+    sm().gotoScene("b", 200);
+    sm().find("a")->view().alpha = 1;  // even where the old scene still shows
+    d.tapAt(100, 100);
+    EXPECT_EQ(tableHits, 0);
+}
+
+}  // namespace
