@@ -1,0 +1,90 @@
+// Helpers of the table's tests: a known table laid out through the scene's own operations,
+// and positions in the table's coordinates turned into touch points.
+//
+// Cards are named by their place in "cards.json": the deck is loaded in file order, so id k is
+// file card k: clubs A–K 1–13, diamonds 14–26, hearts 27–39, spades 40–52.
+#pragma once
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rules/history.h"
+#include "tests/game/fixture.h"
+
+namespace tabletest {
+
+constexpr int clubs(int v) { return v; }
+constexpr int diamonds(int v) { return 13 + v; }
+constexpr int hearts(int v) { return 26 + v; }
+constexpr int spades(int v) { return 39 + v; }
+
+struct Up {  // a column card and whether it lies face up
+    int id;
+    bool up = true;
+};
+
+struct Layout {
+    std::vector<std::pair<int, std::vector<Up>>> columns;      // column number, cards bottom first
+    std::vector<std::pair<int, std::vector<int>>> foundations; // foundation number, Ace first
+    std::vector<int> waste;                                    // bottom first
+    // Every other card goes to the stock, lowest id on top.
+};
+
+class TableTest : public GameTest {
+protected:
+    // Replaces the dealt game by `l`, rebuilds the cards' display and lets it settle.
+    void arrange(sol::Game& g, const Layout& l) {
+        auto& t = g.model.table;
+        std::vector<int> order(52);
+        std::iota(order.begin(), order.end(), 1);
+        ASSERT_TRUE(t.deck.loadCards(order));
+        g.deleteDeckImages();
+        t.stock.clear();
+        t.waste.clear();
+        for (auto& c : t.columns) c.clear();
+        for (auto& f : t.foundations) f.clear();
+        std::vector<bool> used(53, false);
+        for (const auto& [col, cards] : l.columns)
+            for (const Up& u : cards) {
+                t.place(sol::Pile::Column, col, u.id);
+                t.card(u.id).revealed = u.up;
+                used[static_cast<std::size_t>(u.id)] = true;
+            }
+        for (const auto& [f, cards] : l.foundations)
+            for (int id : cards) {
+                t.place(sol::Pile::Foundation, f, id);
+                used[static_cast<std::size_t>(id)] = true;
+            }
+        for (int id : l.waste) {
+            t.place(sol::Pile::Waste, 0, id);
+            used[static_cast<std::size_t>(id)] = true;
+        }
+        for (int id = 52; id >= 1; --id)
+            if (!used[static_cast<std::size_t>(id)]) t.place(sol::Pile::Stock, 0, id);
+        sol::history().reset();
+        g.lastHint.reset();
+        g.createDeckImages();
+        g.applyTheme();
+        g.applyInitialCardTransition();
+        advance(400);
+    }
+
+    // Content (touch) coordinates of a point of the table group.
+    static void toContent(const sol::Game& g, float tx, float ty, float& cx, float& cy) {
+        g.tableArea->localToContent(tx, ty, cx, cy);  // a child: its parent is tableGroup
+    }
+    static std::string card(int id) { return "card " + std::to_string(id); }
+
+    // Drags the card from its centre so that its centre ends at (tx, ty) of the table.
+    void dragCardTo(sol::Game& g, int id, float tx, float ty, int steps = 8) {
+        const auto& img = *g.view(id).cardImage;
+        float x0, y0, x1, y1;
+        toContent(g, img.x, img.y, x0, y0);
+        toContent(g, tx, ty, x1, y1);
+        driver().dragFromTo(x0, y0, x1, y1, steps);
+    }
+};
+
+}  // namespace tabletest
