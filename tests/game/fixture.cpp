@@ -1,0 +1,97 @@
+#include "tests/game/fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/md.h"
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+using namespace sol;
+
+void GameTest::SetUp() {
+    eng::log::setQuiet(true);
+    std::string tmpl = (fs::temp_directory_path() / "sol-game-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << "cannot make a temporary folder";
+    root_ = tmpl;
+    documents_ = root_ / "documents";
+    caches_ = root_ / "caches";
+    fs::create_directories(documents_);
+    fs::create_directories(caches_);
+    start();
+}
+
+void GameTest::TearDown() {
+    driver_.reset();
+    engine_.reset();
+    services_ = nullptr;
+    resetMd();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void GameTest::start() {
+    driver_.reset();
+    engine_.reset();  // one engine at a time
+    resetMd();
+    engine_ = std::make_unique<eng::Engine>();
+    auto services = std::make_unique<test::TestServices>();
+    services->env = phone.environment;
+    services->apiLevel = phone.androidApiLevel;
+    services->statusBar = phone.statusBarHeight;
+    services->wallSeconds = phone.wallSeconds;
+    services_ = services.get();
+    engine_->setServices(std::move(services));
+    engine_->files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
+    engine_->files().setFolder(eng::Folder::Documents, documents_.string());
+    engine_->files().setFolder(eng::Folder::Caches, caches_.string());
+    engine_->setScreen(eng::letterbox(pixelWidth_, pixelHeight_));
+    startApp(*engine_, startOptions);
+}
+
+void GameTest::restartApp() { start(); }
+
+void GameTest::setScreen(int pixelWidth, int pixelHeight) {
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+    start();
+}
+
+eng::Driver& GameTest::driver() {
+    if (!driver_) driver_ = std::make_unique<eng::Driver>(*engine_);
+    return *driver_;
+}
+
+Game& GameTest::openTable() {
+    auto& scenes = engine_->scenes();
+    scenes.gotoScene("game", 0);
+    // A few frames at most: the scene appears at the end of its (empty) fade.
+    for (int i = 0; i < 120 && (scenes.currentName() != "game" || scenes.inTransition()); ++i)
+        advance(1000.0 / 60);
+    auto* game = dynamic_cast<Game*>(scenes.current());
+    if (!game || scenes.inTransition())
+        throw std::runtime_error("the table did not appear (current scene \"" + scenes.currentName() + "\")");
+    return *game;
+}
+
+bool GameTest::docExists(const std::string& name) const { return fs::exists(docPath(name)); }
+
+std::optional<std::string> GameTest::readDoc(const std::string& name) const {
+    std::ifstream in(docPath(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void GameTest::writeDoc(const std::string& name, const std::string& text) const {
+    std::ofstream(docPath(name), std::ios::binary) << text;
+}
+
+void GameTest::removeDoc(const std::string& name) const {
+    std::error_code ec;
+    fs::remove(docPath(name), ec);
+}
