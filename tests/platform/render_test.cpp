@@ -1,0 +1,315 @@
+// What the offscreen renderer draws, checked by pixels: tinted images, group transforms and
+// alpha, shapes, texts with the real fonts and the fallback font, the bleed bands, missing
+// files, change detection and the text texture cache.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "platform/shell.h"
+#include "tests/support/engineFixture.h"
+
+namespace {
+
+using testsupport::EngineTest;
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSymbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+
+eng::Color rgb(float r, float g, float b) { return {r, g, b, 1}; }
+
+// Resources of our own in a temporary folder: a white 8×8 PNG and a font.
+class RenderTest : public EngineTest {
+protected:
+    RenderTest() {
+        e().files().setFolder(eng::Folder::Resource, res.path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+        IMG_SavePNG(s, res.file("white.png").c_str());
+        SDL_FreeSurface(s);
+        haveFont = std::filesystem::exists(kDejaVu);
+        if (haveFont) std::filesystem::copy_file(kDejaVu, res.file("Sans.ttf"));
+    }
+    void attach(int w, int h) {
+        off = std::make_unique<plat::Offscreen>(w, h);
+        ASSERT_TRUE(off->ok());
+        off->attach(e());
+    }
+    SDL_Color at(int x, int y) { return off->pixel(x, y); }
+    static bool near(SDL_Color c, int r, int g, int b, int tol = 6) {
+        return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
+    }
+    // Pixels within a device rectangle whose colour is close to (r, g, b).
+    int countNear(int x0, int y0, int x1, int y1, int r, int g, int b, int tol) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += near(at(x, y), r, g, b, tol);
+        return n;
+    }
+
+    testsupport::TempDir res;
+    bool haveFont = false;
+    std::unique_ptr<plat::Offscreen> off;
+};
+
+TEST_F(RenderTest, ObjectsLandWhereTheirTransformsPutThem) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Group&)> build;
+        int px, py;          // device pixel to look at
+        int r, g, b;         // expected colour there
+    } cases[] = {
+        {"image tinted by its fill",
+         [](eng::Group& s) { auto o = eng::newImageRect(&s, "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(1, 0, 0); },
+         160, 240, 255, 0, 0},
+        {"group alpha multiplies the child's",
+         [](eng::Group& s) {
+             auto g = eng::newGroup(&s); g->alpha = 0.5f;
+             auto o = eng::newImageRect(g.get(), "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(0, 1, 0);
+         },
+         160, 240, 0, 128, 0},
+        {"group offset and scale carry to the child",
+         [](eng::Group& s) {
+             auto g = eng::newGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
+             auto o = eng::newRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);  // device 110..130
+         },
+         126, 100, 0, 0, 255},
+        {"nothing beyond the scaled child",
+         [](eng::Group& s) {
+             auto g = eng::newGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
+             auto o = eng::newRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);
+         },
+         134, 100, 0, 0, 0},
+        {"a group's rotation turns its children about its origin",
+         [](eng::Group& s) {
+             auto g = eng::newGroup(&s); g->x = 160; g->y = 240; g->rotation = 90;
+             auto o = eng::newRect(g.get(), 50, 0, 20, 20); o->fill = rgb(1, 1, 0);  // ends up below
+         },
+         160, 290, 255, 255, 0},
+        {"an invisible object draws nothing",
+         [](eng::Group& s) { auto o = eng::newRect(&s, 160, 240, 40, 40); o->isVisible = false; },
+         160, 240, 0, 0, 0},
+        {"rounded rect outline takes the stroke colour",
+         [](eng::Group& s) {
+             auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 10);
+             o->fill = rgb(0, 0, 1); o->stroke = rgb(1, 0, 0); o->strokeWidth = 6;
+         },
+         160, 210, 255, 0, 0},
+        {"rounded rect inside takes the fill colour",
+         [](eng::Group& s) {
+             auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 10);
+             o->fill = rgb(0, 0, 1); o->stroke = rgb(1, 0, 0); o->strokeWidth = 6;
+         },
+         160, 240, 0, 0, 255},
+        {"rounded corner is cut off",
+         [](eng::Group& s) { auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 20); o->fill = rgb(0, 1, 0); },
+         111, 211, 0, 0, 0},
+        {"circle fills its centre",
+         [](eng::Group& s) { auto o = eng::newCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
+         160, 240, 255, 0, 255},
+        {"circle leaves its bounding box corner empty",
+         [](eng::Group& s) { auto o = eng::newCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
+         133, 213, 0, 0, 0},
+        {"line drawn in its stroke colour",
+         [](eng::Group& s) { auto o = eng::newLine(&s, 100, 100, 200, 100); o->stroke = rgb(0, 1, 1); o->strokeWidth = 4; },
+         150, 100, 0, 255, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto g = eng::newGroup(&e().sceneLayer());
+        c.build(*g);
+        attach(320, 480);
+        off->render(e());
+        const SDL_Color got = at(c.px, c.py);
+        EXPECT_TRUE(near(got, c.r, c.g, c.b)) << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        g->removeSelf();
+    }
+}
+
+TEST_F(RenderTest, BackgroundCoversTheBleedBandsOfATallScreen) {
+    attach(320, 693);  // 13 : 6, as a tall phone
+    const auto& sm = e().screen();
+    ASSERT_GT(sm.actualContentHeight, 480.0f);
+    auto bg = eng::newRect(&e().backgroundLayer(), 160, 240, sm.actualContentWidth, sm.actualContentHeight);
+    bg->fill = rgb(0, 0, 1);
+    auto content = eng::newRect(&e().sceneLayer(), 160, 240, 320, 480);
+    content->fill = rgb(0, 1, 0);
+    off->render(e());
+    EXPECT_TRUE(near(at(160, 3), 0, 0, 255)) << "top band";
+    EXPECT_TRUE(near(at(160, 689), 0, 0, 255)) << "bottom band";
+    EXPECT_TRUE(near(at(160, 346), 0, 255, 0)) << "content area";
+}
+
+TEST_F(RenderTest, TextIsDrawnInsideItsMeasuredBounds) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
+    attach(640, 960);  // two device pixels per content unit
+    eng::TextOptions t;
+    t.text = "HHHH";
+    t.x = 160;
+    t.y = 240;
+    t.font = "Sans.ttf";
+    t.fontSize = 30;
+    auto text = eng::newText(&e().sceneLayer(), t);
+    text->fill = rgb(0, 1, 0);
+    off->render(e());
+
+    const eng::Bounds b = text->contentBounds();
+    const int x0 = int(b.xMin * 2), x1 = int(b.xMax * 2), y0 = int(b.yMin * 2), y1 = int(b.yMax * 2);
+    const int inside = countNear(x0, y0, x1, y1, 0, 255, 0, 40);
+    EXPECT_GT(inside, 500) << "the text's colour inside its bounds";
+    // No ink of the text outside its bounds (a few pixels of margin for edge smoothing).
+    const int all = countNear(0, 0, 640, 960, 0, 255, 0, 200);
+    const int padded = countNear(x0 - 3, y0 - 3, x1 + 3, y1 + 3, 0, 255, 0, 200);
+    EXPECT_EQ(all, padded);
+    // The real font, not the 0.55 × size estimate.
+    EXPECT_NE(b.xMax - b.xMin, 0.55f * 30 * 4);
+}
+
+TEST_F(RenderTest, WrappedTextBreaksIntoSeveralLines) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
+    attach(320, 480);
+    eng::TextOptions t;
+    t.text = "one two three four five six seven";
+    t.font = "Sans.ttf";
+    t.fontSize = 16;
+    auto single = eng::newText(&e().sceneLayer(), t);
+    t.width = 80;
+    auto wrapped = eng::newText(&e().sceneLayer(), t);
+    EXPECT_FLOAT_EQ(wrapped->measuredWidth(), 80);
+    EXPECT_GE(wrapped->measuredHeight(), 3 * single->measuredHeight());
+}
+
+TEST_F(RenderTest, SymbolsTheFontLacksComeFromTheFallbackFont) {
+    if (!haveFont || !std::filesystem::exists(kSymbola)) GTEST_SKIP() << "no DejaVu or Symbola font";
+    attach(320, 480);
+    eng::TextOptions t;
+    t.text = "\xF0\x9F\x9B\x91";  // the stop sign of the no-moves message; DejaVu has none
+    t.x = 160;
+    t.y = 240;
+    t.font = "Sans.ttf";
+    t.fontSize = 40;
+    auto text = eng::newText(&e().sceneLayer(), t);
+    text->fill = rgb(1, 0, 0);
+    off->render(e());
+    std::vector<bool> sign;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 120; x < 200; ++x) sign.push_back(near(at(x, y), 255, 0, 0, 120));
+    // A private-use character no font has: the game font's missing-glyph box.
+    text->setText("\xEE\x80\x80");
+    off->render(e());
+    int ink = 0, differ = 0;
+    std::size_t i = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 120; x < 200; ++x, ++i) {
+            ink += sign[i];
+            differ += sign[i] != near(at(x, y), 255, 0, 0, 120);
+        }
+    EXPECT_GT(ink, 150) << "the sign is drawn";
+    EXPECT_GT(differ, ink / 2) << "and it is not the missing-glyph box";
+}
+
+TEST_F(RenderTest, MissingImageAndFontAreLoggedOnceAndDrawNothing) {
+    attach(320, 480);
+    eng::log::Capture cap;
+    auto img = eng::newImageRect(&e().sceneLayer(), "nothere.png", 40, 40);
+    img->x = 160;
+    img->y = 240;
+    eng::TextOptions t;
+    t.text = "hello";
+    t.font = "NoFont.ttf";
+    t.x = 160;
+    t.y = 100;
+    eng::newText(&e().sceneLayer(), t);
+    off->render(e());
+    off->render(e());
+    int imageLines = 0, fontLines = 0;
+    for (const auto& l : cap.lines()) {
+        imageLines += l.find("nothere.png") != std::string::npos;
+        fontLines += l.find("NoFont.ttf") != std::string::npos;
+    }
+    EXPECT_EQ(imageLines, 1);
+    EXPECT_EQ(fontLines, 1);
+    EXPECT_TRUE(near(at(160, 240), 0, 0, 0));
+}
+
+TEST_F(RenderTest, StageHashChangesWithWhatIsDrawnOnly) {
+    attach(320, 480);
+    auto g = eng::newGroup(&e().sceneLayer());
+    auto r = eng::newRect(g.get(), 100, 100, 20, 20);
+    eng::TextOptions t;
+    t.text = "a";
+    auto text = eng::newText(g.get(), t);
+    auto& rend = off->renderer();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraw;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"position", [&] { r->x += 1; }, true},
+        {"fill colour", [&] { r->fill.g = 0.5f; }, true},
+        {"group alpha", [&] { g->alpha = 0.5f; }, true},
+        {"text", [&] { text->setText("b"); }, true},
+        {"a child added", [&] { eng::newRect(g.get(), 0, 0, 1, 1); }, true},
+        {"order within the group", [&] { r->toFront(); }, true},
+        {"hidden", [&] { g->isVisible = false; }, true},
+        {"a property of a hidden object", [&] { r->x += 5; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = rend.stageHash(e());
+        c.change();
+        EXPECT_EQ(rend.stageHash(e()) != before, c.redraw);
+    }
+}
+
+TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
+    attach(320, 480);
+    eng::TextOptions t;
+    t.text = "Score: 0";
+    t.font = "Sans.ttf";
+    t.x = 160;
+    t.y = 240;
+    auto text = eng::newText(&e().sceneLayer(), t);
+    auto& rend = off->renderer();
+    off->render(e());
+    const auto first = rend.textRasterCount();
+    text->fill = rgb(1, 0, 0);  // colour is a tint of the same texture
+    text->alpha = 0.5f;
+    off->render(e());
+    EXPECT_EQ(rend.textRasterCount(), first);
+    text->setText("Score: 5");
+    off->render(e());
+    EXPECT_EQ(rend.textRasterCount(), first + 1);
+    // A clock text changing every second must not keep one texture per value for ever.
+    for (int i = 0; i < 300; ++i) {
+        text->setText("Time " + std::to_string(i));
+        off->render(e());
+    }
+    EXPECT_LT(rend.cachedTextCount(), 200u);
+}
+
+TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::vector<char32_t> out;
+    } cases[] = {
+        {"A\xE2\x99\xA0", {U'A', 0x2660}},
+        {"\xF0\x9F\x9B\x91", {0x1F6D1}},
+        {"\xFF" "b", {0xFFFD, U'b'}},
+        {"\xE2\x99", {0xFFFD, 0xFFFD}},    // cut short
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a lone surrogate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::decodeUtf8(c.in), c.out);
+        std::string back;
+        for (char32_t cp : c.out) plat::appendUtf8(back, cp);
+        EXPECT_EQ(plat::decodeUtf8(back), c.out);
+    }
+}
+
+}  // namespace
