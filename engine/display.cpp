@@ -270,6 +270,7 @@ void Group::detach(DisplayObject* child) {
 }
 
 ObjPtr Group::findByName(const std::string& wanted) const {
+    if (name == wanted) return std::const_pointer_cast<DisplayObject>(shared_from_this());
     for (const ObjPtr& c : children_) {
         if (c->name == wanted) return c;
         if (c->kind() == ObjKind::Group) {
