@@ -10,6 +10,15 @@ jobs="$(nproc)"
 failures=()
 passed=0 failed=0
 
+# Configures and builds one folder; on a failed target the others are still
+# built (make -k), so the tests that can run still do.
+build() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
+  cmake --build "$dir" -j"$jobs" -- -k
+}
+
 "$root/scripts/deps.sh" test || exit 1
 
 # Runs ctest in a build folder and adds its counts to the totals.
@@ -49,23 +58,17 @@ run_benchmarks() {
 }
 
 echo "== build/ (warnings as errors)"
-if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOL_WERROR=ON \
-   && cmake --build build -j"$jobs"; then
+build build -DSOL_WERROR=ON || failures+=("build in build/")
+if [[ -f build/CTestTestfile.cmake ]]; then
   run_ctest build
   run_benchmarks build
-else
-  failures+=("build in build/")
 fi
 
 echo "== build-asan/ (AddressSanitizer, UBSan)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOL_SANITIZE=ON -DSOL_BENCH=OFF \
-   && cmake --build build-asan -j"$jobs"; then
-  run_ctest build-asan
-else
-  failures+=("build in build-asan/")
-fi
+build build-asan -DSOL_SANITIZE=ON -DSOL_BENCH=OFF || failures+=("build in build-asan/")
+[[ -f build-asan/CTestTestfile.cmake ]] && run_ctest build-asan
 
 if ((${#failures[@]})); then
   printf 'FAILED: %s\n' "${failures[@]}"
