@@ -30,7 +30,18 @@ bool Game::saveGameState() {
 
 bool Game::loadGame() {
     const auto saved = gamesave::load(kStateFile);
-    if (!saved || !saved->is_object() || !saved->contains("deck")) return false;
+    if (!saved) {
+        // Missing or empty is the ordinary first start; anything else was damaged.
+        const auto text = eng::engine().files().readText(kStateFile, eng::Folder::Documents);
+        if (text && text->find_first_not_of(" \t\r\n") != std::string::npos)
+            eng::log::line("Saved game unreadable, dealing a new one: gameState.json is not JSON");
+        return false;
+    }
+    if (!saved->is_object() || !saved->contains("deck")) {
+        if (!saved->is_object() || !saved->empty())
+            eng::log::line("Saved game refused, dealing a new one: gameState.json holds no \"deck\"");
+        return false;
+    }
 
     // The whole file is checked before anything is taken from it: a damaged or hand-edited
     // record never leaves a half-restored table.
