@@ -136,10 +136,10 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
     if (!boolMember(v, "isRandomShuffle", s.isRandomShuffle))
         return why = "\"isRandomShuffle\" is missing or not true or false", false;
     if (!intMember(v, "recycleCount", s.recycleCount) || s.recycleCount < 1)
-        return why = "\"recycleCount\" is missing or below 1", false;
+        return why = "\"recycleCount\" is not a whole number of 1 or more", false;
     if (!intMember(v, "moveCount", s.moveCount) || s.moveCount < 0)
-        return why = "\"moveCount\" is missing or negative", false;
-    if (!intMember(v, "time", s.time) || s.time < 0) return why = "\"time\" is missing or negative", false;
+        return why = "\"moveCount\" is not a whole number of 0 or more", false;
+    if (!intMember(v, "time", s.time) || s.time < 0) return why = "\"time\" is not a whole number of 0 or more", false;
     if (!readScore(member(v, "score"), s.score))
         return why = "\"score\" is missing, damaged or of an unknown mode", false;
 
