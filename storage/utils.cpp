@@ -71,7 +71,8 @@ std::optional<Json> loadTable(const std::string& name, eng::Folder folder) {
     auto& files = eng::engine().files();
     auto text = files.readText(name, folder);
     if (!text) {
-        eng::log::line("File error: " + (files.lastError().empty() ? name : files.lastError()));
+        const std::string& why = files.lastError();
+        eng::log::line("File error: " + name + ": " + (why.empty() ? "cannot be opened" : why));
         return std::nullopt;
     }
     auto v = eng::jsonParse(*text);

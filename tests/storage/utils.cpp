@@ -57,7 +57,7 @@ TEST_F(UtilsTest, CopyFileResults) {
 TEST_F(UtilsTest, LoadTableLogsAFileErrorForAMissingFile) {
     eng::log::Capture log;
     EXPECT_FALSE(sol::utils::loadTable("deckShuffleStandard1.json", Folder::Caches).has_value());
-    EXPECT_TRUE(log.contains("File error: ")) << "no File error line";
+    EXPECT_TRUE(log.contains("File error: deckShuffleStandard1.json: ")) << "no File error line";
 
     write(Folder::Documents, "t.json", "[[1,2],[3]]");
     EXPECT_EQ(sol::utils::loadTable("t.json"), Json::parse("[[1,2],[3]]"));
