@@ -65,8 +65,18 @@ int main(int argc, char** argv) {
     return fail(std::string("cannot copy the drawing: ") + SDL_GetError());
   }
 
-  int saved = IMG_SavePNG(canvas, out.c_str());
+  // Written beside the target and renamed, so a failed run never leaves a
+  // half-written PNG that the build would take as up to date.
+  const std::string part = out + ".part";
+  int saved = IMG_SavePNG(canvas, part.c_str());
   SDL_FreeSurface(canvas);
-  if (saved != 0) return fail("cannot write " + out + ": " + IMG_GetError());
+  if (saved != 0) {
+    std::remove(part.c_str());
+    return fail("cannot write " + out + ": " + IMG_GetError());
+  }
+  if (std::rename(part.c_str(), out.c_str()) != 0) {
+    std::remove(part.c_str());
+    return fail("cannot write " + out);
+  }
   return 0;
 }
