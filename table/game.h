@@ -90,6 +90,7 @@ public:
     eng::ListenerId stockListener = 0;
     std::vector<CardView> cardViews;  // cardViews[id-1]
     CardView& view(int cardId) { return cardViews[static_cast<std::size_t>(cardId - 1)]; }
+    const CardView& view(int cardId) const { return cardViews[static_cast<std::size_t>(cardId - 1)]; }
 
     eng::ObjPtr movesLabel, movesText, scoreLabel, scoreText, timeLabel, timeText, scoreDeltaText,
         historyText, messageText;

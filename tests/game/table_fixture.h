@@ -26,9 +26,9 @@ struct Up {  // a column card and whether it lies face up
 };
 
 struct Layout {
-    std::vector<std::pair<int, std::vector<Up>>> columns;      // column number, cards bottom first
-    std::vector<std::pair<int, std::vector<int>>> foundations; // foundation number, Ace first
-    std::vector<int> waste;                                    // bottom first
+    std::vector<std::pair<int, std::vector<Up>>> columns = {};      // column number, cards bottom first
+    std::vector<std::pair<int, std::vector<int>>> foundations = {}; // foundation number, Ace first
+    std::vector<int> waste = {};                                    // bottom first
     // Every other card goes to the stock, lowest id on top.
 };
 
@@ -77,12 +77,21 @@ protected:
     }
     static std::string card(int id) { return "card " + std::to_string(id); }
 
-    // Drags the card from its centre so that its centre ends at (tx, ty) of the table.
-    void dragCardTo(sol::Game& g, int id, float tx, float ty, int steps = 8) {
+    // Where a finger takes the card: its top strip, which shows even when cards lie on it.
+    static void grabPoint(const sol::Game& g, int id, float& cx, float& cy) {
         const auto& img = *g.view(id).cardImage;
+        toContent(g, img.x, img.y - g.cardHeight * 0.4f, cx, cy);
+    }
+    void tapCard(const sol::Game& g, int id) {
+        float x, y;
+        grabPoint(g, id, x, y);
+        driver().tapAt(x, y);
+    }
+    // Drags the card by its top strip so that its centre ends at (tx, ty) of the table.
+    void dragCardTo(sol::Game& g, int id, float tx, float ty, int steps = 8) {
         float x0, y0, x1, y1;
-        toContent(g, img.x, img.y, x0, y0);
-        toContent(g, tx, ty, x1, y1);
+        grabPoint(g, id, x0, y0);
+        toContent(g, tx, ty - g.cardHeight * 0.4f, x1, y1);
         driver().dragFromTo(x0, y0, x1, y1, steps);
     }
 };

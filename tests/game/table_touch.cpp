@@ -1,0 +1,357 @@
+// Touches on the table through the engine's dispatch: drops by overlap, the "top" preview,
+// illegal drops gliding back, tap-to-move, drag versus tap, releases outside the card,
+// untouchable objects and the HUD button's press look.
+#include "app/md.h"
+#include "screens/theme.h"
+#include "storage/preferences.h"
+#include "tests/game/table_fixture.h"
+
+using namespace sol;
+using namespace tabletest;
+
+namespace {
+
+constexpr float kTol = 0.01f;
+
+struct Where {
+    Pile pile;
+    int id;
+};
+
+Where whereIs(const Game& g, int cardId) {
+    const Card& c = g.model.table.card(cardId);
+    return {c.pile, c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0};
+}
+
+}  // namespace
+
+class TableTouch : public TableTest {
+protected:
+    Game& table(const Layout& l) {
+        Game& g = openTable();
+        advance(300);
+        arrange(g, l);
+        return g;
+    }
+    float colX(const Game& g, int col) const { return g.columnX[static_cast<std::size_t>(col - 1)]; }
+    float foundX(const Game& g, int f) const { return g.foundationX[static_cast<std::size_t>(f - 1)]; }
+    // The card's home: where the scene itself would send it.
+    void expectHome(Game& g, int id) {
+        const auto& img = *g.view(id).cardImage;
+        const float x = img.x, y = img.y;
+        g.moveCardToOriginalPosition(id);
+        advance(300);
+        EXPECT_NEAR(x, img.x, kTol) << "card " << id << " was not at home";
+        EXPECT_NEAR(y, img.y, kTol) << "card " << id << " was not at home";
+    }
+};
+
+TEST_F(TableTouch, LoneAceOverAFoundationAndAColumnGoesToTheFoundation) {
+    Game& g = table({.columns = {{4, {{clubs(1)}}}, {5, {{hearts(5)}}}}});
+    // Mostly over column 5's card, its top edge just inside foundation 2's slot.
+    dragCardTo(g, clubs(1), colX(g, 5), g.columnY - g.cardHeight * 0.3f);
+    advance(300);
+    EXPECT_EQ(g.model.table.foundation(2), std::vector<int>{clubs(1)});
+    EXPECT_NEAR(g.view(clubs(1)).cardImage->x, foundX(g, 2), kTol);
+    EXPECT_NEAR(g.view(clubs(1)).cardImage->y, g.topRowY, kTol);
+}
+
+TEST_F(TableTouch, RunOverAFoundationIsMeasuredAgainstTheColumns) {
+    // Two of hearts with the Ace of spades on it; the two alone would fit foundation 1.
+    Game& g = table({.columns = {{3, {{hearts(2)}, {spades(1)}}}, {4, {{spades(3)}}}},
+                     .foundations = {{1, {hearts(1)}}}});
+    dragCardTo(g, hearts(2), foundX(g, 1), g.topRowY + g.cardHeight * 0.3f);
+    advance(300);
+    EXPECT_EQ(g.model.table.foundation(1), std::vector<int>{hearts(1)});
+    EXPECT_EQ(g.model.table.column(4), (std::vector<int>{spades(3), hearts(2), spades(1)}));
+}
+
+TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
+    for (const char* position : {"left", "right"}) {
+        SCOPED_TRACE(position);
+        restartApp();
+        preferences::set("gamePosition", position);
+        Game& g = table({.columns = {{2, {{clubs(10)}}}, {3, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
+        const int nine = diamonds(9);
+        g.draggedCards = {nine};
+        auto& img = *g.view(nine).cardImage;
+        img.x = (colX(g, 2) + colX(g, 3)) * 0.5f;
+        img.y = g.columnY;
+        const float a2 = Game::getOverlapArea(*g.view(clubs(10)).cardImage, img);
+        const float a3 = Game::getOverlapArea(*g.view(spades(10)).cardImage, img);
+        ASSERT_GT(a2, 0.f);
+        ASSERT_EQ(a2, a3) << "the card must lie exactly between the columns";
+        const DropTarget t = g.getPileTouched(nine);
+        EXPECT_EQ(t.pile, Pile::Column);
+        EXPECT_EQ(t.columnId, 2);
+        EXPECT_EQ(t.cardId, clubs(10));
+        g.draggedCards.clear();
+    }
+}
+
+TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
+    const int hidden = clubs(4), eight = spades(8), seven = hearts(7);
+    Game& g = table({.columns = {{2, {{clubs(13)}}}, {5, {{hidden, false}, {eight}, {seven}}}}});
+    float x0, y0;
+    grabPoint(g, eight, x0, y0);
+    eng::Engine& e = engine();
+    auto touch = [&](eng::TouchPhase p, float x, float y) {
+        eng::TouchEvent t;
+        t.phase = p;
+        t.x = x;
+        t.y = y;
+        t.id = 7;
+        e.dispatchTouch(t);
+    };
+    touch(eng::TouchPhase::Began, x0, y0);
+    // Hover a little below its place, over the face-down card, then half-way to column 2.
+    const float dx = colX(g, 2) - colX(g, 5);
+    for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
+        touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4);
+        advance(50);
+        EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
+        EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f) << "the face-down card's face stays hidden";
+        EXPECT_FALSE(g.previewTarget && g.previewTarget->columnId == 5);
+    }
+    touch(eng::TouchPhase::Moved, x0, y0 + 4);  // back over its own column
+    touch(eng::TouchPhase::Ended, x0, y0 + 4);
+    advance(300);
+    EXPECT_EQ(g.model.table.column(5), (std::vector<int>{hidden, eight, seven}));
+    EXPECT_TRUE(history().history.empty());
+    expectHome(g, eight);
+    expectHome(g, seven);
+}
+
+TEST_F(TableTouch, WholeKingColumnDroppedOnItsOwnSlotRecordsNoMove) {
+    Game& g = table({.columns = {{1, {{spades(13)}, {hearts(12)}}}}});
+    float x, y;
+    grabPoint(g, spades(13), x, y);
+    driver().dragFromTo(x, y, x + 3, y + 6);
+    advance(300);
+    EXPECT_EQ(g.model.table.column(1), (std::vector<int>{spades(13), hearts(12)}));
+    EXPECT_TRUE(history().history.empty());
+    EXPECT_EQ(g.model.moveCount, 0);
+    expectHome(g, spades(13));
+    expectHome(g, hearts(12));
+}
+
+TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
+    struct Case {
+        int targetColumn;
+        bool lands;
+    } cases[] = {{2, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetColumn);
+        restartApp();
+        const int nine = diamonds(9);
+        const int ten = c.targetColumn == 2 ? spades(10) : hearts(10);
+        Game& g = table({.columns = {{2, {{spades(10)}}}, {3, {{hearts(10)}}}, {6, {{clubs(5), false}, {nine}}}}});
+        const auto& tenImg = *g.view(ten).cardImage;
+        // Hold it over the ten first: the ten shows its covered layout.
+        const auto& img = *g.view(nine).cardImage;
+        float x0, y0, x1, y1;
+        toContent(g, img.x, img.y, x0, y0);
+        toContent(g, tenImg.x, tenImg.y + g.fanOffset, x1, y1);
+        eng::TouchEvent t;
+        t.id = 3;
+        t.x = x0;
+        t.y = y0;
+        engine().dispatchTouch(t);
+        t.phase = eng::TouchPhase::Moved;
+        t.x = x1;
+        t.y = y1;
+        engine().dispatchTouch(t);
+        advance(300);
+        EXPECT_EQ(g.model.table.card(ten).columnDisplay, "top") << "the preview";
+        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * 0.3f, kTol);
+        t.phase = eng::TouchPhase::Ended;
+        engine().dispatchTouch(t);
+        advance(300);
+        EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
+        EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
+        EXPECT_EQ(g.model.table.card(ten).columnDisplay, c.lands ? "top" : "center");
+        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
+        EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
+        expectHome(g, nine);
+        expectHome(g, ten);
+        EXPECT_EQ(g.model.table.card(clubs(5)).revealed, c.lands) << "a landing uncovers the card beneath";
+    }
+}
+
+TEST_F(TableTouch, TapSendsTheCardToItsFirstPlace) {
+    struct Case {
+        const char* what;
+        bool tapToMove;
+        Layout layout;
+        int tapped;
+        Where expected;
+    } cases[] = {
+        {"Ace from the waste, foundation 1 empty", true, {.waste = {clubs(7), hearts(1)}}, hearts(1), {Pile::Foundation, 1}},
+        {"Ace from the waste, foundation 1 taken",
+         true,
+         {.foundations = {{1, {clubs(1)}}}, .waste = {hearts(1)}},
+         hearts(1),
+         {Pile::Foundation, 2}},
+        {"King run to the lowest empty column but its own",
+         true,
+         {.columns = {{1, {{clubs(9)}}}, {3, {{spades(13)}, {hearts(12)}}}}},
+         spades(13),
+         {Pile::Column, 2}},
+        {"a foundation card to a column", true,
+         {.columns = {{6, {{spades(3)}}}}, .foundations = {{4, {hearts(1), hearts(2)}}}}, hearts(2), {Pile::Column, 6}},
+        {"tap-to-move off", false, {.waste = {hearts(1)}}, hearts(1), {Pile::Waste, 0}},
+        {"nowhere to go", true, {.columns = {{2, {{clubs(9)}}}}}, clubs(9), {Pile::Column, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        preferences::set("enableTapToMove", c.tapToMove);
+        Game& g = table(c.layout);
+        tapCard(g, c.tapped);
+        advance(300);
+        const Where w = whereIs(g, c.tapped);
+        EXPECT_EQ(w.pile, c.expected.pile);
+        EXPECT_EQ(w.id, c.expected.id);
+        expectHome(g, c.tapped);
+    }
+}
+
+TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {
+    // The waste's 7 of hearts fits column 2 and column 4; the hint named column 4.
+    const int seven = hearts(7);
+    Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{spades(8)}}}}, .waste = {seven}});
+    Hint h;
+    h.cards = {seven};
+    h.fromPile = Pile::Waste;
+    h.toPile = Pile::Column;
+    h.toPileId = 4;
+    g.lastHint = h;
+    ASSERT_TRUE(driver().tap(card(seven)));
+    advance(300);
+    EXPECT_EQ(whereIs(g, seven).id, 4);
+    EXPECT_FALSE(g.lastHint) << "the move emptied the hint";
+    g.undoMove();
+    advance(300);
+    ASSERT_EQ(whereIs(g, seven).pile, Pile::Waste);
+    ASSERT_TRUE(driver().tap(card(seven)));
+    advance(300);
+    EXPECT_EQ(whereIs(g, seven).id, 2) << "without the hint the lowest column wins";
+}
+
+TEST_F(TableTouch, AOnePixelMoveIsADragNotATap) {
+    // As a tap the nine would go to column 2; dragged one pixel it stays where it is.
+    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
+    ASSERT_TRUE(driver().dragBy(card(diamonds(9)), 1, 0, 1));
+    advance(300);
+    EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
+    EXPECT_TRUE(history().history.empty());
+    expectHome(g, diamonds(9));
+}
+
+TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
+    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
+    const auto& img = *g.view(diamonds(9)).cardImage;
+    float x0, y0, x1, y1, tx, ty;
+    toContent(g, img.x, img.y, x0, y0);
+    toContent(g, img.x, img.y + 100, x1, y1);
+    toContent(g, colX(g, 2), g.columnY + g.fanOffset, tx, ty);  // a legal place, but not under the card
+    eng::TouchEvent t;
+    t.id = 4;
+    t.x = x0;
+    t.y = y0;
+    engine().dispatchTouch(t);
+    t.phase = eng::TouchPhase::Moved;
+    t.x = x1;
+    t.y = y1;
+    engine().dispatchTouch(t);
+    t.phase = eng::TouchPhase::Ended;
+    t.x = tx;
+    t.y = ty;
+    engine().dispatchTouch(t);
+    advance(300);
+    EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
+    EXPECT_TRUE(history().history.empty());
+    expectHome(g, diamonds(9));
+    EXPECT_TRUE(g.draggedCards.empty());
+}
+
+TEST_F(TableTouch, UntouchableObjectsSwallowTouches) {
+    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
+    g.view(diamonds(9)).canTouch = false;
+    g.stockCanTouch = false;
+    g.newButton.canTouch = false;
+    const auto stockTop = g.model.table.stock.back();
+    for (int id : g.model.table.stock) g.view(id).canTouch = false;
+
+    ASSERT_TRUE(driver().tap(card(diamonds(9))));
+    ASSERT_TRUE(driver().drag(card(diamonds(9)), colX(g, 2), 200));
+    ASSERT_TRUE(driver().tap(card(stockTop)));
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(300);
+    EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
+    EXPECT_TRUE(g.model.table.waste.empty());
+    EXPECT_TRUE(history().history.empty());
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+    expectHome(g, diamonds(9));
+}
+
+TEST_F(TableTouch, EmptyStockTapRecyclesOnlyInsideTheSlot) {
+    preferences::set("cardsToDraw", 3);
+    Game& g = table({});
+    while (!g.model.table.stock.empty()) g.model.stockPileTouch();
+    advance(300);
+    const auto wasteSize = g.model.table.waste.size();
+    ASSERT_TRUE(driver().press("stock"));
+    advance(100);
+    EXPECT_NEAR(g.stockSlot->xScale, 0.95f, kTol) << "the pressed slot shrinks";
+    // Released far away: nothing.
+    eng::TouchEvent t;
+    t.phase = eng::TouchPhase::Ended;
+    t.id = driver().lastTouchId();
+    t.x = md().cwc;
+    t.y = 300;
+    engine().dispatchTouch(t);
+    advance(100);
+    EXPECT_NEAR(g.stockSlot->xScale, 1.f, kTol);
+    EXPECT_EQ(g.model.table.waste.size(), wasteSize);
+    ASSERT_TRUE(driver().tap("stock"));
+    EXPECT_TRUE(g.model.table.waste.empty()) << "a tap inside recycles";
+    EXPECT_EQ(g.model.table.stock.size(), wasteSize);
+}
+
+TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
+    int opened = 0;
+    engine().scenes().registerScene("themeSelector", [&opened] {
+        ++opened;
+        return std::make_unique<eng::Scene>();
+    });
+    Game& g = openTable();
+    advance(300);
+    const eng::Color ui = theme::colorOf(md().currentTheme, "ui");
+    const eng::Color pressed = theme::colorOf(md().currentTheme, "uiContrast");
+    ASSERT_NE(ui, pressed);
+
+    ASSERT_TRUE(driver().press("themeButton"));
+    advance(400);
+    EXPECT_EQ(g.themeButton.image->fill, pressed);
+    EXPECT_NEAR(g.themeButton.icon->alpha, 1.f, kTol);
+    eng::TouchEvent t;
+    t.id = driver().lastTouchId();
+    t.phase = eng::TouchPhase::Moved;
+    t.x = md().cwc;
+    t.y = 300;
+    engine().dispatchTouch(t);
+    t.phase = eng::TouchPhase::Ended;
+    engine().dispatchTouch(t);
+    advance(400);
+    EXPECT_EQ(g.themeButton.image->fill, ui);
+    EXPECT_NEAR(g.themeButton.icon->alpha, 0.f, kTol);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+
+    // Released on the button, the same press opens the selector.
+    ASSERT_TRUE(driver().tap("themeButton"));
+    advance(400);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(engine().scenes().overlayName(), "themeSelector");
+}
