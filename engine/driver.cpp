@@ -94,6 +94,12 @@ bool Driver::dragBy(const std::string& name, float dx, float dy, int steps) {
     return true;
 }
 
+bool Driver::dragTo(const std::string& name, const std::string& targetName, int steps) {
+    float tx, ty;
+    if (!centre(targetName, tx, ty)) return false;
+    return drag(name, tx, ty, steps);
+}
+
 bool Driver::key(const std::string& keyName) {
     bool down = e_.dispatchKey({keyName, KeyPhase::Down});
     bool up = e_.dispatchKey({keyName, KeyPhase::Up});

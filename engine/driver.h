@@ -27,6 +27,8 @@ public:
     // Began at the object's centre, `steps` moved events on the way, ended at (toX, toY).
     bool drag(const std::string& name, float toX, float toY, int steps = 8);
     bool dragBy(const std::string& name, float dx, float dy, int steps = 8);
+    // To the centre of another named object ("card 17" onto "column 5").
+    bool dragTo(const std::string& name, const std::string& targetName, int steps = 8);
     void dragFromTo(float x0, float y0, float x1, float y1, int steps = 8);
     void cancel(const std::string& name);   // cancelled, the touch of the last press
 

@@ -73,6 +73,29 @@ struct Engine::Input {
     std::vector<Entry<SystemListener>> systems;
     ListenerId nextId = 1;
 
+    template <class Fn>
+    ListenerId add(std::vector<Entry<Fn>>& list, Fn fn) {
+        if (!fn) return 0;
+        ListenerId id = nextId++;
+        list.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        return id;
+    }
+    template <class Fn>
+    static void remove(std::vector<Entry<Fn>>& list, ListenerId id) {
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& x) { return x.id == id; }),
+                   list.end());
+    }
+    // Calls each listener in order on a snapshot, skipping any removed meanwhile, until one
+    // returns true.
+    template <class Fn, class Call>
+    static void each(const std::vector<Entry<Fn>>& list, Call call) {
+        auto snapshot = list;
+        for (const auto& l : snapshot) {
+            bool still = std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == l.id; });
+            if (still && call(*l.fn)) return;
+        }
+    }
+
     DisplayObject* focused(int id) {
         auto it = focus.find(id);
         if (it == focus.end()) return nullptr;
@@ -215,26 +238,20 @@ void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
 
 bool Engine::dispatchKey(const KeyEvent& e) {
     dirty_ = true;
-    auto snapshot = input_->keys;
-    for (auto& l : snapshot) {
-        bool still = std::any_of(input_->keys.begin(), input_->keys.end(),
-                                 [&](const auto& x) { return x.id == l.id; });
-        if (!still) continue;
-        bool consumed = false;
-        guard([&] { consumed = (*l.fn)(e); });
-        if (consumed) return true;
-    }
-    return false;
+    bool consumed = false;
+    input_->each(input_->keys, [&](const KeyListener& fn) {
+        guard([&] { consumed = fn(e); });
+        return consumed;
+    });
+    return consumed;
 }
 
 void Engine::dispatchSystem(SystemEvent e) {
     dirty_ = true;
-    auto snapshot = input_->systems;
-    for (auto& l : snapshot) {
-        bool still = std::any_of(input_->systems.begin(), input_->systems.end(),
-                                 [&](const auto& x) { return x.id == l.id; });
-        if (still) guard([&] { (*l.fn)(e); });
-    }
+    input_->each(input_->systems, [&](const SystemListener& fn) {
+        guard([&] { fn(e); });
+        return false;
+    });
 }
 
 void Engine::setFocus(DisplayObject* obj, int touchId) {
@@ -247,28 +264,9 @@ void Engine::setFocus(DisplayObject* obj, int touchId) {
 
 DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
 
-ListenerId Engine::addKeyListener(KeyListener fn) {
-    if (!fn) return 0;
-    ListenerId id = input_->nextId++;
-    input_->keys.push_back({id, std::make_shared<KeyListener>(std::move(fn))});
-    return id;
-}
-
-void Engine::removeKeyListener(ListenerId id) {
-    auto& v = input_->keys;
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& x) { return x.id == id; }), v.end());
-}
-
-ListenerId Engine::addSystemListener(SystemListener fn) {
-    if (!fn) return 0;
-    ListenerId id = input_->nextId++;
-    input_->systems.push_back({id, std::make_shared<SystemListener>(std::move(fn))});
-    return id;
-}
-
-void Engine::removeSystemListener(ListenerId id) {
-    auto& v = input_->systems;
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& x) { return x.id == id; }), v.end());
-}
+ListenerId Engine::addKeyListener(KeyListener fn) { return input_->add(input_->keys, std::move(fn)); }
+void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
+ListenerId Engine::addSystemListener(SystemListener fn) { return input_->add(input_->systems, std::move(fn)); }
+void Engine::removeSystemListener(ListenerId id) { Input::remove(input_->systems, id); }
 
 }  // namespace eng

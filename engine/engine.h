@@ -104,7 +104,8 @@ public:
     void queueKey(const KeyEvent& e);
     void dispatchSystem(SystemEvent e);
     void queueSystem(SystemEvent e);
-    // Routes every later event of touch `touchId` to obj (nullptr releases the focus).
+    // Routes every later event of touch `touchId` to obj (nullptr releases the focus). The focus
+    // ends by itself after that touch's Ended or Cancelled event, or when obj is removed.
     void setFocus(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
 

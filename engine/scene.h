@@ -9,8 +9,16 @@
 //   showOverlay(O):       O.create · O.show(Will) · fade in over t · O.show(Did)
 //   hideOverlay():        O.hide(Will) · fade out over t · O.hide(Did) · O.destroy (removed)
 //   removeScene(A):       A.destroy, its view removed (a hidden scene only)
-// While a gotoScene transition runs, touches are swallowed. A modal overlay receives every
-// touch; nothing beneath it does.
+// While a gotoScene transition runs, touches are swallowed (a finger that holds the focus
+// still reaches its object, so a drag can end). A modal overlay receives every touch; nothing
+// beneath it does.
+//
+// Calls that overlap: a gotoScene during another finishes the running one at once (its Did
+// events first); gotoScene or showOverlay while an overlay shows closes that overlay at once
+// (hide Will, hide Did, destroy); hideOverlay while the overlay still fades in delivers its
+// show(Did) first and fades out from where it stood; a second hideOverlay is ignored; a
+// gotoScene of the current scene is logged and ignored. A Did callback may start the next
+// transition or overlay: the manager's state is settled before it is called.
 #pragma once
 #include <functional>
 #include <map>
