@@ -206,3 +206,58 @@ TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, OverlappingCallsSettleInOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneManager&)> act;
+        Events want;
+    } cases[] = {
+        {"goto during a goto finishes the first",
+         [](SceneManager& m) { m.gotoScene("b", 200); m.gotoScene("a", 0); },
+         {"b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid",
+          "b.hideWill", "a.showWill", "b.hideDid", "a.showDid"}},
+        {"goto closes the overlay first",
+         [](SceneManager& m) { m.showOverlay("dialog", 0); m.gotoScene("b", 0); },
+         {"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill", "dialog.hideDid",
+          "dialog.destroy", "b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid"}},
+        {"goto of the current scene is ignored", [](SceneManager& m) { m.gotoScene("a", 0); }, {}},
+        {"a second hide is ignored",
+         [](SceneManager& m) { m.showOverlay("dialog", 0); m.hideOverlay(100); m.hideOverlay(0); },
+         {"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill"}},
+    };
+    for (const Case& c : cases) {
+        EngineTest::engine_ = std::make_unique<Engine>();
+        reg("a");
+        reg("b");
+        reg("dialog");
+        sm().gotoScene("a", 0);
+        ev.clear();
+        c.act(sm());
+        EXPECT_EQ(ev, c.want) << c.what;
+    }
+}
+
+TEST_F(SceneTest, AHeldFingerStillEndsDuringATransition) {
+    sm().gotoScene("a", 0);
+    ObjPtr card = newRect(&sm().current()->view(), 100, 100, 50, 50);
+    std::vector<TouchPhase> got;
+    card->addTouchListener([&](const TouchEvent& t) {
+        got.push_back(t.phase);
+        if (t.phase == TouchPhase::Began) e().setFocus(card.get(), t.id);
+        return true;
+    });
+    TouchEvent t;
+    t.x = t.y = 100;
+    t.id = 4;
+    e().dispatchTouch(t);
+    sm().gotoScene("b", 200);
+    t.phase = TouchPhase::Ended;
+    e().dispatchTouch(t);
+    EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(e().focus(4), nullptr);
+}
+
+}  // namespace
