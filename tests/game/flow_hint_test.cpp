@@ -79,6 +79,16 @@ protected:
         advance(500);  // every card at its place
         return g;
     }
+    // A fresh app on the layout, in "highlight" mode, with the hint button pressed once.
+    Game& pressHintOn(const Layout& l) {
+        restartApp();
+        Game& g = open(l, "highlight");
+        before = gameStateToJson(g.model);
+        EXPECT_TRUE(driver().tap("hintButton"));
+        return g;
+    }
+    nlohmann::json before;  // the table as it was before the press
+
     // Each mark in order of creation lies on the named object, in the table group, with image n.
     void expectMarks(Game& g, const std::vector<std::pair<std::string, int>>& expected) {
         ASSERT_EQ(g.highlightedObjects.size(), expected.size());
@@ -113,12 +123,9 @@ TEST_F(FlowHintTest, HighlightMarksTheCardsAndTheTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restartApp();
-        Game& g = open(c.layout, "highlight");
-        const auto table = gameStateToJson(g.model);
-        ASSERT_TRUE(driver().tap("hintButton"));
+        Game& g = pressHintOn(c.layout);
         expectMarks(g, c.expected);
-        EXPECT_EQ(gameStateToJson(g.model), table);  // marked, not played
+        EXPECT_EQ(gameStateToJson(g.model), before);  // marked, not played
         EXPECT_EQ(g.hintButton.text->text, "9998");
         EXPECT_EQ(preferences::getInt("hintCount"), 9998);
         // The marks lie above the cards they mark.
@@ -207,17 +214,14 @@ TEST_F(FlowHintTest, MessagesInsteadOfAHint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restartApp();
-        Game& g = open(c.layout, "highlight");
-        const auto table = gameStateToJson(g.model);
-        ASSERT_TRUE(driver().tap("hintButton"));
+        Game& g = pressHintOn(c.layout);
         EXPECT_EQ(g.messageText->text, c.text);
         EXPECT_FLOAT_EQ(g.messageText->x, md().cwc);
         EXPECT_FLOAT_EQ(g.messageText->y, g.newButton.image->y - 2.5f * g.newButton.image->height);
         EXPECT_TRUE(g.highlightedObjects.empty());
         EXPECT_EQ(g.hintButton.text->text, "9999");
         EXPECT_EQ(preferences::getInt("hintCount"), 9999);
-        EXPECT_EQ(gameStateToJson(g.model), table);
+        EXPECT_EQ(gameStateToJson(g.model), before);
         // In over 400 ms, shown until 2 s, gone 1 s later.
         struct Sample {
             double atMs;
