@@ -88,7 +88,11 @@ TEST(Themes, DesignedThemesAreReadableAndDistinct) {
         EXPECT_GE(eng::contrastRatio(c("ui"), c("bg")), 4.5f);
         EXPECT_GE(deltaE(c("black"), c("red")), 40) << "the two suit colours must not be confused";
         EXPECT_GE(deltaE(c("cardBack"), c("cardFront")), 20) << "face-down and face-up cards must differ";
-        EXPECT_LT(c("pile").a, 1.0f + 1e-6f);
+        // The empty-slot outline is drawn translucent over the background and must still show.
+        const eng::Color pile = c("pile"), bg = c("bg");
+        const eng::Color outline{pile.a * pile.r + (1 - pile.a) * bg.r, pile.a * pile.g + (1 - pile.a) * bg.g,
+                                 pile.a * pile.b + (1 - pile.a) * bg.b, 1};
+        EXPECT_GE(eng::contrastRatio(outline, bg), 2.0f) << "empty slots vanish";
         std::string all;
         for (const char* key : kKeys) all += theme::record(n).get(key);
         EXPECT_TRUE(seen.insert(all).second) << "a copy of another theme";
