@@ -91,6 +91,7 @@ Bounds ownBounds(const DisplayObject& o) {
     switch (o.kind()) {
         case ObjKind::Group: {
             const auto& g = static_cast<const Group&>(o);
+            if (g.clipsChildren) return {-g.width * 0.5f, -g.height * 0.5f, g.width * 0.5f, g.height * 0.5f};
             Box box;
             for (const ObjPtr& c : g.children()) {
                 Bounds cb = ownBounds(*c);

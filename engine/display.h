@@ -126,6 +126,9 @@ private:
 class Group : public DisplayObject {
 public:
     Group() : DisplayObject(ObjKind::Group) {}
+    // A clipping group (scrolling areas): its children are drawn and touched only inside its
+    // own rectangle, width × height centred on its position; its bounds are that rectangle.
+    bool clipsChildren = false;
     void insert(const ObjPtr& child);             // on top; moves it from its old group
     void insert(std::size_t index, const ObjPtr& child);
     std::size_t numChildren() const { return children_.size(); }

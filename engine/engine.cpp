@@ -36,7 +36,11 @@ void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const ObjPtr& c = *it;
         if (!shown(*c)) continue;
-        if (c->kind() == ObjKind::Group) collectHits(static_cast<const Group&>(*c), x, y, out);
+        if (c->kind() == ObjKind::Group) {
+            const auto& g = static_cast<const Group&>(*c);
+            if (g.clipsChildren && !inside(g.contentBounds(), x, y)) continue;  // clipped away
+            collectHits(g, x, y, out);
+        }
         if (c->hasTouchListeners() && inside(c->contentBounds(), x, y)) out.push_back(c);
     }
 }
