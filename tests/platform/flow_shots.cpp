@@ -1,0 +1,111 @@
+// The game flow drawn offscreen with the shipped images and fonts: the new game dialog over
+// the table, a timed game with its clock, and the Auto-Complete button offered. Each render is
+// saved under /tmp/shots/ for a look, and checked by a few pixels.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/md.h"
+#include "app/startup.h"
+#include "engine/driver.h"
+#include "engine/log.h"
+#include "platform/shell.h"
+#include "screens/theme.h"
+#include "storage/preferences.h"
+#include "table/game.h"
+#include "tests/game/flow_table.h"
+#include "tests/support/tempDir.h"
+
+using namespace sol;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+class FlowShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::log::setQuiet(true);
+        std::filesystem::create_directories("/tmp/shots");
+        engine_ = std::make_unique<eng::Engine>();
+        engine_->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
+        engine_->files().setFolder(eng::Folder::Documents, docs.path());
+        engine_->files().setFolder(eng::Folder::Caches, caches.path());
+        off = std::make_unique<plat::Offscreen>(kW, kH);
+        ASSERT_TRUE(off->ok());
+        off->attach(*engine_);
+        startApp(*engine_, StartOptions{.gotoSplash = false, .firstScene = ""});
+        md().background->alpha = 1;
+    }
+    void TearDown() override {
+        off.reset();
+        engine_.reset();
+        resetMd();
+    }
+    Game& open() {
+        engine_->scenes().gotoScene("game", 0);
+        engine_->advance(1000);
+        auto* g = dynamic_cast<Game*>(engine_->scenes().current());
+        if (!g) throw std::runtime_error("no table");
+        return *g;
+    }
+    void render(const std::string& name) {
+        off->render(*engine_);
+        EXPECT_TRUE(off->savePng("/tmp/shots/" + name + ".png"));
+    }
+    // The pixel under a content point.
+    SDL_Color at(float cx, float cy) {
+        float px, py;
+        engine_->screen().contentToScreen(cx, cy, px, py);
+        return off->pixel(static_cast<int>(px), static_cast<int>(py));
+    }
+    static bool near(SDL_Color c, const eng::Color& k, int tol = 8) {
+        return std::abs(c.r - static_cast<int>(k.r * 255 + 0.5f)) <= tol &&
+               std::abs(c.g - static_cast<int>(k.g * 255 + 0.5f)) <= tol &&
+               std::abs(c.b - static_cast<int>(k.b * 255 + 0.5f)) <= tol;
+    }
+
+    testsupport::TempDir docs, caches;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<plat::Offscreen> off;
+};
+
+TEST_F(FlowShots, DialogOverTheTable) {
+    open();
+    engine_->advance(500);
+    eng::Driver d(*engine_);
+    ASSERT_TRUE(d.tap("newButton"));
+    engine_->advance(500);
+    render("flow_dialog");
+    // The panel's fill, between the message and the buttons, is the theme's bg.
+    auto panel = engine_->scenes().overlay()->view().findByName("newGamePanel");
+    ASSERT_TRUE(panel);
+    const auto b = panel->contentBounds();
+    EXPECT_TRUE(near(at(b.xMin + 6, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
+}
+
+TEST_F(FlowShots, TimedGameShowsItsClock) {
+    preferences::set("scoreMode", "standard_timed");
+    Game& g = open();
+    engine_->advance(75000);
+    ASSERT_EQ(g.timeText->text, "1m 16s");  // one second passed while the table appeared
+    render("flow_timed");
+    EXPECT_FLOAT_EQ(g.timeText->alpha, 1);
+}
+
+TEST_F(FlowShots, AutoCompleteOffered) {
+    flow::writeLayout(flow::solvedLayout());
+    Game& g = open();
+    engine_->advance(500);
+    render("flow_autocomplete");
+    ASSERT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 1);
+    // The button's outline is drawn in the ui colour somewhere along its left edge.
+    const auto b = g.autoCompleteButton.image->contentBounds();
+    bool outline = false;
+    for (float x = b.xMin; x < b.xMin + 4 && !outline; x += 0.25f)
+        outline = near(at(x, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "ui"), 40);
+    EXPECT_TRUE(outline);
+}
+
+}  // namespace
