@@ -437,6 +437,12 @@ int Shell::runWindow() {
                 renderer_->dropTextures();
                 forceDraw_ = true;
             }
+            // X11 may report the new window hidden and shown again at start: a hide that the
+            // window's present state already contradicts is stale, and no suspend.
+            if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                                               ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+                continue;
             applyAll(input_.map(ev));
         }
         if (!running_) break;
