@@ -167,6 +167,21 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
         if (!pileAgrees(s, s.columns[static_cast<std::size_t>(i)], Pile::Column, i + 1, why)) return false;
     return true;
 }
+// The position in "cards.json" of the description with this card's suit and value; 0 if none.
+int descriptionOf(const Deck& deck, const Card& c) {
+    const Json* list = deck.cardsData.is_object() && deck.cardsData.contains("cards") ? &deck.cardsData["cards"] : nullptr;
+    if (!list || !list->is_array()) return 0;
+    for (std::size_t k = 0; k < list->size(); ++k) {
+        const Json& d = (*list)[k];
+        if (!d.is_object() || !d.contains("suit") || !d.contains("value")) continue;
+        const Json& suit = d["suit"];
+        const Json& value = d["value"];
+        if (suit.is_string() && value.is_number_integer() && suit.get<std::string>() == c.suit &&
+            value.get<int>() == c.value)
+            return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
 }  // namespace
 
 Json gameStateToJson(const Klondike& g) {
@@ -204,10 +219,12 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
 
     TableModel& t = g.table;
     for (std::size_t i = 0; i < 52; ++i) {
-        // origId stays as the fresh deck made it: the file's copy is never read back.
-        const int origId = t.deck.cards[i].origId;
+        // The file's origId is never read back; the card's own suit and value name its
+        // description, so the deal written at the next save stays the deal being played.
+        const int origId = descriptionOf(t.deck, s.deck[i]);
+        const int fresh = t.deck.cards[i].origId;
         t.deck.cards[i] = std::move(s.deck[i]);
-        t.deck.cards[i].origId = origId;
+        t.deck.cards[i].origId = origId > 0 ? origId : fresh;
     }
     t.stock = std::move(s.stock);
     t.waste = std::move(s.waste);

@@ -67,16 +67,17 @@ TEST(GameStateFile, HasExactlyItsKeysAndTypes) {
     EXPECT_TRUE(card["faceUp"].is_boolean());
 }
 
-TEST(GameStateFile, RoundTripRestoresTheTableButNotTheOrigIds) {
+TEST(GameStateFile, RoundTripRestoresTheTableAndTheDeal) {
     const sol::Klondike played = playedGame();
     const Json j = Json::parse(sol::gameStateToJson(played).dump());
     sol::Klondike g = freshGame();
     std::string why;
     ASSERT_TRUE(sol::gameStateFromJson(j, g, why)) << why;
     EXPECT_TRUE(why.empty());
-    Json back = sol::gameStateToJson(g);
-    EXPECT_EQ(back["intitalCards"], Json(hinttest::fileOrderDeck().deal())) << "origId stays the fresh deck's";
-    back["intitalCards"] = j["intitalCards"];
+    // origId is not read from the file but found again from each card's suit and value, so
+    // the deal written at the next save is still the deal being played.
+    const Json back = sol::gameStateToJson(g);
+    EXPECT_NE(j["intitalCards"], Json(hinttest::fileOrderDeck().deal()));
     EXPECT_EQ(back, j);
     EXPECT_EQ(g.table.columns, played.table.columns);
     EXPECT_EQ(g.table.card(played.table.column(3).front()).revealed, false);
