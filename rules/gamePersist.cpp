@@ -71,20 +71,21 @@ void Game::newGame() {
     lastHint.reset();
 
     const int draw = preferences::getInt("cardsToDraw");
+    recordDealStatistics(draw);
     Deck& deck = model.table.deck;
     bool random = true;
     if (shuffleMethod == "winning") {
         if (auto deal = shuffles().getShuffle()) random = !deck.loadCards(*deal);
     }
-    if (random) deck.shuffle(eng::engine().random());
-    recordDealStatistics(draw, random);
+    if (random) {
+        deck.shuffle(eng::engine().random());
+        recordRandomDeal();
+    }
 
     const std::string mode = preferences::getString("scoreMode");
-    const int cumulativeStart = preferences::getInt("vegasCumulativeScore") - 52;
-    model.resetForDeal(draw, mode, cumulativeStart);
-    model.isRandomShuffle = random;
     // The stake is paid at the deal, so an abandoned game keeps it paid.
-    if (mode == "vegas_cumulative") preferences::set("vegasCumulativeScore", cumulativeStart);
+    model.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
+    model.isRandomShuffle = random;
 
     showTimeLabels();
     updateStockPileIcon();

@@ -16,11 +16,12 @@ void keepHigher(const std::string& key, int value) {
 }
 }  // namespace
 
-void recordDealStatistics(int cardsToDraw, bool randomShuffle) {
+void recordDealStatistics(int cardsToDraw) {
     preferences::add("gamesPlayed", 1);
     preferences::add(cardsToDraw == 1 ? "gamesPlayed1Card" : "gamesPlayed3Card", 1);
-    if (randomShuffle) preferences::add("randomGamesPlayed", 1);
 }
+
+void recordRandomDeal() { preferences::add("randomGamesPlayed", 1); }
 
 int dealVegasCumulativeStart(const std::string& mode) {
     const int start = preferences::getInt("vegasCumulativeScore") - 52;

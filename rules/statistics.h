@@ -5,7 +5,10 @@
 #include "rules/klondike.h"
 
 namespace sol {
-void recordDealStatistics(int cardsToDraw, bool randomShuffle);
+// A deal: counted before its deal is taken from the catalogue, whose save then carries it.
+void recordDealStatistics(int cardsToDraw);
+// The deal came from a random shuffle.
+void recordRandomDeal();
 // The vegasCumulative counter a new deal starts from: the carried total less the stake of 52.
 // A "vegas_cumulative" deal pays the stake at once (stored in memory), even if abandoned.
 int dealVegasCumulativeStart(const std::string& mode);

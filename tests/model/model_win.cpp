@@ -107,9 +107,11 @@ protected:
 };
 
 TEST_F(Statistics, ADealCountsByDrawAndShuffle) {
-    sol::recordDealStatistics(1, true);
-    sol::recordDealStatistics(3, false);
-    sol::recordDealStatistics(3, true);
+    sol::recordDealStatistics(1);
+    sol::recordRandomDeal();
+    sol::recordDealStatistics(3);
+    sol::recordDealStatistics(3);
+    sol::recordRandomDeal();
     EXPECT_EQ(get("gamesPlayed"), 3);
     EXPECT_EQ(get("gamesPlayed1Card"), 1);
     EXPECT_EQ(get("gamesPlayed3Card"), 2);
@@ -158,7 +160,8 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
 }
 
 TEST_F(Statistics, AResetMidGameStillShowsTheWonGameAsPlayed) {
-    sol::recordDealStatistics(3, true);
+    sol::recordDealStatistics(3);
+    sol::recordRandomDeal();
     for (const char* key : {"gamesPlayed", "gamesPlayed3Card", "randomGamesPlayed", "gamesWon"})
         sol::preferences::set(key, 0);
     sol::recordWinStatistics(won(3, "standard", 100, 60, true));
