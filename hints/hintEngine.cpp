@@ -40,27 +40,41 @@ public:
     Engine(const Klondike& g, const CardFaces& faces, Hint& out) : g_(g), t_(g.table), f_(faces), out_(out) {
         for (int i = 0; i < 7; ++i) {
             const Cards& col = t_.columns[static_cast<std::size_t>(i)];
-            int rs = static_cast<int>(col.size());
-            while (rs > 0 && revealed(col[static_cast<std::size_t>(rs - 1)])) --rs;
+            int n = static_cast<int>(col.size());
+            int rs = n;
+            while (rs > 0 && t_.card(col[static_cast<std::size_t>(rs - 1)]).revealed) --rs;
+            size_[i] = n;
             runStart_[i] = rs;
             if (rs > 0) anyFaceDown_ = true;  // a face-down card lies at rs - 1
+            // A face-down top card takes nothing and cannot be picked up.
+            if (rs < n) {
+                top_[i] = face(col.back());
+                topId_[i] = col.back();
+            }
         }
-        for (int i = 0; i < 4; ++i) fsize_[i] = static_cast<int>(t_.foundations[static_cast<std::size_t>(i)].size());
+        for (int i = 0; i < 4; ++i) {
+            const Cards& f = t_.foundations[static_cast<std::size_t>(i)];
+            fsize_[i] = static_cast<int>(f.size());
+            if (!f.empty()) {
+                ftop_[i] = face(f.back());
+                ftopId_[i] = f.back();
+            }
+        }
     }
 
     void run();
 
 private:
-    // --- reading the table (columns and foundations numbered from 1)
+    // --- reading the table (columns and foundations numbered from 1); the tops are copied
+    // into the view so the scans below stay in a few cache lines.
     const Cards& col(int c) const { return t_.columns[static_cast<std::size_t>(c - 1)]; }
-    const Cards& fnd(int f) const { return t_.foundations[static_cast<std::size_t>(f - 1)]; }
-    int size(int c) const { return static_cast<int>(col(c).size()); }
-    int top(int c) const { return col(c).back(); }
+    int size(int c) const { return size_[c - 1]; }
+    int top(int c) const { return topId_[c - 1]; }
     int at(int c, int i) const { return col(c)[static_cast<std::size_t>(i)]; }
     int fsize(int f) const { return fsize_[f - 1]; }
+    int ftop(int f) const { return ftopId_[f - 1]; }
     const CardFaces::Face& face(int id) const { return f_.byId[static_cast<std::size_t>(id)]; }
     int value(int id) const { return face(id).value; }
-    bool revealed(int id) const { return t_.card(id).revealed; }
     // The face-up run of column c is at(c, runStart(c)) .. top; empty when runStart == size.
     int runStart(int c) const { return runStart_[c - 1]; }
     bool hasRun(int c) const { return runStart(c) < size(c); }
@@ -68,15 +82,19 @@ private:
     int base(int c) const { return at(c, runStart(c)); }
 
     // --- the rules the engine judges by
-    bool fitsOnCard(int id, int topId) const {
-        return revealed(topId) && value(id) + 1 == value(topId) && face(id).color != face(topId).color;
+    bool fitsOnTop(const CardFaces::Face& x, int d) const {
+        const CardFaces::Face& t = top_[d - 1];
+        return hasRun(d) && x.value + 1 == t.value && x.color != t.color;
     }
-    bool fitsColumn(int id, int c) const { return size(c) == 0 ? value(id) == 13 : fitsOnCard(id, top(c)); }
-    bool fitsFoundation(int id, int f) const {
-        if (fsize(f) == 0) return value(id) == 1;
-        int t = fnd(f).back();
-        return value(id) == value(t) + 1 && face(id).suit == face(t).suit;
+    bool fitsOnTop(int id, int d) const { return fitsOnTop(face(id), d); }
+    bool fitsColumn(const CardFaces::Face& x, int c) const { return size(c) == 0 ? x.value == 13 : fitsOnTop(x, c); }
+    bool fitsColumn(int id, int c) const { return fitsColumn(face(id), c); }
+    bool fitsFoundation(const CardFaces::Face& x, int f) const {
+        if (fsize(f) == 0) return x.value == 1;
+        const CardFaces::Face& t = ftop_[f - 1];
+        return x.value == t.value + 1 && x.suit == t.suit;
     }
+    bool fitsFoundation(int id, int f) const { return fitsFoundation(face(id), f); }
     // A column's top card that can be picked up (a face-down top is no source).
     bool topMovable(int c) const { return hasRun(c); }
     int wasteTop() const { return t_.waste.empty() ? 0 : t_.waste.back(); }
@@ -115,8 +133,13 @@ private:
     const TableModel& t_;
     const CardFaces& f_;
     Hint& out_;
+    int size_[7] = {};
     int runStart_[7] = {};
+    CardFaces::Face top_[7] = {};
+    int topId_[7] = {};
     int fsize_[4] = {};
+    CardFaces::Face ftop_[4] = {};
+    int ftopId_[4] = {};
     int order_[4] = {1, 2, 3, 4};  // foundations by ascending size, ties by number
     bool anyFaceDown_ = false;
 };
@@ -149,7 +172,7 @@ bool Engine::twoHome() {
     int w = wasteTop();
     for (int f = 1; f <= 4; ++f) {
         if (fsize(f) != 1) continue;
-        int suit = face(fnd(f).back()).suit;
+        int suit = ftop_[f - 1].suit;
         auto isTwo = [&](int id) { return value(id) == 2 && face(id).suit == suit; };
         for (int c = 1; c <= 7; ++c)
             if (topMovable(c) && isTwo(top(c))) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
@@ -180,7 +203,7 @@ bool Engine::uncoverByBaseHome() {
         if (f > 4 || runStart(c) + 1 >= size(c)) continue;
         int deepest = at(c, runStart(c) + 1);
         for (int d = 1; d <= 7; ++d)
-            if (d != c && size(d) > 0 && fitsOnCard(deepest, top(d)))
+            if (d != c && fitsOnTop(deepest, d))
                 return proposeFromColumn(c, runStart(c) + 1, Pile::Column, d);
     }
     return false;
@@ -193,13 +216,13 @@ bool Engine::uncoverByFoundationCard() {
         int f = 1;
         for (; f <= 4; ++f) {
             if (fsize(f) <= 2) continue;
-            int t = fnd(f).back();
-            if (value(t) == value(b) + 1 && face(t).color != face(b).color) break;
+            const CardFaces::Face& t = ftop_[f - 1];
+            if (t.value == value(b) + 1 && t.color != face(b).color) break;
         }
         if (f > 4) continue;
-        int t = fnd(f).back();
+        int t = ftop(f);
         for (int d = 1; d <= 7; ++d)
-            if (d != c && size(d) > 0 && fitsOnCard(t, top(d)))
+            if (d != c && fitsOnTop(t, d))
                 return proposeSingle(t, Pile::Foundation, f, Pile::Column, d);
     }
     return false;
@@ -209,7 +232,7 @@ bool Engine::rearrange() {
     for (int c = 7; c >= 1; --c) {
         if (!hasRun(c) || value(base(c)) == 13) continue;
         for (int d = 1; d <= 7; ++d)
-            if (d != c && size(d) > 0 && fitsOnCard(base(c), top(d)))
+            if (d != c && fitsOnTop(base(c), d))
                 return proposeFromColumn(c, runStart(c), Pile::Column, d);
     }
     return false;
@@ -243,7 +266,7 @@ bool Engine::columnHome() {
 bool Engine::digOutNextCard() {
     for (int f : order_) {
         if (fsize(f) <= 2) continue;
-        const CardFaces::Face& t = face(fnd(f).back());
+        const CardFaces::Face& t = ftop_[f - 1];
         int foundCol = 0, foundAt = 0;
         for (int c = 7; c >= 1 && !foundCol; --c)
             for (int i = size(c) - 1; i >= runStart(c); --i) {
@@ -257,17 +280,18 @@ bool Engine::digOutNextCard() {
         if (!foundCol || value(at(foundCol, foundAt)) == 13 || foundAt == size(foundCol) - 1) continue;
         int deepest = at(foundCol, foundAt + 1);
         for (int d = 1; d <= 7; ++d)
-            if (d != foundCol && size(d) > 0 && fitsOnCard(deepest, top(d)))
+            if (d != foundCol && fitsOnTop(deepest, d))
                 return proposeFromColumn(foundCol, foundAt + 1, Pile::Column, d);
     }
     return false;
 }
 
 bool Engine::qualifies(int id) const {
+    const CardFaces::Face& x = face(id);
     for (int f = 1; f <= 4; ++f)
-        if (fitsFoundation(id, f)) return true;
+        if (fitsFoundation(x, f)) return true;
     for (int c = 1; c <= 7; ++c)
-        if (fitsColumn(id, c)) return true;
+        if (fitsColumn(x, c)) return true;
     return false;
 }
 

@@ -1,0 +1,215 @@
+// Automatic play of deals with the hint engine; see dealPlayer.h.
+#include "hints/dealPlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace sol {
+
+namespace {
+
+constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+
+inline void mix(std::uint64_t& h, std::uint64_t x) {
+    h = (h ^ x) * kMul;
+    h ^= h >> 29;
+}
+
+inline void mixPile(std::uint64_t& h, const std::vector<int>& pile) {
+    for (int id : pile) mix(h, static_cast<std::uint64_t>(id));
+    mix(h, 0xFFu);  // the end of a pile, so that cards cannot slide between piles unnoticed
+}
+
+}  // namespace
+
+void DealPlayer::newDeal() {
+    faces_ = cardFacesOf(g_.table.deck);
+    status_ = Status::Playing;
+    // The recycle count changes what the engine may propose only where recycles are limited;
+    // elsewhere it only grows and would hide a loop that passes through the stock.
+    recyclesLimited_ = g_.scoreState.mode == "vegas" || g_.scoreState.mode == "vegas_cumulative";
+    steps_ = 0;
+    saved_ = 0;
+    power_ = 1;
+    lambda_ = 0;
+}
+
+// The piles, which column cards are face down (the same piles can come back with a card
+// turned up in between), and, where it matters, the recycle count.
+std::uint64_t DealPlayer::positionHash() const {
+    const TableModel& t = g_.table;
+    std::uint64_t h = recyclesLimited_ ? static_cast<std::uint64_t>(g_.recycleCount) : 0;
+    mixPile(h, t.stock);
+    mixPile(h, t.waste);
+    for (const auto& c : t.columns) {
+        for (int id : c) mix(h, static_cast<std::uint64_t>(id) << 1 | (t.card(id).revealed ? 1u : 0u));
+        mix(h, 0xFFu);
+    }
+    // A foundation holds an Ace up to its top card of one suit: its top card says it all.
+    for (const auto& f : t.foundations) mix(h, f.empty() ? 0u : static_cast<std::uint64_t>(f.back()));
+    return h;
+}
+
+DealPlayer::Status DealPlayer::step() {
+    if (status_ != Status::Playing) return status_;
+    getHint(g_, faces_, hint_);
+    if (!hint_.hasMove()) return status_ = Status::Lost;
+    if (hint_.isStockMove()) {
+        g_.stockPileTouch();
+    } else {
+        list_.assign(hint_.cards.rbegin(), hint_.cards.rend());  // pile order, the landing card first
+        g_.applyMove(list_, hint_.toPile, hint_.toPileId, MoveKind::Move);
+    }
+    if (g_.isGameWon()) return status_ = Status::Won;
+
+    // A loop never ends, so it is found just as surely when the watch starts late; almost
+    // every deal ends before, and pays nothing for it.
+    if (++steps_ < watchAfter_) return status_;
+    // Brent: compare with the saved position; move the save forward at powers of two.
+    const std::uint64_t h = positionHash();
+    if (h == saved_) return status_ = Status::Looped;
+    if (++lambda_ == power_) {
+        saved_ = h;
+        power_ *= 2;
+        lambda_ = 0;
+    }
+    return status_;
+}
+
+DealPlayer::Status DealPlayer::play() {
+    while (step() == Status::Playing) {
+    }
+    return status_;
+}
+
+DealResult playDeal(Klondike& g) {
+    DealPlayer p(g);
+    const DealPlayer::Status s = p.play();
+    return DealResult{s == DealPlayer::Status::Won, s == DealPlayer::Status::Looped, g.moveCount};
+}
+
+void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index) {
+    deck.cards = fileOrder.cards;
+    // SplitMix64 from a state mixed from both numbers: cheap to start per deal, unlike a
+    // Mersenne Twister, and wide enough that no two indices of a run share a shuffle.
+    std::uint64_t state = seed * kMul ^ (static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ull);
+    auto next = [&state] {
+        std::uint64_t z = (state += kMul);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    // Uniform in [0, n) without modulo bias (Lemire's multiply and reject).
+    auto below = [&next](std::uint64_t n) {
+        unsigned __int128 m = static_cast<unsigned __int128>(next()) * n;
+        if (static_cast<std::uint64_t>(m) < n) {
+            const std::uint64_t floor = (0 - n) % n;
+            while (static_cast<std::uint64_t>(m) < floor) m = static_cast<unsigned __int128>(next()) * n;
+        }
+        return static_cast<std::size_t>(m >> 64);
+    };
+    // Fisher–Yates from the end, as the deck's own shuffle, then the ids renumbered.
+    for (std::size_t i = deck.cards.size(); i >= 2; --i) std::swap(deck.cards[i - 1], deck.cards[below(i)]);
+    for (std::size_t k = 0; k < deck.cards.size(); ++k) deck.cards[k].id = static_cast<int>(k + 1);
+}
+
+DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
+    DealRunReport report;
+    const bool replay = !o.catalogue.empty();
+    long limit = replay ? static_cast<long>(o.catalogue.size()) : LONG_MAX;
+    if (o.maxDeals > 0) limit = std::min(limit, o.maxDeals);
+    if (o.keep <= 0 && limit == LONG_MAX) {
+        eng::log::line("Deal run: neither a number of deals to keep nor a limit of deals; nothing played");
+        return report;
+    }
+
+    struct Slot {
+        DealResult result;
+        Deal deal;  // only for a won deal
+    };
+    constexpr long kChunk = 32;
+    std::atomic<long> nextChunk{0};
+    std::atomic<bool> stop{false};
+    std::mutex m;
+    std::map<long, std::vector<Slot>> finished;  // chunks waiting for the ones before them
+    long merged = 0;
+
+    // Takes finished chunks in index order while they are contiguous; called under the lock.
+    auto mergeReady = [&] {
+        for (auto it = finished.find(merged); it != finished.end() && !stop; it = finished.find(merged)) {
+            long index = merged * kChunk;
+            for (Slot& s : it->second) {
+                ++report.dealsPlayed;
+                if (s.result.looped) report.loopedDeals.push_back(index);
+                if (s.result.won) {
+                    ++report.wins;
+                    if (s.result.moves > report.longestMoves) {
+                        report.longestMoves = s.result.moves;
+                        report.longestDeal = index;
+                    }
+                    report.kept.push_back(std::move(s.deal));
+                    if (o.keep > 0 && static_cast<long>(report.kept.size()) >= o.keep) {
+                        stop = true;
+                        break;
+                    }
+                } else if (!s.result.looped) {
+                    report.longestLostMoves = std::max(report.longestLostMoves, s.result.moves);
+                }
+                ++index;
+            }
+            finished.erase(it);
+            ++merged;
+        }
+    };
+
+    auto worker = [&] {
+        Klondike g;
+        g.table.deck = fileOrder;
+        DealPlayer player(g);
+        while (!stop) {
+            const long chunk = nextChunk++;
+            const long first = chunk * kChunk;
+            if (first >= limit) break;
+            const long last = std::min(first + kChunk, limit);
+            std::vector<Slot> slots;
+            slots.reserve(static_cast<std::size_t>(last - first));
+            for (long i = first; i < last && !stop; ++i) {
+                Slot s;
+                if (replay) {
+                    if (!g.table.deck.loadCards(o.catalogue[static_cast<std::size_t>(i)])) {
+                        slots.push_back(std::move(s));  // an unplayable deal counts as lost
+                        continue;
+                    }
+                } else {
+                    shuffleForIndex(g.table.deck, fileOrder, o.seed, i);
+                }
+                g.resetForDeal(o.draw, o.mode, 0);
+                g.table.distribute();
+                player.newDeal();
+                const DealPlayer::Status st = player.play();
+                s.result = DealResult{st == DealPlayer::Status::Won, st == DealPlayer::Status::Looped, g.moveCount};
+                if (s.result.won) s.deal = g.table.deck.deal();
+                slots.push_back(std::move(s));
+            }
+            std::lock_guard<std::mutex> lock(m);
+            if (stop) break;
+            finished.emplace(chunk, std::move(slots));
+            mergeReady();
+        }
+    };
+
+    const int n = std::max(1, o.threads);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& th : pool) th.join();
+    return report;
+}
+
+}  // namespace sol

@@ -1,0 +1,188 @@
+// The deal simulator scenes. Each keeps its own display-free table and plays one hint per
+// firing of a 1 ms timer; won deals are collected and, at the end of a run, written in the
+// catalogue's form to "deckShuffle" + mode + draw count + ".json" in the documents folder.
+//
+//   simulation   random shuffles, standard scoring, unlimited recycles; keeps 1000 wins
+//   simulation2  the catalogue's deals (getShuffle), Vegas scoring, one pass through the stock;
+//                ends at the first win once as many deals as the Vegas one-card list holds
+//                have been dealt
+#include "hints/simulation.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/md.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "hints/dealPlayer.h"
+#include "hints/shuffles.h"
+#include "storage/gamesave.h"
+#include "table/cards.h"
+
+namespace sol {
+
+namespace {
+constexpr int kCardsToDraw = 1;
+constexpr const char* kTag = "simulation";
+}  // namespace
+
+struct Simulation::Impl {
+    int variant = 1;
+    Limits limits;
+    std::string mode;
+    std::string outFile;
+
+    Klondike g;
+    std::optional<DealPlayer> player;
+    long gamesDealt = 0;
+    std::vector<Deal> recordedDeals;
+    eng::TimerId autoPlayTimer = 0;
+    eng::ObjPtr counterText;
+
+    bool isRunning() const { return autoPlayTimer && eng::engine().timers().isActive(autoPlayTimer); }
+
+    void newGame() {
+        if (variant == 1) {
+            g.table.deck.shuffle(eng::engine().random());
+            ++gamesDealt;
+        } else if (auto deal = shuffles().getShuffle()) {
+            // The catalogue checks its deals when it loads them.
+            if (g.table.deck.loadCards(*deal)) ++gamesDealt;
+        }
+        // Otherwise the deck keeps its order and the previous deal is played again.
+        g.resetForDeal(kCardsToDraw, mode, -52);
+    }
+
+    void distribute() {
+        g.table.distribute();
+        player->newDeal();
+    }
+
+    void nextDeal() {
+        auto& timers = eng::engine().timers();
+        timers.pause(autoPlayTimer);
+        newGame();
+        distribute();
+        timers.resume(autoPlayTimer);
+    }
+
+    void endRun() {
+        eng::engine().timers().cancel(autoPlayTimer);
+        autoPlayTimer = 0;
+    }
+
+    void saveGameState() {
+        recordedDeals.push_back(g.table.deck.deal());
+        const bool goOn = variant == 1 ? static_cast<long>(recordedDeals.size()) < limits.keep
+                                       : gamesDealt < static_cast<long>(shuffles().shuffles.vegasCard1.size());
+        if (goOn) {
+            nextDeal();
+            return;
+        }
+        if (!gamesave::prettySave(nlohmann::json(recordedDeals), outFile))
+            eng::log::line("Simulation: " + outFile + " could not be written");
+        else
+            eng::log::line("Simulation: " + std::to_string(recordedDeals.size()) + " deals written to " + outFile);
+        endRun();
+    }
+
+    void step() {
+        const DealPlayer::Status st = player->step();
+        if (st == DealPlayer::Status::Lost || st == DealPlayer::Status::Looped) {
+            if (st == DealPlayer::Status::Looped)
+                eng::log::line("Simulation: deal " + std::to_string(gamesDealt) + " came back to an earlier position after " +
+                               std::to_string(g.moveCount) + " moves; counted as lost");
+            if (static_cast<long>(recordedDeals.size()) < limits.lossLimit) nextDeal();
+            else endRun();
+        } else if (st == DealPlayer::Status::Won) {
+            eng::log::line("Simulation: won deal " + std::to_string(gamesDealt) + " in " + std::to_string(g.moveCount) +
+                           " moves, " + mode + ", draw " + std::to_string(kCardsToDraw));
+            saveGameState();
+        }
+        updateCounter();
+    }
+
+    void updateCounter() {
+        if (!counterText) return;
+        counterText->setText("Dealt " + std::to_string(gamesDealt) + "   won " + std::to_string(recordedDeals.size()) +
+                             (isRunning() ? "" : "   (stopped)"));
+    }
+};
+
+Simulation::Limits Simulation::defaultLimits(int variant) {
+    return variant == 2 ? Limits{5000, 0, 5000} : Limits{1000, 1000, 1000};
+}
+
+Simulation::Simulation(int variant) : Simulation(variant, defaultLimits(variant)) {}
+
+Simulation::Simulation(int variant, Limits limits) : variant_(variant == 2 ? 2 : 1), impl_(new Impl) {
+    impl_->variant = variant_;
+    impl_->limits = limits;
+    impl_->mode = variant_ == 2 ? "vegas" : "standard";
+    impl_->outFile = "deckShuffle" + impl_->mode + std::to_string(kCardsToDraw) + ".json";
+}
+
+Simulation::~Simulation() {
+    if (impl_->autoPlayTimer && eng::hasEngine()) eng::engine().timers().cancel(impl_->autoPlayTimer);
+    delete impl_;
+}
+
+void Simulation::create() {
+    Md& m = md();
+    eng::TextOptions o;
+    o.font = m.font;
+    o.x = m.cwc;
+    o.y = m.chc - 40;
+    o.fontSize = 18 * m.sizingRatio;
+    o.text = variant_ == 2 ? "Deal simulator: catalogue, Vegas" : "Deal simulator: random, standard";
+    eng::newText(&view(), o)->name = "simulationTitle";
+    o.y = m.chc;
+    o.font = m.font2;
+    o.fontSize = 14 * m.sizingRatio;
+    o.text = "";
+    impl_->counterText = eng::newText(&view(), o);
+    impl_->counterText->name = "simulationCounter";
+
+    auto deck = cards::create();
+    if (!deck) {
+        eng::log::line("Simulation: no deck; nothing will be played");
+        return;
+    }
+    impl_->g.table.deck = std::move(*deck);
+    impl_->player.emplace(impl_->g);
+    impl_->newGame();
+    impl_->distribute();
+    impl_->updateCounter();
+}
+
+void Simulation::show(eng::Phase phase) {
+    if (phase != eng::Phase::Did || !impl_->player || impl_->autoPlayTimer) return;
+    auto existing = gamesave::load(impl_->outFile);
+    const long count = existing && existing->is_array() ? static_cast<long>(existing->size()) : 0;
+    if (count >= impl_->limits.startBelow) {
+        eng::log::line("Simulation: " + impl_->outFile + " already holds " + std::to_string(count) + " deals; nothing to play");
+        impl_->updateCounter();
+        return;
+    }
+    Impl* impl = impl_;
+    impl_->autoPlayTimer =
+        eng::engine().timers().performWithDelay(1, [impl](const eng::TimerEvent&) { impl->step(); }, 0, kTag);
+    impl_->updateCounter();
+}
+
+void Simulation::hide(eng::Phase phase) {
+    // Leaving the scene ends the run; nothing is written for an unfinished one.
+    if (phase == eng::Phase::Will && impl_->autoPlayTimer) impl_->endRun();
+}
+
+void Simulation::destroy() {
+    if (impl_->autoPlayTimer) impl_->endRun();
+    impl_->counterText.reset();
+}
+
+long Simulation::gamesDealt() const { return impl_->gamesDealt; }
+long Simulation::recordedDeals() const { return static_cast<long>(impl_->recordedDeals.size()); }
+bool Simulation::running() const { return impl_->isRunning(); }
+
+}  // namespace sol
