@@ -109,8 +109,13 @@ void Game::createDeckImages() {
         v.suitImage->y = topRowY + H * 0.25f;
         v.suitImage->alpha = 0;
         v.canTouch = true;
-        v.listener = v.cardImage->addTouchListener([this, id](const eng::TouchEvent& e) { return onCardTouch(id, e); });
+        listenToCard(id);
     }
+}
+
+void Game::listenToCard(int cardId) {
+    CardView& v = view(cardId);
+    v.listener = v.cardImage->addTouchListener([this, cardId](const eng::TouchEvent& e) { return onCardTouch(cardId, e); });
 }
 
 void Game::deleteDeckImages() {

@@ -269,6 +269,9 @@ void Game::show(eng::Phase phase) {
     }
     updateTexts();
     startGameTimer();
+    // The cards listen from their creation; a table shown again after a hide gets them back.
+    for (std::size_t i = 0; i < cardViews.size(); ++i)
+        if (!cardViews[i].listener) listenToCard(static_cast<int>(i) + 1);
     stockListener = stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
     for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
                       &autoCompleteButton}) {

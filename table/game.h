@@ -132,6 +132,7 @@ public:
 
     // ===== table/cardMotion.cpp
     void createDeckImages();
+    void listenToCard(int cardId);  // the card touch handler on the card's image
     void deleteDeckImages();
     void faceUp(int cardId);
     void distribute();  // the model's deal plus its display

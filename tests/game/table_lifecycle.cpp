@@ -1,0 +1,193 @@
+// The table's lifecycle: a restored game laid out and offering Auto-Complete, the developer
+// keys, the theme selector pausing the clock, the settings passage, and what a hide detaches.
+#include "app/md.h"
+#include "engine/log.h"
+#include "storage/preferences.h"
+#include "tests/game/table_fixture.h"
+
+using namespace sol;
+using namespace tabletest;
+
+namespace {
+
+constexpr float kTol = 0.01f;
+
+// Every card on a foundation but the four Kings, which lie face up in columns 1 to 4.
+Layout solvedLayout() {
+    Layout l;
+    for (int s = 0; s < 4; ++s) {
+        std::vector<int> f;
+        for (int v = 1; v <= 12; ++v) f.push_back(s * 13 + v);
+        l.foundations.push_back({s + 1, f});
+        l.columns.push_back({s + 1, {{s * 13 + 13}}});
+    }
+    return l;
+}
+
+}  // namespace
+
+class TableLifecycle : public TableTest {
+protected:
+    // Lays out `l`, saves it as the game in progress and builds the table anew from the file.
+    Game& restored(const Layout& l) {
+        Game& g = openTable();
+        advance(300);
+        arrange(g, l);
+        EXPECT_TRUE(g.saveGameState());
+        restartApp();
+        Game& again = openTable();
+        EXPECT_TRUE(again.gameLoaded);
+        return again;
+    }
+    // A stand-in for a screen that is not part of this test.
+    void registerDummy(const std::string& name) {
+        engine().scenes().registerScene(name, [] { return std::make_unique<eng::Scene>(); });
+    }
+};
+
+TEST_F(TableLifecycle, RestoredGameOffersAutoCompleteAtOnceWhenSolved) {
+    struct Case {
+        const char* what;
+        bool stockCard;
+        float alpha;
+    } cases[] = {{"solved", false, 1.f}, {"a card left in the stock", true, 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        Layout l = solvedLayout();
+        if (c.stockCard) l.foundations[0].second.pop_back();  // the Queen of clubs stays in the stock
+        Game& g = restored(l);
+        EXPECT_EQ(g.autoCompleteButton.image->alpha, c.alpha) << "no fade: shown as the table appears";
+        EXPECT_EQ(g.autoCompleteButton.text->alpha, c.alpha);
+        EXPECT_EQ(g.autoCompleteButton.moves.empty(), c.alpha == 0.f);
+    }
+}
+
+TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
+    Game& g = restored({.columns = {{3, {{clubs(4), false}, {clubs(9), false}, {hearts(8)}, {spades(7)}}}},
+                        .foundations = {{2, {diamonds(1), diamonds(2)}}},
+                        .waste = {clubs(2), clubs(3), hearts(3), spades(2), spades(5)}});
+    advance(300);
+    const auto& t = g.model.table;
+    ASSERT_EQ(t.column(3).size(), 4u);
+    const float F = g.fanOffset;
+    const float ys[] = {g.columnY, g.columnY + F * 0.5f, g.columnY + F, g.columnY + F * 2};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->y, ys[k], kTol) << k;
+        EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->x, g.columnX[2], kTol) << k;
+    }
+    EXPECT_EQ(t.card(hearts(8)).columnDisplay, "top");
+    EXPECT_EQ(t.card(spades(7)).columnDisplay, "center");
+    EXPECT_EQ(g.view(clubs(9)).rankText->alpha, 0.f);
+    // The fan: the top three on slots 3, 2, 1, the two below under slot 1 without outline.
+    const float W = g.cardWidth;
+    const float xs[] = {g.wasteX, g.wasteX, g.wasteX, g.wasteX + W * 0.4f, g.wasteX + W * 0.8f};
+    const float strokes[] = {0, 0, 1, 1, 1};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_NEAR(g.view(t.waste[k]).cardImage->x, xs[k], kTol) << k;
+        EXPECT_EQ(g.view(t.waste[k]).cardImageStroke->alpha, strokes[k]) << k;
+    }
+    EXPECT_NEAR(g.view(diamonds(2)).cardImage->x, g.foundationX[1], kTol);
+    EXPECT_EQ(g.view(diamonds(2)).cardImageStroke->alpha, 0.f);
+    EXPECT_EQ(g.stockCard->alpha, 1.f);
+    EXPECT_EQ(g.tableGroup->alpha, 1.f);
+}
+
+TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
+    Game& g = openTable();
+    advance(300);
+    eng::Engine& e = engine();
+    auto down = [&](const char* k) { return e.dispatchKey({k, eng::KeyPhase::Down}); };
+
+    EXPECT_FALSE(e.dispatchKey({"z", eng::KeyPhase::Up}));
+    EXPECT_EQ(g.movesLabel->alpha, 1.f) << "a release does nothing";
+    EXPECT_FALSE(down("z"));
+    for (auto& o : {g.settingsButton.image, g.themeButton.image, g.timeLabel, g.timeText, g.movesLabel, g.movesText,
+                    g.scoreLabel, g.scoreText})
+        EXPECT_EQ(o->alpha, 0.f) << o->name;
+
+    EXPECT_FALSE(down("q"));
+    EXPECT_EQ(md().prevTheme, 1);
+    EXPECT_EQ(md().currentTheme, 4);
+
+    g.model.stockPileTouch();
+    ASSERT_EQ(history().historyIndex, 1);
+    EXPECT_FALSE(down("u"));
+    EXPECT_EQ(history().historyIndex, 0);
+    EXPECT_TRUE(g.model.table.waste.empty());
+    EXPECT_FALSE(down("r"));
+    EXPECT_EQ(history().historyIndex, 1);
+
+    // T: a theme a second, 34 times, after 35 comes 1.
+    md().prevTheme = md().currentTheme = 33;
+    EXPECT_FALSE(down("t"));
+    advance(1000);
+    EXPECT_EQ(md().currentTheme, 34);
+    EXPECT_EQ(md().prevTheme, 33);
+    advance(2000);
+    EXPECT_EQ(md().currentTheme, 1);
+    advance(31000);
+    const int last = md().currentTheme;
+    EXPECT_EQ(last, 32);  // 33 moved on 34 times
+    advance(3000);
+    EXPECT_EQ(md().currentTheme, last) << "the cycle stops after 34 changes";
+}
+
+TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {
+    registerDummy("themeSelector");
+    Game& g = openTable();
+    advance(3500);
+    const int before = g.model.elapsedSeconds;
+    ASSERT_GE(before, 3);
+    ASSERT_TRUE(driver().tap("themeButton"));
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "themeSelector");
+    EXPECT_TRUE(docExists("gameState.json"));
+    EXPECT_NE(readDoc("gameState.json")->find("\"deck\""), std::string::npos) << "the game was saved";
+    advance(5000);
+    EXPECT_EQ(g.model.elapsedSeconds, before);
+    engine().scenes().hideOverlay(0);
+    g.hideThemes();
+    advance(1000);
+    EXPECT_EQ(g.model.elapsedSeconds, before + 1);
+}
+
+TEST_F(TableLifecycle, SettingsButtonLeavesOnlyForARegisteredScreen) {
+    {
+        Game& g = openTable();
+        eng::log::Capture log;
+        ASSERT_TRUE(driver().tap("settingsButton"));
+        advance(400);
+        EXPECT_EQ(engine().scenes().currentName(), "game");
+        EXPECT_EQ(g.tableGroup->alpha, 1.f) << "the table is never left half-hidden";
+        EXPECT_TRUE(log.contains("settings screen is not available"));
+    }
+    restartApp();
+    registerDummy("settings");
+    Game& g = openTable();
+    advance(300);
+    ASSERT_TRUE(driver().tap("settingsButton"));
+    EXPECT_EQ(g.tableGroup->alpha, 0.f);
+    advance(400);
+    EXPECT_EQ(engine().scenes().currentName(), "settings");
+    EXPECT_NE(readDoc("gameState.json")->find("\"deck\""), std::string::npos);
+    // Hidden: nothing of the table listens any more.
+    for (const CardView& v : g.cardViews) EXPECT_FALSE(v.cardImage->hasTouchListeners());
+    EXPECT_FALSE(g.stockSlot->hasTouchListeners());
+    for (Button* b : {&g.newButton, &g.undoButton, &g.redoButton, &g.hintButton, &g.settingsButton,
+                      &g.themeButton, &g.autoCompleteButton})
+        EXPECT_FALSE(b->image->hasTouchListeners()) << b->action;
+    const float movesAlpha = g.movesLabel->alpha;
+    engine().dispatchKey({"z", eng::KeyPhase::Down});
+    EXPECT_EQ(g.movesLabel->alpha, movesAlpha) << "the developer keys are off";
+
+    // Shown again without being rebuilt, the table answers touches again and the settings
+    // scene it came from is gone.
+    engine().scenes().gotoScene("game", 0);
+    advance(400);
+    ASSERT_EQ(engine().scenes().currentName(), "game");
+    EXPECT_EQ(engine().scenes().find("settings"), nullptr);
+    EXPECT_NEAR(g.tableGroup->y, g.tableShiftY, kTol) << "shifted once, not twice";
+    for (const CardView& v : g.cardViews) EXPECT_TRUE(v.cardImage->hasTouchListeners());
+    EXPECT_TRUE(g.stockSlot->hasTouchListeners());
+}
