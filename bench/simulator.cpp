@@ -1,0 +1,47 @@
+// Deals played per second by the simulator's batch runner, on one thread and on all cores:
+// random shuffles under each rule set the catalogue is made for.
+#include <fstream>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "hints/dealPlayer.h"
+
+namespace {
+
+const sol::Deck& fileOrder() {
+    static const sol::Deck deck = [] {
+        std::ifstream in(SOL_SOURCE_DIR "/resources/cards.json");
+        return sol::Deck(nlohmann::json::parse(in));
+    }();
+    return deck;
+}
+
+void BM_deals(benchmark::State& state, const char* mode, int draw) {
+    sol::DealRunOptions o;
+    o.mode = mode;
+    o.draw = draw;
+    o.keep = 0;
+    o.threads = static_cast<int>(state.range(0));
+    o.maxDeals = 2000L * o.threads;
+    long deals = 0, wins = 0;
+    for (auto _ : state) {
+        const sol::DealRunReport r = sol::runDeals(fileOrder(), o);
+        deals += r.dealsPlayed;
+        wins += r.wins;
+        ++o.seed;  // fresh deals each round
+    }
+    state.SetItemsProcessed(deals);
+    state.counters["winRate"] = deals ? static_cast<double>(wins) / static_cast<double>(deals) : 0;
+}
+
+const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+BENCHMARK_CAPTURE(BM_deals, standard_draw1, "standard", 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, standard_draw3, "standard", 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw1, "vegas", 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw3, "vegas", 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
