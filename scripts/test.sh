@@ -10,6 +10,9 @@ jobs="$(nproc)"
 failures=()
 passed=0 failed=0
 
+# Stage headings carry the time since the start, to keep an eye on the run's length.
+stage() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 # Configures and builds one folder; on a failed target the others are still
 # built (make -k), so the tests that can run still do.
 build() {
@@ -57,18 +60,26 @@ run_benchmarks() {
   done
 }
 
-echo "== build/ (warnings as errors)"
+stage "build/ (warnings as errors)"
 build build -DSOL_WERROR=ON || failures+=("build in build/")
 if [[ -f build/CTestTestfile.cmake ]]; then
+  stage "tests in build/"
   run_ctest build
+  stage "benchmarks in build/"
   run_benchmarks build
 fi
 
-echo "== build-asan/ (AddressSanitizer, UBSan)"
+stage "build-asan/ (AddressSanitizer, UBSan)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-build build-asan -DSOL_SANITIZE=ON -DSOL_BENCH=OFF || failures+=("build in build-asan/")
-[[ -f build-asan/CTestTestfile.cmake ]] && run_ctest build-asan
+# -O1 -g1 halves the sanitised compile against -O2 -g and keeps file:line in the reports.
+build build-asan -DSOL_SANITIZE=ON -DSOL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  || failures+=("build in build-asan/")
+if [[ -f build-asan/CTestTestfile.cmake ]]; then
+  stage "tests in build-asan/"
+  run_ctest build-asan
+fi
+stage "done"
 
 if ((${#failures[@]})); then
   printf 'FAILED: %s\n' "${failures[@]}"
