@@ -99,9 +99,8 @@ void registerScenes(eng::Engine& e) {
     s.registerScene("splashscreen", [] { return std::make_unique<Splashscreen>(); });
     s.registerScene("game", [] { return std::make_unique<Game>(); });
     s.registerScene("newGame", [] { return std::make_unique<NewGame>(); });
-    // SIMULATION-PENDING: registered as soon as the development scenes link.
-    // s.registerScene("simulation", [] { return std::make_unique<Simulation>(1); });
-    // s.registerScene("simulation2", [] { return std::make_unique<Simulation>(2); });
+    s.registerScene("simulation", [] { return std::make_unique<Simulation>(1); });
+    s.registerScene("simulation2", [] { return std::make_unique<Simulation>(2); });
 }
 
 void startApp(eng::Engine& e, const StartOptions& opts) {

@@ -142,3 +142,8 @@ TEST_F(HandlersTest, AnErrorInTheSimulatorIsLeftToThePlatform) {
     EXPECT_EQ(readDoc("gameState.json"), R"({"cards": [1, 2, 3]})");
     EXPECT_FALSE(docExists("history.json"));
 }
+
+TEST_F(GameTest, EveryScreenOfTheAppIsRegistered) {
+    for (const char* name : {"splashscreen", "game", "newGame", "simulation", "simulation2"})
+        EXPECT_TRUE(engine().scenes().isRegistered(name)) << name;
+}
