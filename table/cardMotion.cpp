@@ -119,6 +119,7 @@ void Game::listenToCard(int cardId) {
 }
 
 void Game::deleteDeckImages() {
+    endDrag();  // a drag of the old cards ends with them
     for (CardView& v : cardViews)
         for (auto& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
             if (o) o->removeSelf();

@@ -284,6 +284,7 @@ void Game::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     auto& e = eng::engine();
     e.tweens().cancelAll();
+    endDrag();
     if (keyListener) e.removeKeyListener(keyListener);
     keyListener = 0;
     for (CardView& v : cardViews) {

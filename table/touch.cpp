@@ -108,8 +108,17 @@ void Game::sendDraggedHome() {
 bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     removeHighlightedObjects();
     CardView& v = view(cardId);
-    if (!v.canTouch) return true;
     auto& eg = eng::engine();
+    if (!v.canTouch) {
+        // Swallowed; but a drag cut short by auto-complete must still end, or its finger
+        // would keep the cards' focus and no later touch would ever be taken.
+        if (endsTouch(e.phase) && e.id == dragTouchId) {
+            eg.setFocus(nullptr, e.id);
+            if (dragAllowed && !draggedCards.empty()) sendDraggedHome();
+            endDrag();
+        }
+        return true;
+    }
     auto& t = model.table;
     const Card& c = t.card(cardId);
 
@@ -221,7 +230,8 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
 }
 
 void Game::endDrag() {
-    if (!draggedCards.empty()) view(draggedCards.front()).isMoving = false;
+    if (!draggedCards.empty() && static_cast<std::size_t>(draggedCards.front()) <= cardViews.size())
+        view(draggedCards.front()).isMoving = false;
     dragAllowed = false;
     draggedCards.clear();
     dragSourcePile = Pile::None;

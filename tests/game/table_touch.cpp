@@ -295,6 +295,31 @@ TEST_F(TableTouch, UntouchableObjectsSwallowTouches) {
     expectHome(g, diamonds(9));
 }
 
+TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
+    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
+    const int nine = diamonds(9);
+    float x, y;
+    grabPoint(g, nine, x, y);
+    eng::TouchEvent t;
+    t.id = 5;
+    t.x = x;
+    t.y = y;
+    engine().dispatchTouch(t);
+    t.phase = eng::TouchPhase::Moved;
+    t.y += 30;
+    engine().dispatchTouch(t);
+    // Auto-complete turns every card off while the finger still holds the nine.
+    for (CardView& v : g.cardViews) v.canTouch = false;
+    t.phase = eng::TouchPhase::Ended;
+    engine().dispatchTouch(t);
+    advance(300);
+    expectHome(g, nine);
+    for (CardView& v : g.cardViews) v.canTouch = true;
+    tapCard(g, nine);
+    advance(300);
+    EXPECT_EQ(whereIs(g, nine).id, 2) << "the next touch is taken";
+}
+
 TEST_F(TableTouch, EmptyStockTapRecyclesOnlyInsideTheSlot) {
     preferences::set("cardsToDraw", 3);
     Game& g = table({});
