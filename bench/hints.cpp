@@ -1,5 +1,4 @@
 // The hint engine on typical tables: a fresh deal and positions from the middle of games.
-#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +8,7 @@
 namespace {
 
 const sol::Deck& fileOrder() {
-    static const sol::Deck deck = [] {
-        std::ifstream in(SOL_SOURCE_DIR "/resources/cards.json");
-        return sol::Deck(nlohmann::json::parse(in));
-    }();
+    static const sol::Deck deck = sol::readDeck(SOL_SOURCE_DIR "/resources/cards.json").value();
     return deck;
 }
 

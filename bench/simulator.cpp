@@ -1,6 +1,5 @@
 // Deals played per second by the simulator's batch runner, on one thread and on all cores:
 // random shuffles under each rule set the catalogue is made for.
-#include <fstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -10,10 +9,7 @@
 namespace {
 
 const sol::Deck& fileOrder() {
-    static const sol::Deck deck = [] {
-        std::ifstream in(SOL_SOURCE_DIR "/resources/cards.json");
-        return sol::Deck(nlohmann::json::parse(in));
-    }();
+    static const sol::Deck deck = sol::readDeck(SOL_SOURCE_DIR "/resources/cards.json").value();
     return deck;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -92,6 +93,16 @@ DealResult playDeal(Klondike& g) {
     DealPlayer p(g);
     const DealPlayer::Status s = p.play();
     return DealResult{s == DealPlayer::Status::Won, s == DealPlayer::Status::Looped, g.moveCount};
+}
+
+std::optional<Deck> readDeck(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded()) return std::nullopt;
+    Deck deck(std::move(data));
+    if (deck.cards.size() != 52) return std::nullopt;
+    return deck;
 }
 
 void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index) {

@@ -8,6 +8,7 @@
 // saved position: no memory grows with the length of a deal, and such a deal ends as lost.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct DealRunReport {
     long longestDeal = -1;
     int longestLostMoves = 0;       // most moves of a deal that ended without a hint
 };
+
+// A deck in file order from a card list outside the app's folders (the tool, benchmarks);
+// nullopt when the file cannot be read or does not hold 52 cards.
+std::optional<Deck> readDeck(const std::string& path);
 
 // The deal of index i for a seed, as runDeals makes it.
 void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index);

@@ -139,10 +139,8 @@ int main(int argc, char** argv) {
     if (seedGiven && !cataloguePath.empty()) return fail("--seed and --catalogue exclude each other");
     if (o.keep == 0 && o.maxDeals == 0 && cataloguePath.empty()) return fail("--keep 0 needs --max-deals");
 
-    auto cards = readJson(cardsPath);
-    if (!cards) return fail("cannot read the card list " + cardsPath);
-    sol::Deck deck(*cards);
-    if (deck.cards.size() != 52) return fail(cardsPath + " does not hold 52 cards");
+    const std::optional<sol::Deck> deck = sol::readDeck(cardsPath);
+    if (!deck) return fail("cannot read 52 cards from " + cardsPath);
 
     if (!cataloguePath.empty()) {
         auto file = readJson(cataloguePath);
@@ -159,7 +157,7 @@ int main(int argc, char** argv) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const sol::DealRunReport r = sol::runDeals(deck, o);
+    const sol::DealRunReport r = sol::runDeals(*deck, o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (!out.empty() && !writeAtomic(out, catalogueText(r.kept))) {
