@@ -77,6 +77,16 @@ protected:
     }
     static std::string card(int id) { return "card " + std::to_string(id); }
 
+    // One touch event of finger `id` at a content point, through the engine's dispatch.
+    void touch(eng::TouchPhase phase, float x, float y, int id) {
+        eng::TouchEvent t;
+        t.phase = phase;
+        t.x = x;
+        t.y = y;
+        t.id = id;
+        engine().dispatchTouch(t);
+    }
+
     // Where a finger takes the card: its top strip, which shows even when cards lie on it.
     static void grabPoint(const sol::Game& g, int id, float& cx, float& cy) {
         const auto& img = *g.view(id).cardImage;

@@ -94,27 +94,18 @@ TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
     Game& g = table({.columns = {{2, {{clubs(13)}}}, {5, {{hidden, false}, {eight}, {seven}}}}});
     float x0, y0;
     grabPoint(g, eight, x0, y0);
-    eng::Engine& e = engine();
-    auto touch = [&](eng::TouchPhase p, float x, float y) {
-        eng::TouchEvent t;
-        t.phase = p;
-        t.x = x;
-        t.y = y;
-        t.id = 7;
-        e.dispatchTouch(t);
-    };
-    touch(eng::TouchPhase::Began, x0, y0);
+    touch(eng::TouchPhase::Began, x0, y0, 7);
     // Hover a little below its place, over the face-down card, then half-way to column 2.
     const float dx = colX(g, 2) - colX(g, 5);
     for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
-        touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4);
+        touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4, 7);
         advance(50);
         EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
         EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f) << "the face-down card's face stays hidden";
         EXPECT_FALSE(g.previewTarget && g.previewTarget->columnId == 5);
     }
-    touch(eng::TouchPhase::Moved, x0, y0 + 4);  // back over its own column
-    touch(eng::TouchPhase::Ended, x0, y0 + 4);
+    touch(eng::TouchPhase::Moved, x0, y0 + 4, 7);  // back over its own column
+    touch(eng::TouchPhase::Ended, x0, y0 + 4, 7);
     advance(300);
     EXPECT_EQ(g.model.table.column(5), (std::vector<int>{hidden, eight, seven}));
     EXPECT_TRUE(history().history.empty());
@@ -152,20 +143,12 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         float x0, y0, x1, y1;
         toContent(g, img.x, img.y, x0, y0);
         toContent(g, tenImg.x, tenImg.y + g.fanOffset, x1, y1);
-        eng::TouchEvent t;
-        t.id = 3;
-        t.x = x0;
-        t.y = y0;
-        engine().dispatchTouch(t);
-        t.phase = eng::TouchPhase::Moved;
-        t.x = x1;
-        t.y = y1;
-        engine().dispatchTouch(t);
+        touch(eng::TouchPhase::Began, x0, y0, 3);
+        touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
         EXPECT_EQ(g.model.table.card(ten).columnDisplay, "top") << "the preview";
         EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * 0.3f, kTol);
-        t.phase = eng::TouchPhase::Ended;
-        engine().dispatchTouch(t);
+        touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
@@ -255,19 +238,9 @@ TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
     toContent(g, img.x, img.y, x0, y0);
     toContent(g, img.x, img.y + 100, x1, y1);
     toContent(g, colX(g, 2), g.columnY + g.fanOffset, tx, ty);  // a legal place, but not under the card
-    eng::TouchEvent t;
-    t.id = 4;
-    t.x = x0;
-    t.y = y0;
-    engine().dispatchTouch(t);
-    t.phase = eng::TouchPhase::Moved;
-    t.x = x1;
-    t.y = y1;
-    engine().dispatchTouch(t);
-    t.phase = eng::TouchPhase::Ended;
-    t.x = tx;
-    t.y = ty;
-    engine().dispatchTouch(t);
+    touch(eng::TouchPhase::Began, x0, y0, 4);
+    touch(eng::TouchPhase::Moved, x1, y1, 4);
+    touch(eng::TouchPhase::Ended, tx, ty, 4);
     advance(300);
     EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
     EXPECT_TRUE(history().history.empty());
@@ -300,18 +273,11 @@ TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
     const int nine = diamonds(9);
     float x, y;
     grabPoint(g, nine, x, y);
-    eng::TouchEvent t;
-    t.id = 5;
-    t.x = x;
-    t.y = y;
-    engine().dispatchTouch(t);
-    t.phase = eng::TouchPhase::Moved;
-    t.y += 30;
-    engine().dispatchTouch(t);
+    touch(eng::TouchPhase::Began, x, y, 5);
+    touch(eng::TouchPhase::Moved, x, y + 30, 5);
     // Auto-complete turns every card off while the finger still holds the nine.
     for (CardView& v : g.cardViews) v.canTouch = false;
-    t.phase = eng::TouchPhase::Ended;
-    engine().dispatchTouch(t);
+    touch(eng::TouchPhase::Ended, x, y + 30, 5);
     advance(300);
     expectHome(g, nine);
     for (CardView& v : g.cardViews) v.canTouch = true;
@@ -330,12 +296,7 @@ TEST_F(TableTouch, EmptyStockTapRecyclesOnlyInsideTheSlot) {
     advance(100);
     EXPECT_NEAR(g.stockSlot->xScale, 0.95f, kTol) << "the pressed slot shrinks";
     // Released far away: nothing.
-    eng::TouchEvent t;
-    t.phase = eng::TouchPhase::Ended;
-    t.id = driver().lastTouchId();
-    t.x = md().cwc;
-    t.y = 300;
-    engine().dispatchTouch(t);
+    touch(eng::TouchPhase::Ended, md().cwc, 300, driver().lastTouchId());
     advance(100);
     EXPECT_NEAR(g.stockSlot->xScale, 1.f, kTol);
     EXPECT_EQ(g.model.table.waste.size(), wasteSize);
@@ -360,14 +321,8 @@ TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
     advance(400);
     EXPECT_EQ(g.themeButton.image->fill, pressed);
     EXPECT_NEAR(g.themeButton.icon->alpha, 1.f, kTol);
-    eng::TouchEvent t;
-    t.id = driver().lastTouchId();
-    t.phase = eng::TouchPhase::Moved;
-    t.x = md().cwc;
-    t.y = 300;
-    engine().dispatchTouch(t);
-    t.phase = eng::TouchPhase::Ended;
-    engine().dispatchTouch(t);
+    touch(eng::TouchPhase::Moved, md().cwc, 300, driver().lastTouchId());
+    touch(eng::TouchPhase::Ended, md().cwc, 300, driver().lastTouchId());
     advance(400);
     EXPECT_EQ(g.themeButton.image->fill, ui);
     EXPECT_NEAR(g.themeButton.icon->alpha, 0.f, kTol);
