@@ -1,4 +1,5 @@
 #include "app/md.h"
+#include "engine/log.h"
 #include "tests/game/fixture.h"
 
 using sol::md;
@@ -101,4 +102,13 @@ TEST_F(SplashTest, BackAndSuspendWhileTheSplashShowsAreHarmless) {
     engine().dispatchSystem(eng::SystemEvent::Resume);
     EXPECT_GE(stepUntil([&] { return engine().scenes().currentName() == "game"; }), 0);
     EXPECT_EQ(engine().unreportedErrors(), 0);
+}
+
+TEST_F(GameTest, AnUnknownFirstSceneOpensTheSplash) {
+    startOptions = {.gotoSplash = true, .firstScene = "nowhere"};
+    eng::log::Capture log;
+    restartApp();
+    advance(1000.0 / 60);
+    EXPECT_EQ(engine().scenes().currentName(), "splashscreen");
+    EXPECT_TRUE(log.contains("nowhere"));
 }
