@@ -6,6 +6,8 @@
 //   simulation2  the catalogue's deals (getShuffle), Vegas scoring, one pass through the stock;
 //                ends at the first win once as many deals as the Vegas one-card list holds
 //                have been dealt
+// Where the catalogue has no deal to give, only the first deal (the deck in file order) is
+// played: replaying one deal for ever would never end the run.
 #include "hints/simulation.h"
 
 #include <optional>
@@ -42,16 +44,19 @@ struct Simulation::Impl {
 
     bool isRunning() const { return autoPlayTimer && eng::engine().timers().isActive(autoPlayTimer); }
 
-    void newGame() {
+    // False when the catalogue gave no deal and the deck kept its order.
+    bool newGame() {
+        bool fresh = true;
         if (variant == 1) {
             g.table.deck.shuffle(eng::engine().random());
             ++gamesDealt;
-        } else if (auto deal = shuffles().getShuffle()) {
-            // The catalogue checks its deals when it loads them.
-            if (g.table.deck.loadCards(*deal)) ++gamesDealt;
+        } else if (auto deal = shuffles().getShuffle(); deal && g.table.deck.loadCards(*deal)) {
+            ++gamesDealt;  // the catalogue checks its deals when it loads them
+        } else {
+            fresh = false;  // the previous deal (at first, the deck in file order) is played again
         }
-        // Otherwise the deck keeps its order and the previous deal is played again.
         g.resetForDeal(kCardsToDraw, mode, -52);
+        return fresh;
     }
 
     void distribute() {
@@ -62,8 +67,15 @@ struct Simulation::Impl {
     void nextDeal() {
         auto& timers = eng::engine().timers();
         timers.pause(autoPlayTimer);
-        newGame();
+        const bool fresh = newGame();
         distribute();
+        // Replaying the same deal gives the same end every time and the count of deals dealt
+        // never grows, so the run could never end: stop it here, unwritten.
+        if (!fresh) {
+            eng::log::line("Simulation: the catalogue gives no deal for the stored draw count and scoring mode; run stopped");
+            endRun();
+            return;
+        }
         timers.resume(autoPlayTimer);
     }
 

@@ -118,4 +118,25 @@ TEST_F(SimulationTest, CatalogueRunEndsAtTheFirstWinAfterTheWholeListWasDealt) {
     EXPECT_EQ(sol::preferences::getInt("gameIndex1CardVegas"), 1);
 }
 
+// The list is picked by the stored preferences; when it is empty while the Vegas one-card
+// list is not, the count of deals dealt never reaches that list's length and the same deal
+// would be replayed and recorded for ever. The run plays the deck in file order once and stops.
+TEST_F(SimulationTest, NoCatalogueDealToGiveStopsTheRun) {
+    caches.write("deckShuffleStandard3.json", "[]");
+    sol::shuffles().load();
+    ASSERT_FALSE(sol::shuffles().shuffles.vegasCard1.empty());
+    sol::preferences::set("cardsToDraw", 3);
+    sol::preferences::set("scoreMode", "standard");
+    ASSERT_TRUE(sol::gamesave::prettySave(fileOf(3), "deckShufflevegas1.json"));
+    const auto before = docs.read("deckShufflevegas1.json");
+    eng::log::Capture log;
+
+    sol::Simulation& s = open(2, sol::Simulation::defaultLimits(2));
+    runToEnd(s);
+    EXPECT_EQ(s.gamesDealt(), 0);
+    EXPECT_LE(s.recordedDeals(), 1);
+    EXPECT_TRUE(log.contains("the catalogue gives no deal"));
+    EXPECT_EQ(docs.read("deckShufflevegas1.json"), before) << "a stopped run writes nothing";
+}
+
 }  // namespace
