@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/md.h"
+#include "screens/theme.h"
 #include "storage/preferences.h"
 #include "tests/game/table_fixture.h"
 
@@ -14,6 +15,11 @@ namespace {
 constexpr float kTol = 0.01f;
 
 float alphaOf(const eng::ObjPtr& o) { return o->alpha; }
+
+bool sameColor(const eng::Color& a, const eng::Color& b) {
+    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
+           std::abs(a.a - b.a) < 1e-4f;
+}
 
 }  // namespace
 
@@ -238,4 +244,31 @@ TEST_F(TableLayout, StockBackImageSlidesOntoTheWasteAndBack) {
     EXPECT_EQ(g.stockCard->alpha, 1.f);
     EXPECT_EQ(g.tableGroup->children().back(), g.stockCard) << "the back image covers the recycled cards";
     for (int id : t.stock) EXPECT_EQ(g.view(id).rankText->alpha, 0.f);
+}
+
+TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
+    Game& g = openTable();
+    advance(300);
+    const int hidden = clubs(4), nine = diamonds(9);
+    arrange(g, {.columns = {{2, {{spades(10)}}}, {6, {{hidden, false}, {nine}}}}});
+    const int themeNo = md().currentTheme;
+    const eng::Color back = theme::colorOf(themeNo, "cardBack"), front = theme::colorOf(themeNo, "cardFront");
+    const auto& img = *g.view(hidden).cardImage;
+    ASSERT_TRUE(sameColor(img.fill, back));
+
+    g.applyMove({nine}, Pile::Column, 2, MoveKind::Move);
+    advance(100);
+    EXPECT_FALSE(sameColor(img.fill, back)) << "the colour fades over 200 ms";
+    EXPECT_FALSE(sameColor(img.fill, front));
+    advance(200);
+    EXPECT_TRUE(sameColor(img.fill, front));
+    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "center");
+    EXPECT_EQ(g.view(hidden).rankText->alpha, 1.f);
+
+    g.undoMove();
+    advance(300);
+    EXPECT_TRUE(sameColor(img.fill, back));
+    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
+    EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f);
+    EXPECT_NEAR(g.view(nine).cardImage->y, img.y + g.fanOffset * 0.5f, kTol) << "back on the face-down card";
 }
