@@ -164,8 +164,8 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
                         report.longestMoves = s.result.moves;
                         report.longestDeal = index;
                     }
-                    report.kept.push_back(std::move(s.deal));
-                    if (o.keep > 0 && static_cast<long>(report.kept.size()) >= o.keep) {
+                    if (o.collect) report.kept.push_back(std::move(s.deal));
+                    if (++report.keptCount == o.keep) {
                         stop = true;
                         break;
                     }
@@ -205,7 +205,7 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
                 player.newDeal();
                 const DealPlayer::Status st = player.play();
                 s.result = DealResult{st == DealPlayer::Status::Won, st == DealPlayer::Status::Looped, g.moveCount};
-                if (s.result.won) s.deal = g.table.deck.deal();
+                if (s.result.won && o.collect) s.deal = g.table.deck.deal();
                 slots.push_back(std::move(s));
             }
             std::lock_guard<std::mutex> lock(m);

@@ -71,10 +71,12 @@ struct DealRunOptions {
     long keep = 1000;             // 0: keep every won deal
     long maxDeals = 0;            // 0: no limit for shuffles, the whole catalogue otherwise
     int threads = 1;
+    bool collect = true;          // false: only count the won deals (a long run for statistics)
 };
 
 struct DealRunReport {
-    std::vector<Deal> kept;         // won deals in index order
+    std::vector<Deal> kept;         // won deals in index order (when collected)
+    long keptCount = 0;
     long dealsPlayed = 0;           // deals up to the last kept one (or all, if fewer wins)
     long wins = 0;                  // among those
     std::vector<long> loopedDeals;  // their indices (0-based)

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         if (o.catalogue.empty()) return fail(cataloguePath + " holds no deals");
     }
 
+    o.collect = !out.empty();
     const auto start = std::chrono::steady_clock::now();
     const sol::DealRunReport r = sol::runDeals(*deck, o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -167,9 +168,9 @@ int main(int argc, char** argv) {
     if (stats) {
         std::printf("mode %s, draw %d, %s\n", o.mode.c_str(), o.draw,
                     cataloguePath.empty() ? ("seed " + std::to_string(o.seed)).c_str() : cataloguePath.c_str());
-        std::printf("deals %ld, won %ld (%.2f %%), kept %zu\n", r.dealsPlayed, r.wins,
+        std::printf("deals %ld, won %ld (%.2f %%), kept %ld\n", r.dealsPlayed, r.wins,
                     r.dealsPlayed ? 100.0 * static_cast<double>(r.wins) / static_cast<double>(r.dealsPlayed) : 0.0,
-                    r.kept.size());
+                    r.keptCount);
         std::printf("%.0f deals/s on %d thread%s (%.3f s)\n", seconds > 0 ? static_cast<double>(r.dealsPlayed) / seconds : 0.0,
                     o.threads, o.threads == 1 ? "" : "s", seconds);
         std::printf("longest won deal: %d moves (deal %ld); longest lost deal: %d moves\n", r.longestMoves,
