@@ -49,7 +49,7 @@ run_benchmarks() {
   local x=()
   # The OpenGL benchmarks need a display; give them a virtual one.
   if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    x=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    x=(xvfb-run -a -s "-screen 0 1280x2000x24")
   fi
   for b in "$dir"/bench/bench_*; do
     [[ -x "$b" && -f "$b" ]] || continue
