@@ -146,48 +146,58 @@ TEST_F(TableShots, ThemesLayoutsAndScreens) {
 }
 
 TEST_F(TableShots, GameInProgressAndMidDragPreview) {
-    Game& g = open(1080, 1920, 2, "left");
-    render("dealt");
-    // Play the hint's moves for a while: runs build up and the waste fans out.
-    for (int i = 0; i < 60; ++i) {
-        const Hint h = g.getHint();
-        if (!h.hasMove()) break;
-        if (h.isStockMove()) {
-            g.model.stockPileTouch();
-        } else {
-            g.applyMove({h.cards.rbegin(), h.cards.rend()}, h.toPile, h.toPileId, MoveKind::Move);
+    for (const std::string position : {"left", "right"}) {
+        SCOPED_TRACE(position);
+        Game& g = open(1080, 1920, 2, position);
+        render("dealt_" + position);
+        // Play the hint's moves for a while: runs build up and the waste fans out.
+        for (int i = 0; i < 60; ++i) {
+            const Hint h = g.getHint();
+            if (!h.hasMove()) break;
+            if (h.isStockMove()) {
+                g.model.stockPileTouch();
+            } else {
+                g.applyMove({h.cards.rbegin(), h.cards.rend()}, h.toPile, h.toPileId, MoveKind::Move);
+            }
+            engine_->advance(250);
         }
-        engine_->advance(250);
-    }
-    if (g.model.table.waste.size() < 3)
-        for (int i = 0; i < 3 && !g.model.table.stock.empty(); ++i) g.model.stockPileTouch();
-    engine_->advance(300);
-    render("in_progress");
-    std::size_t longest = 0;
-    for (const auto& c : g.model.table.columns) longest = std::max(longest, c.size());
-    EXPECT_GE(longest, 4u);
-    ASSERT_GE(g.model.table.waste.size(), 3u);
+        if (g.model.table.waste.size() < 3)
+            for (int i = 0; i < 3 && !g.model.table.stock.empty(); ++i) g.model.stockPileTouch();
+        engine_->advance(300);
+        render("in_progress_" + position);
+        std::size_t longest = 0;
+        for (const auto& c : g.model.table.columns) longest = std::max(longest, c.size());
+        EXPECT_GE(longest, 4u);
+        ASSERT_GE(g.model.table.waste.size(), 3u);
+        // The fan opens away from the stock: the top card's face is drawn 0.8 W off the waste slot.
+        {
+            int px, py;
+            tablePixel(g, g.wasteX + g.cardWidth * 0.8f * g.dir + g.cardWidth * 0.4f * g.dir,
+                       g.topRowY + g.cardHeight * 0.4f, px, py);
+            EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3)) << "no top waste card there";
+        }
 
-    // Take the waste's top card over the first column that has a card, and hold it there.
-    const int dragged = g.model.table.waste.back();
-    int target = 0;
-    for (int c = 7; c >= 1 && !target; --c)
-        if (!g.model.table.column(c).empty()) target = g.model.table.column(c).back();
-    ASSERT_NE(target, 0);
-    const auto& from = *g.view(dragged).cardImage;
-    const auto& to = *g.view(target).cardImage;
-    eng::TouchEvent t;
-    g.tableArea->localToContent(from.x, from.y, t.x, t.y);
-    t.id = 1;
-    engine_->dispatchTouch(t);
-    t.phase = eng::TouchPhase::Moved;
-    g.tableArea->localToContent(to.x + 6, to.y + g.fanOffset, t.x, t.y);
-    engine_->dispatchTouch(t);
-    engine_->advance(300);
-    render("mid_drag");
-    EXPECT_EQ(g.model.table.card(target).columnDisplay, "top");
-    // The dragged card's face colour shows where the finger holds it, above the target.
-    int px, py;
-    tablePixel(g, from.x + g.cardWidth * 0.4f, from.y + g.cardHeight * 0.45f, px, py);
-    EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3));
+        // Take the waste's top card over the first column that has a card, and hold it there.
+        const int dragged = g.model.table.waste.back();
+        int target = 0;
+        for (int c = 7; c >= 1 && !target; --c)
+            if (!g.model.table.column(c).empty()) target = g.model.table.column(c).back();
+        ASSERT_NE(target, 0);
+        const auto& from = *g.view(dragged).cardImage;
+        const auto& to = *g.view(target).cardImage;
+        eng::TouchEvent t;
+        g.tableArea->localToContent(from.x, from.y, t.x, t.y);
+        t.id = 1;
+        engine_->dispatchTouch(t);
+        t.phase = eng::TouchPhase::Moved;
+        g.tableArea->localToContent(to.x + 6, to.y + g.fanOffset, t.x, t.y);
+        engine_->dispatchTouch(t);
+        engine_->advance(300);
+        render("mid_drag_" + position);
+        EXPECT_EQ(g.model.table.card(target).columnDisplay, "top");
+        // The dragged card's face colour shows where the finger holds it, above the target.
+        int px, py;
+        tablePixel(g, from.x + g.cardWidth * 0.4f, from.y + g.cardHeight * 0.45f, px, py);
+        EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3));
+    }
 }
