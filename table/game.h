@@ -166,6 +166,7 @@ public:
     bool onCardTouch(int cardId, const eng::TouchEvent& e);
     bool onStockTouch(const eng::TouchEvent& e);
     void endDrag();  // empties the drag state
+    bool draggedRunIntact() const;  // the dragged cards still lie on top of their pile, in order
     static float getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject& b);
     DropTarget getPileTouched(int cardId);
     bool autoApplyMove(const std::vector<int>& cards);

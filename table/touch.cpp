@@ -206,13 +206,18 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     } else if (dragSourcePile == Pile::Stock) {
         model.stockPileTouch();
     } else if (dragAllowed && !v.isMoved) {
-        if (!autoApplyMove(draggedCards))
+        if (!draggedRunIntact() || !autoApplyMove(draggedCards))
             for (int id : draggedCards) moveCardToOriginalPosition(id);
     } else if (dragAllowed) {
         const DropTarget target = getPileTouched(cardId);
         const int ownColumn = c.pile == Pile::Column ? c.columnId : 0;
+        // A run that another finger's undo or redo broke up meanwhile lands nowhere: moving
+        // what is left would record cards of two piles as one move.
+        const bool intact = draggedRunIntact();
         bool legal = false;
-        if (target.pile == Pile::Column && target.columnId != ownColumn)
+        if (!intact)
+            legal = false;
+        else if (target.pile == Pile::Column && target.columnId != ownColumn)
             legal = model.fitsColumn(cardId, target.columnId);
         else if (target.pile == Pile::Foundation && draggedCards.size() == 1)
             legal = model.fitsFoundation(cardId, target.foundationId);
@@ -227,6 +232,18 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     }
     endDrag();
     return true;
+}
+
+bool Game::draggedRunIntact() const {
+    if (draggedCards.empty()) return false;
+    const auto& t = model.table;
+    const Card& first = t.card(draggedCards.front());
+    if (first.pile != dragSourcePile || first.pile == Pile::Stock) return false;
+    const int id = first.pile == Pile::Column ? first.columnId : first.foundationId;
+    if (!TableModel::isPile(first.pile, id)) return false;
+    const auto& pile = t.pile(first.pile, id);
+    return pile.size() >= draggedCards.size() &&
+           std::equal(draggedCards.begin(), draggedCards.end(), pile.end() - static_cast<std::ptrdiff_t>(draggedCards.size()));
 }
 
 void Game::endDrag() {

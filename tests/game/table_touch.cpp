@@ -286,6 +286,26 @@ TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
     EXPECT_EQ(whereIs(g, nine).id, 2) << "the next touch is taken";
 }
 
+TEST_F(TableTouch, CardCoveredDuringTheDragLandsNowhere) {
+    // The waste's 7 of hearts is held; meanwhile the stock is turned (as another finger's
+    // held redo would do it), so the 7 is no longer the waste's top card and may not move.
+    const int seven = hearts(7);
+    Game& g = table({.columns = {{4, {{clubs(8)}}}}, .waste = {seven}});
+    float x, y;
+    grabPoint(g, seven, x, y);
+    touch(eng::TouchPhase::Began, x, y, 6);
+    g.model.stockPileTouch();
+    ASSERT_NE(g.model.table.waste.back(), seven);
+    const float dx = colX(g, 4) - g.view(seven).cardImage->x, dy = g.columnY + g.fanOffset - g.topRowY;
+    touch(eng::TouchPhase::Moved, x + dx, y + dy, 6);
+    touch(eng::TouchPhase::Ended, x + dx, y + dy, 6);
+    advance(300);
+    EXPECT_EQ(g.model.table.column(4), std::vector<int>{clubs(8)});
+    EXPECT_EQ(whereIs(g, seven).pile, Pile::Waste);
+    EXPECT_EQ(history().history.size(), 1u) << "only the turn of the stock";
+    expectHome(g, seven);
+}
+
 TEST_F(TableTouch, EmptyStockTapRecyclesOnlyInsideTheSlot) {
     preferences::set("cardsToDraw", 3);
     Game& g = table({});
