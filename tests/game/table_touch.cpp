@@ -221,6 +221,22 @@ TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {
     EXPECT_EQ(whereIs(g, seven).id, 2) << "without the hint the lowest column wins";
 }
 
+TEST_F(TableTouch, HintNamingAColumnThatNoLongerTakesTheCardIsNotFollowed) {
+    // A hint left over from another table must never make an illegal move.
+    const int seven = hearts(7);
+    Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{diamonds(8)}}}}, .waste = {seven}});
+    Hint h;
+    h.cards = {seven};
+    h.fromPile = Pile::Waste;
+    h.toPile = Pile::Column;
+    h.toPileId = 4;
+    g.lastHint = h;
+    tapCard(g, seven);
+    advance(300);
+    EXPECT_EQ(whereIs(g, seven).id, 2);
+    EXPECT_EQ(g.model.table.column(4), std::vector<int>{diamonds(8)});
+}
+
 TEST_F(TableTouch, AOnePixelMoveIsADragNotATap) {
     // As a tap the nine would go to column 2; dragged one pixel it stays where it is.
     Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
