@@ -10,7 +10,8 @@ mode="${1:-play}"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-symbola)
-[[ "$mode" == test ]] && packages+=(xvfb xauth)
+# The renderer tests draw text with DejaVu, a font no game screen uses.
+[[ "$mode" == test ]] && packages+=(xvfb xauth fonts-dejavu-core)
 
 installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]

@@ -170,7 +170,9 @@ TEST_F(FlowHintTest, TapOnTheHintedWasteCardFollowsTheHint) {
         SCOPED_TRACE(c.hinted ? "hinted" : "not hinted");
         restartApp();
         Game& g = open(wasteToColumn(), "highlight");
-        if (c.hinted) ASSERT_TRUE(driver().tap("hintButton"));
+        if (c.hinted) {
+            ASSERT_TRUE(driver().tap("hintButton"));
+        }
         ASSERT_TRUE(driver().tap(cardName(hearts(6))));
         const Card& six = g.model.table.card(hearts(6));
         EXPECT_EQ(six.pile, c.pile);

@@ -73,22 +73,39 @@ protected:
 TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
     struct Case {
         const char* moment;
-    } cases[] = {{"dialog cancelled"}, {"suspend"}};
+    } cases[] = {{"dialog cancelled"}, {"suspend"}, {"settings"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
         restartApp();
+        const std::string moment = c.moment;
+        // The settings screen is not part of this test: a bare scene stands in for it.
+        if (moment == "settings")
+            engine().scenes().registerScene("settings", [] { return std::make_unique<eng::Scene>(); });
         Game& g = played();
         const Snapshot before = snapshot(g);
-        if (std::string(c.moment) == "suspend") {
+        if (moment == "suspend") {
             engine().dispatchSystem(eng::SystemEvent::Suspend);
+        } else if (moment == "settings") {
+            ASSERT_TRUE(driver().tap("settingsButton"));
+            advance(400);
+            ASSERT_EQ(engine().scenes().currentName(), "settings");
         } else {
             ASSERT_TRUE(driver().tap("newButton"));
             advance(300);
             ASSERT_TRUE(driver().tap("cancelButton"));
             advance(400);
         }
-        restartApp();
-        Game& again = openTable();
+        Game* resumed = nullptr;
+        if (moment == "settings") {
+            // Coming back from settings builds the table anew from the saved game.
+            engine().scenes().removeScene("game");
+            ASSERT_EQ(engine().scenes().find("game"), nullptr);
+            resumed = &openTable();
+        } else {
+            restartApp();
+            resumed = &openTable();
+        }
+        Game& again = *resumed;
         ASSERT_TRUE(again.gameLoaded);
         const Snapshot after = snapshot(again);
         EXPECT_EQ(after.table, before.table);
@@ -294,8 +311,11 @@ TEST_F(FlowPersistTest, SavedFilesHaveTheirForm) {
         std::set<std::string> wanted;
         for (const auto& [k, check] : want) wanted.insert(k);
         EXPECT_EQ(keys, wanted);
-        for (const auto& [k, check] : want)
-            if (o.contains(k)) EXPECT_TRUE((o.at(k).*check)()) << k << " has the wrong type: " << o.at(k).dump();
+        for (const auto& [k, check] : want) {
+            if (o.contains(k)) {
+                EXPECT_TRUE((o.at(k).*check)()) << k << " has the wrong type: " << o.at(k).dump();
+            }
+        }
     };
     const Check arr = &Json::is_array, num = &Json::is_number_integer, boolean = &Json::is_boolean,
                 obj = &Json::is_object, str = &Json::is_string;
