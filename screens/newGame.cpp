@@ -38,30 +38,30 @@ void NewGame::create() {
     message = eng::newText(group.get(), msg);
     message->name = "newGameMessage";
 
-    struct Spec {
+    struct Choice {
         const char* label;
         const char* action;
         const char* name;
         float y;
     };
-    const Spec specs[] = {{"New Game", "new", "newGameButton", m.chc + 10 * s},
+    const Choice choices[] = {{"New Game", "new", "newGameButton", m.chc + 10 * s},
                           {"Cancel", "cancel", "cancelButton", m.chc + 60 * s}};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         DialogButton& b = buttons[i];
         b = DialogButton{};
-        b.action = specs[i].action;
+        b.action = choices[i].action;
         b.stroke = eng::newImageRect(group.get(), "assets/buttonStroke.png", buttonWidth, buttonHeight);
         b.stroke->x = m.cwc;
-        b.stroke->y = specs[i].y;
-        b.stroke->name = specs[i].name;
+        b.stroke->y = choices[i].y;
+        b.stroke->name = choices[i].name;
         b.backdrop = eng::newImageRect(group.get(), "assets/button.png", buttonWidth, buttonHeight);
         b.backdrop->x = m.cwc;
-        b.backdrop->y = specs[i].y;
+        b.backdrop->y = choices[i].y;
         b.backdrop->alpha = 0;
         eng::TextOptions t;
-        t.text = specs[i].label;
+        t.text = choices[i].label;
         t.x = m.cwc;
-        t.y = specs[i].y;
+        t.y = choices[i].y;
         t.font = m.font2;
         t.fontSize = 14 * s;
         b.label = eng::newText(group.get(), t);
