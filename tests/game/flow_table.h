@@ -1,6 +1,5 @@
 // Positions for the flow tests, written to "gameState.json" before the table opens. Cards are
-// named by suit and value; a deck built from cards.json keeps file order, so the id of the
-// 7 of clubs is 7, of the 7 of spades 46. Cards a layout does not place lie in the stock.
+// named by suit and value (cardIds.h). Cards a layout does not place lie in the stock.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -14,14 +13,11 @@
 #include "rules/history.h"
 #include "table/cards.h"
 #include "table/game.h"
+#include "tests/game/cardIds.h"
 
 namespace flow {
 
-inline int clubs(int v) { return v; }
-inline int diamonds(int v) { return 13 + v; }
-inline int hearts(int v) { return 26 + v; }
-inline int spades(int v) { return 39 + v; }
-inline std::string cardName(int id) { return "card " + std::to_string(id); }
+using namespace cardids;
 
 struct Layout {
     std::string mode = "standard";

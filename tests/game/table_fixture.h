@@ -1,8 +1,6 @@
 // Helpers of the table's tests: a known table laid out through the scene's own operations,
-// and positions in the table's coordinates turned into touch points.
-//
-// Cards are named by their place in "cards.json": the deck is loaded in file order, so id k is
-// file card k: clubs A–K 1–13, diamonds 14–26, hearts 27–39, spades 40–52.
+// and positions in the table's coordinates turned into touch points. Cards are named by suit
+// and value (cardIds.h).
 #pragma once
 #include <algorithm>
 #include <numeric>
@@ -11,14 +9,12 @@
 #include <vector>
 
 #include "rules/history.h"
+#include "tests/game/cardIds.h"
 #include "tests/game/fixture.h"
 
 namespace tabletest {
 
-constexpr int clubs(int v) { return v; }
-constexpr int diamonds(int v) { return 13 + v; }
-constexpr int hearts(int v) { return 26 + v; }
-constexpr int spades(int v) { return 39 + v; }
+using namespace cardids;
 
 struct Up {  // a column card and whether it lies face up
     int id;
@@ -75,7 +71,7 @@ protected:
     static void toContent(const sol::Game& g, float tx, float ty, float& cx, float& cy) {
         g.tableArea->localToContent(tx, ty, cx, cy);  // a child: its parent is tableGroup
     }
-    static std::string card(int id) { return "card " + std::to_string(id); }
+    static std::string card(int id) { return cardName(id); }
 
     // One touch event of finger `id` at a content point, through the engine's dispatch.
     void touch(eng::TouchPhase phase, float x, float y, int id) {
