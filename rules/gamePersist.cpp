@@ -128,8 +128,7 @@ void Game::launchNewGame() {
 void Game::onApplicationSuspend() {
     auto& timers = eng::engine().timers();
     if (gameTimer) timers.pause(gameTimer);
-    saveGameState();
-    history().save();
+    saveGameState();  // writes the history too
 }
 
 void Game::onApplicationResume() {
