@@ -297,10 +297,8 @@ bool Klondike::canRecycle() const {
     return recycleCount < 3;
 }
 
-bool Klondike::stockIconIsCross() const {
-    if (!isVegas(scoreState.mode)) return false;
-    return cardsToDraw == 1 || recycleCount >= 3;
-}
+// The cross says the stock will not come back: exactly when no recycle is allowed.
+bool Klondike::stockIconIsCross() const { return !canRecycle(); }
 
 bool Klondike::clockTick() {
     if (gameWon) return false;
