@@ -111,9 +111,22 @@ Bounds ownBounds(const DisplayObject& o) {
                     std::max(0.0f, o.x2) + pad, std::max(0.0f, o.y2) + pad};
         }
         default: {
-            float w = o.measuredWidth() * 0.5f, h = o.measuredHeight() * 0.5f;
-            return {-w, -h, w, h};
+            TextSize s = o.isText() ? measureText(o) : TextSize{o.width, o.height};
+            return {-s.width * 0.5f, -s.height * 0.5f, s.width * 0.5f, s.height * 0.5f};
         }
+    }
+}
+
+// Width and height as drawn, measured together: a text goes through the measurer once.
+TextSize drawnSize(const DisplayObject& o) {
+    switch (o.kind()) {
+        case ObjKind::Text: return measureText(o);
+        case ObjKind::Group: {
+            Bounds b = ownBounds(o);
+            return {b.xMax - b.xMin, b.yMax - b.yMin};
+        }
+        case ObjKind::Line: return {std::fabs(o.x2), std::fabs(o.y2)};
+        default: return {o.width, o.height};
     }
 }
 
@@ -160,29 +173,8 @@ void DisplayObject::toBack() {
     if (it != v.end()) std::rotate(v.begin(), it, it + 1);
 }
 
-float DisplayObject::measuredWidth() const {
-    switch (kind_) {
-        case ObjKind::Text: return measureText(*this).width;
-        case ObjKind::Group: {
-            Bounds b = ownBounds(*this);
-            return b.xMax - b.xMin;
-        }
-        case ObjKind::Line: return std::fabs(x2);
-        default: return width;
-    }
-}
-
-float DisplayObject::measuredHeight() const {
-    switch (kind_) {
-        case ObjKind::Text: return measureText(*this).height;
-        case ObjKind::Group: {
-            Bounds b = ownBounds(*this);
-            return b.yMax - b.yMin;
-        }
-        case ObjKind::Line: return std::fabs(y2);
-        default: return height;
-    }
-}
+float DisplayObject::measuredWidth() const { return drawnSize(*this).width; }
+float DisplayObject::measuredHeight() const { return drawnSize(*this).height; }
 
 void DisplayObject::localToContent(float lx, float ly, float& cx, float& cy) const {
     cx = lx;
