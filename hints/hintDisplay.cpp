@@ -12,20 +12,6 @@ namespace sol {
 
 namespace {
 constexpr const char* kTag = "game";
-
-eng::TweenId fadeMessage(const eng::ObjPtr& obj, float alpha, float timeMs) {
-    eng::TweenParams p;
-    p.to = {{eng::Prop::Alpha, alpha}};
-    p.timeMs = timeMs;
-    p.easing = eng::Easing::OutQuad;
-    p.tag = kTag;
-    return eng::engine().tweens().to(obj, std::move(p));
-}
-
-void bringToFront(CardView& v) {
-    for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
-        if (o) o->toFront();
-}
 }  // namespace
 
 void Game::showHint() {
@@ -67,18 +53,16 @@ void Game::showHint() {
 
     // The landing card is the last of the hint's cards; those above it get the second mark.
     for (std::size_t i = hint.cards.size(); i-- > 0;) {
-        CardView& v = view(hint.cards[i]);
-        bringToFront(v);
-        highlightObject(v.cardImage, i + 1 == hint.cards.size() ? 1 : 2);
+        bringCardToFront(hint.cards[i]);
+        highlightObject(view(hint.cards[i]).cardImage, i + 1 == hint.cards.size() ? 1 : 2);
     }
     if (hint.toPile == Pile::Column) {
         const auto& target = model.table.column(hint.toPileId);
         if (target.empty()) {
             highlightObject(columnSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
         } else {
-            CardView& top = view(target.back());
-            bringToFront(top);
-            highlightObject(top.cardImage, 1);
+            bringCardToFront(target.back());
+            highlightObject(view(target.back()).cardImage, 1);
         }
     } else if (hint.toPile == Pile::Foundation) {
         highlightObject(foundationSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
@@ -138,7 +122,7 @@ void Game::animateText(const std::string& text, float x, float y, float duration
 
     // Only the message's own fades are stopped; a theme's colour fade on it runs on.
     if (messageFade) e.tweens().cancel(messageFade);
-    messageFade = fadeMessage(messageText, 1, 0.2f * durationMs);
+    messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 1.f}}, 0.2f * durationMs);
 
     if (messageTimer) e.timers().cancel(messageTimer);
     messageTimer = e.timers().performWithDelay(
@@ -146,7 +130,7 @@ void Game::animateText(const std::string& text, float x, float y, float duration
         [this, durationMs](const eng::TimerEvent&) {
             messageTimer = 0;
             if (messageFade) eng::engine().tweens().cancel(messageFade);
-            messageFade = fadeMessage(messageText, 0, 0.5f * durationMs);
+            messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 0.f}}, 0.5f * durationMs);
         },
         1, kTag);
 }
