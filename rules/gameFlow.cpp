@@ -19,14 +19,7 @@ constexpr const char* kNoRecycleMessage =
     "In Vegas mode, you can go through the stockpile only a limited number of times. No more recycles left!";
 
 eng::TweenId fadeTo(const eng::ObjPtr& obj, float alpha, float timeMs, float delayMs = 0) {
-    if (!obj) return 0;
-    eng::TweenParams p;
-    p.to = {{eng::Prop::Alpha, alpha}};
-    p.timeMs = timeMs;
-    p.delayMs = delayMs;
-    p.easing = eng::Easing::OutQuad;
-    p.tag = kTag;
-    return eng::engine().tweens().to(obj, std::move(p));
+    return Game::tweenGame(obj, {{eng::Prop::Alpha, alpha}}, timeMs, eng::Easing::OutQuad, delayMs);
 }
 
 void setText(const eng::ObjPtr& obj, const std::string& text) {

@@ -17,11 +17,12 @@ namespace sol {
 using eng::Prop;
 
 eng::TweenId Game::tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<Prop, float>> to, float timeMs,
-                             eng::Easing easing) {
+                             eng::Easing easing, float delayMs) {
     if (!obj) return 0;
     eng::TweenParams p;
     p.to = std::move(to);
     p.timeMs = timeMs;
+    p.delayMs = delayMs;
     p.easing = easing;
     p.tag = "game";
     return eng::engine().tweens().to(obj, std::move(p));

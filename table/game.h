@@ -153,7 +153,8 @@ public:
     // Display helpers shared by the table's files (table/cardMotion.cpp).
     // The table's standard tween: 200 ms, quadratic ease-out, tag "game".
     static eng::TweenId tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<eng::Prop, float>> to,
-                                  float timeMs = 200, eng::Easing easing = eng::Easing::OutQuad);
+                                  float timeMs = 200, eng::Easing easing = eng::Easing::OutQuad,
+                                  float delayMs = 0);
     float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
     void fanSlotCenter(int slot, float& x, float& y) const;
     void faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha);
