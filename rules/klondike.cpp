@@ -278,11 +278,6 @@ void Klondike::scoreMove(Pile fromPile, Pile toPile) {
     scoreState.vegasCumulative += vegas;
 }
 
-void Klondike::updateScore(const std::string& fromPile, Pile toPile) {
-    if (fromPile == "flip") scoreFlip();
-    else scoreMove(pileFromName(fromPile), toPile);
-}
-
 void Klondike::updateScoreUndo(const ScoreState& delta) {
     if (gameWon || delta.mode.empty()) return;
     scoreState.standard -= delta.standard;

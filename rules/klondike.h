@@ -79,7 +79,6 @@ public:
     void reapplyMove();
 
     // --- scoring
-    void updateScore(const std::string& fromPile, Pile toPile);  // fromPile a pile name or "flip"
     void updateScoreUndo(const ScoreState& delta);
     bool canRecycle() const;
     bool stockIconIsCross() const;  // what updateStockPileIcon shows
