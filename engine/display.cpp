@@ -86,6 +86,8 @@ struct Box {
     }
 };
 
+TextSize drawnSize(const DisplayObject& o);
+
 // Bounds in the object's own space, before its own transform.
 Bounds ownBounds(const DisplayObject& o) {
     switch (o.kind()) {
@@ -111,7 +113,7 @@ Bounds ownBounds(const DisplayObject& o) {
                     std::max(0.0f, o.x2) + pad, std::max(0.0f, o.y2) + pad};
         }
         default: {
-            TextSize s = o.isText() ? measureText(o) : TextSize{o.width, o.height};
+            TextSize s = drawnSize(o);
             return {-s.width * 0.5f, -s.height * 0.5f, s.width * 0.5f, s.height * 0.5f};
         }
     }

@@ -31,6 +31,11 @@ ScoreState toScoreState(const HistoryScore& s) {
     if (!s.hasMode) return ScoreState{};
     return ScoreState{s.mode, s.standard, s.vegas, s.vegasCumulative};
 }
+
+// Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
+bool buildsOnFoundation(const Card& c, const Card* top) {
+    return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
+}
 }  // namespace
 
 // --- the placing rules
@@ -59,9 +64,7 @@ bool Klondike::fitsFoundation(int cardId, int foundationId) const {
         if (from.empty() || from.back() != cardId) return false;
     }
     const std::vector<int>& f = table.foundation(foundationId);
-    if (f.empty()) return c.value == 1;
-    const Card& top = table.card(f.back());
-    return c.suit == top.suit && c.value == top.value + 1;
+    return buildsOnFoundation(c, f.empty() ? nullptr : &table.card(f.back()));
 }
 
 // --- applyMove
@@ -325,9 +328,7 @@ bool Klondike::isGameSolved(std::vector<AutoMove>& moves) const {
         const Card& c = table.card(pile.back());
         for (int f = 0; f < 4; ++f) {
             std::vector<int>& home = foundations[static_cast<std::size_t>(f)];
-            bool fits = home.empty() ? c.value == 1
-                                     : c.suit == table.card(home.back()).suit && c.value == table.card(home.back()).value + 1;
-            if (fits) {
+            if (buildsOnFoundation(c, home.empty() ? nullptr : &table.card(home.back()))) {
                 moves.push_back(AutoMove{c.id, f + 1});
                 home.push_back(pile.back());
                 pile.pop_back();
