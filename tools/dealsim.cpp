@@ -17,6 +17,7 @@
 
 #include "hints/dealPlayer.h"
 #include "hints/shuffles.h"
+#include "rules/jsonRead.h"
 #include "table/cards.h"
 
 namespace {
@@ -107,8 +108,7 @@ int main(int argc, char** argv) {
         long long n = 0;
         const bool isNumber = parseNumber(v, n);
         if (a == "--mode") {
-            if (v != "standard" && v != "standard_timed" && v != "vegas" && v != "vegas_cumulative")
-                return fail("unknown mode " + v);
+            if (!sol::jsonread::isScoreMode(v)) return fail("unknown mode " + v);
             o.mode = v;
         } else if (a == "--draw") {
             if (!isNumber || (n != 1 && n != 3)) return fail("--draw takes 1 or 3");
