@@ -46,9 +46,6 @@ public:
     void fireDue(double nowMs, const std::function<void(double)>& setClock,
                  const std::function<void(const std::function<void()>&)>& guard);
 
-    // Engine use: the clock time from which new timers count.
-    void setClock(double nowMs) { now_ = nowMs; }
-
 private:
     struct Timer;
     void pauseWhere(const std::function<bool(const Timer&)>& pred);
