@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/liveList.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -52,28 +53,18 @@ TimerId Timers::performWithDelay(double delayMs, std::function<void(const TimerE
     return id;
 }
 
-namespace {
-
-template <class V, class Pred, class Fn>
-void each(V& timers, Pred pred, Fn fn) {
-    for (auto& t : timers)
-        if (!t->dead && pred(*t)) fn(*t);
-}
-
-}  // namespace
-
-void Timers::pause(TimerId id) { pauseWhere([id](const Timer& t) { return t.id == id; }); }
-void Timers::resume(TimerId id) { resumeWhere([id](const Timer& t) { return t.id == id; }); }
-void Timers::cancel(TimerId id) { cancelWhere([id](const Timer& t) { return t.id == id; }); }
-void Timers::pauseTag(const std::string& tag) { pauseWhere([&](const Timer& t) { return t.tag == tag; }); }
-void Timers::resumeTag(const std::string& tag) { resumeWhere([&](const Timer& t) { return t.tag == tag; }); }
-void Timers::cancelTag(const std::string& tag) { cancelWhere([&](const Timer& t) { return t.tag == tag; }); }
-void Timers::pauseAll() { pauseWhere([](const Timer&) { return true; }); }
-void Timers::resumeAll() { resumeWhere([](const Timer&) { return true; }); }
-void Timers::cancelAll() { cancelWhere([](const Timer&) { return true; }); }
+void Timers::pause(TimerId id) { pauseWhere(live::withId(id)); }
+void Timers::resume(TimerId id) { resumeWhere(live::withId(id)); }
+void Timers::cancel(TimerId id) { cancelWhere(live::withId(id)); }
+void Timers::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
+void Timers::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
+void Timers::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
+void Timers::pauseAll() { pauseWhere(live::every()); }
+void Timers::resumeAll() { resumeWhere(live::every()); }
+void Timers::cancelAll() { cancelWhere(live::every()); }
 
 void Timers::pauseWhere(const std::function<bool(const Timer&)>& pred) {
-    each(timers_, pred, [this](Timer& t) {
+    live::each(timers_, pred, [this](Timer& t) {
         if (t.paused) return;
         t.paused = true;
         t.remaining = std::max(0.0, t.due - now_);
@@ -81,7 +72,7 @@ void Timers::pauseWhere(const std::function<bool(const Timer&)>& pred) {
 }
 
 void Timers::resumeWhere(const std::function<bool(const Timer&)>& pred) {
-    each(timers_, pred, [this](Timer& t) {
+    live::each(timers_, pred, [this](Timer& t) {
         if (!t.paused) return;
         t.paused = false;
         t.due = now_ + t.remaining;
@@ -89,25 +80,12 @@ void Timers::resumeWhere(const std::function<bool(const Timer&)>& pred) {
 }
 
 void Timers::cancelWhere(const std::function<bool(const Timer&)>& pred) {
-    each(timers_, pred, [](Timer& t) { t.dead = true; });
-    tidy();
+    live::each(timers_, pred, [](Timer& t) { t.dead = true; });
+    live::tidy(timers_, depth_);
 }
 
-void Timers::tidy() {
-    if (depth_ > 0) return;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
-                  timers_.end());
-}
-
-bool Timers::isActive(TimerId id) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [id](const auto& t) { return t->id == id && !t->dead; });
-}
-
-std::size_t Timers::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
-}
+bool Timers::isActive(TimerId id) const { return live::isActive(timers_, id); }
+std::size_t Timers::activeCount() const { return live::activeCount(timers_); }
 
 double Timers::nextDue() const {
     double best = -1;
@@ -142,7 +120,7 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
     --depth_;
     if (depth_ == 0)
         for (auto& t : timers_) t->deferred = false;
-    tidy();
+    live::tidy(timers_, depth_);
 }
 
 }  // namespace eng

@@ -51,7 +51,6 @@ private:
     void pauseWhere(const std::function<bool(const Timer&)>& pred);
     void resumeWhere(const std::function<bool(const Timer&)>& pred);
     void cancelWhere(const std::function<bool(const Timer&)>& pred);
-    void tidy();
     std::vector<std::unique_ptr<Timer>> timers_;
     TimerId next_ = 1;
     double now_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/liveList.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -56,6 +57,11 @@ float* field(DisplayObject& o, Prop p) {
 }
 
 double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// Tweens made for obj; nullptr selects none.
+auto madeFor(const DisplayObject* obj) {
+    return [obj](const auto& t) { return obj && t.raw == obj; };
+}
 
 }  // namespace
 
@@ -140,43 +146,42 @@ TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing 
     return id;
 }
 
-void Tweens::each(const std::function<bool(const Tween&)>& pred, const std::function<void(Tween&)>& fn) {
-    for (auto& t : tweens_)
-        if (!t->dead && pred(*t)) fn(*t);
+void Tweens::pause(TweenId id) { pauseWhere(live::withId(id)); }
+void Tweens::resume(TweenId id) { resumeWhere(live::withId(id)); }
+void Tweens::cancel(TweenId id) { cancelWhere(live::withId(id)); }
+void Tweens::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
+void Tweens::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
+void Tweens::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
+void Tweens::pauseObject(const DisplayObject* obj) { pauseWhere(madeFor(obj)); }
+void Tweens::resumeObject(const DisplayObject* obj) { resumeWhere(madeFor(obj)); }
+void Tweens::cancelObject(const DisplayObject* obj) { cancelWhere(madeFor(obj)); }
+void Tweens::pauseAll() { pauseWhere(live::every()); }
+void Tweens::resumeAll() { resumeWhere(live::every()); }
+void Tweens::cancelAll() { cancelWhere(live::every()); }
+
+void Tweens::pauseWhere(const std::function<bool(const Tween&)>& pred) {
+    live::each(tweens_, pred, [](Tween& t) { t.paused = true; });
 }
 
-void Tweens::pause(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [](Tween& t) { t.paused = true; }); }
-void Tweens::resume(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
-void Tweens::cancel(TweenId id) { each([id](const Tween& t) { return t.id == id; }, [](Tween& t) { t.dead = true; }); tidy(); }
-void Tweens::pauseTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [](Tween& t) { t.paused = true; }); }
-void Tweens::resumeTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
-void Tweens::cancelTag(const std::string& tag) { each([&](const Tween& t) { return t.tag == tag; }, [](Tween& t) { t.dead = true; }); tidy(); }
-void Tweens::pauseObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [](Tween& t) { t.paused = true; }); }
-void Tweens::resumeObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
-void Tweens::cancelObject(const DisplayObject* obj) { each([obj](const Tween& t) { return obj && t.raw == obj; }, [](Tween& t) { t.dead = true; }); tidy(); }
-void Tweens::pauseAll() { each([](const Tween&) { return true; }, [](Tween& t) { t.paused = true; }); }
-void Tweens::resumeAll() { each([](const Tween&) { return true; }, [this](Tween& t) { if (t.paused) { t.paused = false; t.lastTime = now_; } }); }
-void Tweens::cancelAll() { each([](const Tween&) { return true; }, [](Tween& t) { t.dead = true; }); tidy(); }
-
-bool Tweens::isActive(TweenId id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [id](const auto& t) { return t->id == id && !t->dead; });
+void Tweens::resumeWhere(const std::function<bool(const Tween&)>& pred) {
+    live::each(tweens_, pred, [this](Tween& t) {
+        if (!t.paused) return;
+        t.paused = false;
+        t.lastTime = now_;  // the paused time does not count
+    });
 }
 
-std::size_t Tweens::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+void Tweens::cancelWhere(const std::function<bool(const Tween&)>& pred) {
+    live::each(tweens_, pred, [](Tween& t) { t.dead = true; });
+    live::tidy(tweens_, depth_);
 }
+
+bool Tweens::isActive(TweenId id) const { return live::isActive(tweens_, id); }
+std::size_t Tweens::activeCount() const { return live::activeCount(tweens_); }
 
 bool Tweens::anyRunning() const {
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [](const auto& t) { return !t->dead && !t->paused; });
-}
-
-void Tweens::tidy() {
-    if (depth_ > 0) return;  // an update is iterating; it tidies when it is done
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),
-                  tweens_.end());
 }
 
 void Tweens::step(Tween& t, double nowMs) {
@@ -252,7 +257,7 @@ void Tweens::update(double nowMs) {
     std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) step(*tweens_[i], nowMs);
     --depth_;
-    tidy();
+    live::tidy(tweens_, depth_);
 }
 
 }  // namespace eng

@@ -73,10 +73,11 @@ public:
 
 private:
     struct Tween;
-    void each(const std::function<bool(const Tween&)>& pred, const std::function<void(Tween&)>& fn);
+    void pauseWhere(const std::function<bool(const Tween&)>& pred);
+    void resumeWhere(const std::function<bool(const Tween&)>& pred);
+    void cancelWhere(const std::function<bool(const Tween&)>& pred);
     void step(Tween& t, double nowMs);
     void run(const std::function<void()>& fn);
-    void tidy();
     std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId next_ = 1;
     double now_ = 0;

@@ -1,0 +1,48 @@
+// The bookkeeping the timer and tween managers share. Their entries carry an id, a tag and a
+// dead flag, kept in creation order. While a firing or update loop walks the list, an ended
+// entry is only marked dead; the list drops dead entries once no loop is running.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace eng::live {
+
+// What the by-id, by-tag and all forms of pause, resume and cancel select.
+inline auto withId(std::uint64_t id) {
+    return [id](const auto& e) { return e.id == id; };
+}
+inline auto withTag(std::string tag) {
+    return [tag = std::move(tag)](const auto& e) { return e.tag == tag; };
+}
+inline auto every() {
+    return [](const auto&) { return true; };
+}
+
+// Calls fn on every entry that is not dead and that pred selects.
+template <class List, class Pred, class Fn>
+void each(List& list, const Pred& pred, const Fn& fn) {
+    for (auto& e : list)
+        if (!e->dead && pred(*e)) fn(*e);
+}
+
+// Drops the dead entries, unless a loop is walking the list (depth > 0): it tidies when done.
+template <class List>
+void tidy(List& list, int depth) {
+    if (depth == 0) std::erase_if(list, [](const auto& e) { return e->dead; });
+}
+
+template <class List>
+bool isActive(const List& list, std::uint64_t id) {
+    return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e->id == id && !e->dead; });
+}
+
+template <class List>
+std::size_t activeCount(const List& list) {
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const auto& e) { return !e->dead; }));
+}
+
+}  // namespace eng::live
