@@ -67,9 +67,10 @@ auto madeFor(const DisplayObject* obj) {
 
 struct Tweens::Tween {
     TweenId id = 0;
-    bool bound = false;                 // made for an object (ends when it goes)
+    // The object it was made for, or none: it ends when that object goes, and raw still
+    // matches it by object afterwards.
     std::weak_ptr<DisplayObject> obj;
-    const DisplayObject* raw = nullptr; // for matching by object, even after it has gone
+    const DisplayObject* raw = nullptr;
     std::vector<std::pair<Prop, float>> to;
     std::vector<float> from;
     double timeMs = 0, delayMs = 0;
@@ -102,27 +103,32 @@ void Tweens::run(const std::function<void()>& fn) {
     }
 }
 
+TweenId Tweens::add(std::unique_ptr<Tween> t) {
+    t->id = next_++;
+    t->timeMs = std::max(0.0, sane(t->timeMs, 0));
+    t->delayMs = std::max(0.0, sane(t->delayMs, 0));
+    t->lastTime = now_;
+    TweenId id = t->id;
+    tweens_.push_back(std::move(t));
+    return id;
+}
+
 TweenId Tweens::to(const ObjPtr& obj, TweenParams p) {
     if (!obj || obj->isRemoved()) {
         log::line("tween: no object, or a removed one; nothing to animate");
         return 0;
     }
     auto t = std::make_unique<Tween>();
-    t->id = next_++;
-    t->bound = true;
     t->obj = obj;
     t->raw = obj.get();
     t->to = std::move(p.to);
-    t->timeMs = std::max(0.0, sane(p.timeMs, 0));
-    t->delayMs = std::max(0.0, sane(p.delayMs, 0));
+    t->timeMs = p.timeMs;
+    t->delayMs = p.delayMs;
     t->easing = p.easing;
     t->tag = std::move(p.tag);
     t->iterations = p.iterations;
     t->onComplete = std::move(p.onComplete);
-    t->lastTime = now_;
-    TweenId id = t->id;
-    tweens_.push_back(std::move(t));
-    return id;
+    return add(std::move(t));
 }
 
 TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing easing,
@@ -130,20 +136,15 @@ TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing 
                          std::function<void()> onComplete) {
     if (obj && obj->isRemoved()) return 0;
     auto t = std::make_unique<Tween>();
-    t->id = next_++;
-    t->bound = obj != nullptr;
     t->obj = obj;
     t->raw = obj.get();
-    t->timeMs = std::max(0.0, sane(timeMs, 0));
-    t->delayMs = std::max(0.0, sane(delayMs, 0));
+    t->timeMs = timeMs;
+    t->delayMs = delayMs;
     t->easing = easing;
     t->tag = std::move(tag);
     t->onStep = std::move(onStep);
     t->onComplete = std::move(onComplete);
-    t->lastTime = now_;
-    TweenId id = t->id;
-    tweens_.push_back(std::move(t));
-    return id;
+    return add(std::move(t));
 }
 
 void Tweens::pause(TweenId id) { pauseWhere(live::withId(id)); }
@@ -189,7 +190,7 @@ void Tweens::step(Tween& t, double nowMs) {
     t.lastTime = nowMs;
     if (t.dead || t.paused) return;
     ObjPtr obj;
-    if (t.bound) {
+    if (t.raw) {
         obj = t.obj.lock();
         if (!obj || obj->isRemoved()) {
             t.dead = true;  // its object has gone: end quietly

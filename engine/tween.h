@@ -73,6 +73,7 @@ public:
 
 private:
     struct Tween;
+    TweenId add(std::unique_ptr<Tween> t);  // numbers it, makes its times sane, starts its clock
     void pauseWhere(const std::function<bool(const Tween&)>& pred);
     void resumeWhere(const std::function<bool(const Tween&)>& pred);
     void cancelWhere(const std::function<bool(const Tween&)>& pred);
