@@ -56,18 +56,10 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 }
 
 bool ScrollView::onTouch(const TouchEvent& e) {
-    switch (e.phase) {
-        case TouchPhase::Began:
-            takeFocus(e);
-            break;
-        case TouchPhase::Moved:
-            if (hasEngine() && engine().focus(e.id) == this) scrollTo(grabScroll_ + (grabY_ - e.y));
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
-            if (hasEngine() && engine().focus(e.id) == this) engine().setFocus(nullptr, e.id);
-            break;
-    }
+    // The engine ends the focus itself with the touch's Ended or Cancelled.
+    if (e.phase == TouchPhase::Began) takeFocus(e);
+    else if (e.phase == TouchPhase::Moved && hasEngine() && engine().focus(e.id) == this)
+        scrollTo(grabScroll_ + (grabY_ - e.y));
     return true;  // a touch in the area is the area's
 }
 
