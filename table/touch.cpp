@@ -69,25 +69,23 @@ DropTarget Game::getPileTouched(int cardId) {
 bool Game::autoApplyMove(const std::vector<int>& cards) {
     if (!enableTapToMove || cards.empty()) return false;
     const int c = cards.front();
-    const Card& card = model.table.card(c);
-    const int ownColumn = card.pile == Pile::Column ? card.columnId : 0;
     // The hint just shown wins; its move is checked again so that a stale hint can never
     // make an illegal move.
     if (cards.size() == 1 && lastHint && lastHint->cards.size() == 1 && lastHint->cards.front() == c &&
-        lastHint->toPile == Pile::Column && lastHint->toPileId != ownColumn &&
-        model.fitsColumn(c, lastHint->toPileId)) {
+        lastHint->toPile == Pile::Column && model.fitsColumn(c, lastHint->toPileId)) {
         applyMove(cards, Pile::Column, lastHint->toPileId, MoveKind::Move);
         return true;
     }
-    if (cards.size() == 1 && card.pile != Pile::Foundation) {
+    // A foundation card is not tried on the other foundations (an Ace would fit an empty one).
+    if (model.table.card(c).pile != Pile::Foundation) {
         for (int f = 1; f <= 4; ++f)
             if (model.fitsFoundation(c, f)) {
                 applyMove(cards, Pile::Foundation, f, MoveKind::Move);
                 return true;
             }
     }
+    // fitsColumn refuses the card's own column.
     for (int col = 1; col <= 7; ++col) {
-        if (col == ownColumn) continue;
         if (model.fitsColumn(c, col)) {
             applyMove(cards, Pile::Column, col, MoveKind::Move);
             return true;
@@ -215,11 +213,9 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
         // what is left would record cards of two piles as one move.
         const bool intact = draggedRunIntact();
         bool legal = false;
-        if (!intact)
-            legal = false;
-        else if (target.pile == Pile::Column && target.columnId != ownColumn)
+        if (intact && target.pile == Pile::Column)
             legal = model.fitsColumn(cardId, target.columnId);
-        else if (target.pile == Pile::Foundation && draggedCards.size() == 1)
+        else if (intact && target.pile == Pile::Foundation)
             legal = model.fitsFoundation(cardId, target.foundationId);
         if (legal) {
             applyMove(draggedCards, target.pile,
