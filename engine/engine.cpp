@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <variant>
 
@@ -62,7 +61,7 @@ double Services::wallClockSeconds() const {
 
 struct Engine::Input {
     using Queued = std::variant<TouchEvent, KeyEvent, SystemEvent>;
-    std::deque<Queued> queue;
+    std::vector<Queued> queue;  // a vector: swapping out an empty one allocates nothing
     struct Focus {
         DisplayObject* raw = nullptr;
         std::weak_ptr<DisplayObject> weak;
@@ -173,7 +172,7 @@ void Engine::guard(const std::function<void()>& fn) {
 }
 
 void Engine::frame(double dtMs) {
-    std::deque<Input::Queued> pending;
+    std::vector<Input::Queued> pending;
     pending.swap(input_->queue);
     for (auto& q : pending) {
         if (auto* t = std::get_if<TouchEvent>(&q)) dispatchTouch(*t);
