@@ -70,12 +70,6 @@ bool readCard(const Json& o, Card& c) {
     return ok && c.pile != Pile::None;
 }
 
-bool readScore(const Json* v, ScoreState& s) {
-    return v && v->is_object() && stringMember(*v, "mode", s.mode) && isScoreMode(s.mode) &&
-           intMember(*v, "standard", s.standard) && intMember(*v, "vegas", s.vegas) &&
-           intMember(*v, "vegasCumulative", s.vegasCumulative);
-}
-
 // Each listed card's record must agree with the pile that lists it.
 bool pileAgrees(const Saved& s, const std::vector<int>& ids, Pile kind, int id, std::string& why) {
     bool faceDownAllowed = kind == Pile::Column;
@@ -140,7 +134,8 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
     if (!intMember(v, "moveCount", s.moveCount) || s.moveCount < 0)
         return why = "\"moveCount\" is not a whole number of 0 or more", false;
     if (!intMember(v, "time", s.time) || s.time < 0) return why = "\"time\" is not a whole number of 0 or more", false;
-    if (!readScore(member(v, "score"), s.score))
+    const Json* score = member(v, "score");
+    if (!score || !scoreFromJson(*score, s.score))
         return why = "\"score\" is missing, damaged or of an unknown mode", false;
 
     bool listed[53] = {};
@@ -201,11 +196,7 @@ Json gameStateToJson(const Klondike& g) {
             {"isRandomShuffle", g.isRandomShuffle},
             {"recycleCount", g.recycleCount},
             {"moveCount", g.moveCount},
-            {"score",
-             {{"mode", g.scoreState.mode},
-              {"standard", g.scoreState.standard},
-              {"vegas", g.scoreState.vegas},
-              {"vegasCumulative", g.scoreState.vegasCumulative}}},
+            {"score", scoreToJson(g.scoreState)},
             {"time", g.elapsedSeconds}};
 }
 

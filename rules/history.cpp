@@ -33,7 +33,7 @@ void History::addToHistory(int position, int cardId, bool revealed) {
     history[static_cast<std::size_t>(position - 1)].cards.push_back(HistoryCard{cardId, revealed});
 }
 
-void History::updateCurrentHistoryScore(const HistoryScore& delta) {
+void History::updateCurrentHistoryScore(const ScoreState& delta) {
     if (historyIndex < 1 || static_cast<std::size_t>(historyIndex) > history.size()) return;
     history[static_cast<std::size_t>(historyIndex - 1)].score = delta;
 }
@@ -66,18 +66,12 @@ nlohmann::json History::toJson() const {
             if (c.revealed) rec["revealed"] = true;
             cards.push_back(std::move(rec));
         }
-        nlohmann::json score = nlohmann::json::object();
-        if (e.score.hasMode)
-            score = {{"mode", e.score.mode},
-                     {"standard", e.score.standard},
-                     {"vegas", e.score.vegas},
-                     {"vegasCumulative", e.score.vegasCumulative}};
         list.push_back({{"fromPile", e.fromPile},
                         {"fromPileId", e.fromPileId},
                         {"toPile", e.toPile},
                         {"toPileId", e.toPileId},
                         {"cards", std::move(cards)},
-                        {"score", std::move(score)}});
+                        {"score", e.score.mode.empty() ? nlohmann::json::object() : scoreToJson(e.score)}});
     }
     return {{"history", std::move(list)}, {"historyIndex", historyIndex}};
 }
@@ -114,13 +108,8 @@ bool readEntry(const nlohmann::json& o, HistoryEntry& e, std::string& why) {
     const nlohmann::json* score = member(o, "score");
     if (score) {
         if (!score->is_object()) return why = "an entry's score is not an object", false;
-        if (member(*score, "mode")) {
-            HistoryScore& s = e.score;
-            s.hasMode = stringMember(*score, "mode", s.mode) && isScoreMode(s.mode) &&
-                        intMember(*score, "standard", s.standard) && intMember(*score, "vegas", s.vegas) &&
-                        intMember(*score, "vegasCumulative", s.vegasCumulative);
-            if (!s.hasMode) return why = "an entry's score is damaged", false;
-        }
+        if (member(*score, "mode") && !scoreFromJson(*score, e.score))
+            return why = "an entry's score is damaged", false;
     }
     return true;
 }
@@ -174,6 +163,17 @@ bool History::load() {
 History& history() {
     static History theHistory;
     return theHistory;
+}
+
+nlohmann::json scoreToJson(const ScoreState& s) {
+    return {{"mode", s.mode}, {"standard", s.standard}, {"vegas", s.vegas}, {"vegasCumulative", s.vegasCumulative}};
+}
+
+bool scoreFromJson(const nlohmann::json& v, ScoreState& s) {
+    using namespace jsonread;
+    return v.is_object() && stringMember(v, "mode", s.mode) && isScoreMode(s.mode) &&
+           intMember(v, "standard", s.standard) && intMember(v, "vegas", s.vegas) &&
+           intMember(v, "vegasCumulative", s.vegasCumulative);
 }
 
 }  // namespace sol

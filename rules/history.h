@@ -7,17 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/scoring.h"
+
 namespace sol {
 
 struct HistoryCard {
     int cardId = 0;
     bool revealed = false;  // true only for the card the move uncovered (always last)
-};
-
-struct HistoryScore {
-    bool hasMode = false;  // an entry whose score was never filled has none
-    std::string mode;
-    int standard = 0, vegas = 0, vegasCumulative = 0;
 };
 
 struct HistoryEntry {
@@ -26,7 +22,7 @@ struct HistoryEntry {
     std::string toPile;
     int toPileId = 0;
     std::vector<HistoryCard> cards;
-    HistoryScore score;
+    ScoreState score;  // the move's change; no mode when it was never filled
     bool empty() const { return toPile.empty(); }
 };
 
@@ -38,7 +34,7 @@ public:
     int getNewHistory(const std::string& fromPile, int fromPileId, const std::string& toPile, int toPileId);
     void removeHistory();
     void addToHistory(int position, int cardId, bool revealed = false);
-    void updateCurrentHistoryScore(const HistoryScore& delta);
+    void updateCurrentHistoryScore(const ScoreState& delta);
     HistoryEntry getHistory();      // undo side; the empty record when nothing to undo
     HistoryEntry getNextHistory();  // redo side; the empty record when nothing to redo
     bool hasPrevHistory() const;
@@ -57,5 +53,10 @@ public:
 
 // The app's one history.
 History& history();
+
+// The score object of both saved files: "mode", "standard", "vegas", "vegasCumulative".
+nlohmann::json scoreToJson(const ScoreState& s);
+// False unless every key is there with its type and the mode is a known one.
+bool scoreFromJson(const nlohmann::json& v, ScoreState& s);
 
 }  // namespace sol

@@ -23,15 +23,6 @@ int sourceId(const Card& c) {
     return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
 }
 
-HistoryScore toHistoryScore(const ScoreState& s) {
-    return HistoryScore{true, s.mode, s.standard, s.vegas, s.vegasCumulative};
-}
-
-ScoreState toScoreState(const HistoryScore& s) {
-    if (!s.hasMode) return ScoreState{};
-    return ScoreState{s.mode, s.standard, s.vegas, s.vegasCumulative};
-}
-
 // Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
 bool buildsOnFoundation(const Card& c, const Card* top) {
     return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
@@ -133,7 +124,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         scoreMove(fromPile, toPile);
         ScoreState delta{scoreState.mode, scoreState.standard - before.standard, scoreState.vegas - before.vegas,
                          scoreState.vegasCumulative - before.vegasCumulative};
-        if (history) history->updateCurrentHistoryScore(toHistoryScore(delta));
+        if (history) history->updateCurrentHistoryScore(delta);
         if (observer) {
             std::string text = scoreChangeText(delta);
             if (!text.empty()) observer->scoreShown(text);
@@ -229,7 +220,7 @@ void Klondike::undoMove() {
     // Draws and recycles walk backwards to rebuild the stock and the waste in their old order.
     if (recycle || draw) std::for_each(e.cards.rbegin(), e.cards.rend(), visit);
     else std::for_each(e.cards.begin(), e.cards.end(), visit);
-    updateScoreUndo(toScoreState(e.score));
+    updateScoreUndo(e.score);
     applyMove(list, from, e.fromPileId, MoveKind::Undo);
 }
 

@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "rules/history.h"
+#include "rules/scoring.h"
 #include "table/tableModel.h"
 
 namespace sol {
 
 enum class MoveKind { Move, Undo, Redo };
-
-struct ScoreState {
-    std::string mode;  // "standard", "standard_timed", "vegas", "vegas_cumulative"; "" = none
-    int standard = 0;
-    int vegas = 0;
-    int vegasCumulative = 0;
-    bool operator==(const ScoreState&) const = default;
-};
 
 struct AutoMove {
     int cardId = 0;

@@ -81,7 +81,7 @@ TEST(ApplyMove, StepsAndHooksInOrder) {
     EXPECT_FALSE(e.cards[1].revealed);
     EXPECT_EQ(e.cards[2].cardId, fiveD);
     EXPECT_TRUE(e.cards[2].revealed);
-    EXPECT_TRUE(e.score.hasMode);
+    EXPECT_FALSE(e.score.mode.empty());
     EXPECT_EQ(e.score.standard, 5);
 }
 

@@ -39,7 +39,7 @@ TEST(Scoring, EachKindOfMoveScoresItsRow) {
             t.g.applyMove(t.of(c.cards), c.to, c.toId, MoveKind::Move);
             EXPECT_EQ(t.g.scoreState, (sol::ScoreState{mode, 100 + c.standard, -52 + c.vegas, 48 + c.vegas}))
                 << c.name << " in " << mode;
-            const sol::HistoryScore& s = t.hist.history.at(0).score;
+            const sol::ScoreState& s = t.hist.history.at(0).score;
             EXPECT_EQ(s.standard, c.standard) << c.name;
             EXPECT_EQ(s.vegas, c.vegas) << c.name;
             EXPECT_EQ(s.mode, mode);
