@@ -205,10 +205,6 @@ TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
     EXPECT_EQ(tableHits, 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SceneTest, OverlappingCallsSettleInOrder) {
     struct Case {
         const char* what;
