@@ -34,7 +34,7 @@ void DealPlayer::newDeal() {
     status_ = Status::Playing;
     // The recycle count changes what the engine may propose only where recycles are limited;
     // elsewhere it only grows and would hide a loop that passes through the stock.
-    recyclesLimited_ = g_.scoreState.mode == "vegas" || g_.scoreState.mode == "vegas_cumulative";
+    recyclesLimited_ = isVegasMode(g_.scoreState.mode);
     steps_ = 0;
     saved_ = 0;
     power_ = 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "rules/scoring.h"
 #include "storage/preferences.h"
 #include "storage/utils.h"
 
@@ -86,10 +87,7 @@ void Shuffles::load() {
 }
 
 std::optional<Deal> Shuffles::getShuffle() {
-    const bool vegas = [] {
-        std::string mode = preferences::getString("scoreMode");
-        return mode == "vegas" || mode == "vegas_cumulative";
-    }();
+    const bool vegas = isVegasMode(preferences::getString("scoreMode"));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
     const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
     const std::vector<Deal>& list = shuffles.*info.list;

@@ -8,16 +8,13 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "rules/jsonRead.h"
 
 namespace sol {
 
 namespace {
 constexpr const char* kStandard = "standard";
 constexpr const char* kStandardTimed = "standard_timed";
-constexpr const char* kVegas = "vegas";
-constexpr const char* kVegasCumulative = "vegas_cumulative";
-
-bool isVegas(const std::string& mode) { return mode == kVegas || mode == kVegasCumulative; }
 
 int sourceId(const Card& c) {
     return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
@@ -145,9 +142,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
 }
 
 std::string Klondike::scoreChangeText(const ScoreState& delta) {
-    int shown = delta.standard;
-    if (delta.mode == kVegas) shown = delta.vegas;
-    else if (delta.mode == kVegasCumulative) shown = delta.vegasCumulative;
+    const int shown = delta.shown();
     if (shown > 0) return "+" + std::to_string(shown);
     if (shown < 0) return std::to_string(shown);
     return "";
@@ -280,7 +275,7 @@ void Klondike::updateScoreUndo(const ScoreState& delta) {
 }
 
 bool Klondike::canRecycle() const {
-    if (!isVegas(scoreState.mode)) return true;
+    if (!isVegasMode(scoreState.mode)) return true;
     // One pass with one card drawn, three passes with three.
     if (cardsToDraw == 1) return false;
     return recycleCount < 3;
@@ -348,7 +343,7 @@ void Klondike::resetForDeal(int draw, const std::string& mode, int vegasCumulati
         draw = 3;
     }
     std::string m = mode;
-    if (m != kStandard && m != kStandardTimed && !isVegas(m)) {
+    if (!jsonread::isScoreMode(m)) {
         eng::log::line("New deal: unknown score mode \"" + mode + "\"; scoring standard");
         m = kStandard;
     }

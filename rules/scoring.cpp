@@ -1,10 +1,18 @@
-// Texts of the score and the clock.
+// The score of each mode and the texts of the score and the clock.
 #include "rules/scoring.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace sol {
+
+int ScoreState::shown() const {
+    if (mode == "vegas") return vegas;
+    if (mode == "vegas_cumulative") return vegasCumulative;
+    return standard;
+}
+
+bool isVegasMode(const std::string& mode) { return mode == "vegas" || mode == "vegas_cumulative"; }
 
 std::string formatTime(int seconds) {
     if (seconds < 0) seconds = 0;  // a damaged save never shows a negative clock

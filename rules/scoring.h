@@ -11,7 +11,13 @@ struct ScoreState {
     int vegas = 0;
     int vegasCumulative = 0;
     bool operator==(const ScoreState&) const = default;
+    // The counter of the mode, the one the table shows: dollars in the Vegas modes, else points.
+    int shown() const;
 };
+
+// "vegas" and "vegas_cumulative": the modes that pay in dollars and limit the recycles.
+bool isVegasMode(const std::string& mode);
+
 
 std::string formatTime(int seconds);       // 7s, 1m 00s, 1h 02m 05s
 std::string formatVegasScore(int amount);  // -$52, $0, $15
