@@ -2,8 +2,9 @@
 // the placing displays the model's moves trigger, the waste fan, column layouts and the face
 // layouts "center", "top", "hide" and the waste strip.
 // Invariants: the card records and pile lists are the model's and are never changed here except
-// by distribute (which asks the model to deal); the stock's back image is visible exactly while
-// the stock holds cards and stays in front of them.
+// by distribute (which asks the model to deal) and a card's columnDisplay, the layout shown for
+// it; the stock's back image is visible exactly while the stock holds cards and stays in front
+// of them.
 #include <algorithm>
 #include <string>
 
@@ -192,6 +193,13 @@ void Game::moveCardToWastePile(int cardId, int slot) {
     faceLayout(cardId, slot == 3 ? "center" : "strip", x, y, 1);
 }
 
+void Game::layWasteTop(std::size_t count) {
+    const auto& w = model.table.waste;
+    const auto n = w.size();
+    for (std::size_t fromTop = 1; fromTop <= count && fromTop <= n; ++fromTop)
+        moveCardToWastePile(w[n - fromTop], fromTop >= 4 ? 0 : 4 - static_cast<int>(fromTop));
+}
+
 void Game::moveCardToOriginalPosition(int cardId) {
     Card& c = model.table.card(cardId);
     CardView& v = view(cardId);
@@ -267,15 +275,8 @@ void Game::applyInitialCardTransition() {
         stockCard->alpha = 1;
     }
     for (int id : t.stock) moveCardToOriginalPosition(id);
-    for (int id : t.waste) {
-        bringCardToFront(id);
-        moveCardToOriginalPosition(id);
-    }
-    const auto n = t.waste.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::size_t fromTop = n - i;  // 1 = the top card
-        moveCardToWastePile(t.waste[i], fromTop == 2 ? 2 : fromTop == 3 ? 1 : 0);
-    }
+    for (int id : t.waste) bringCardToFront(id);
+    layWasteTop(t.waste.size());
     for (int f = 1; f <= 4; ++f)
         for (int id : t.foundation(f)) {
             bringCardToFront(id);
@@ -296,12 +297,7 @@ void Game::cardPlaced(int cardId) {
     CardView& v = view(cardId);
     switch (c.pile) {
     case Pile::Waste: {
-        moveCardToWastePile(cardId, 3);
-        bringCardToFront(cardId);
-        const auto n = t.waste.size();
-        if (n > 1) moveCardToWastePile(t.waste[n - 2], 2);
-        if (n > 2) moveCardToWastePile(t.waste[n - 3], 1);
-        if (n > 3) moveCardToWastePile(t.waste[n - 4], 0);
+        layWasteTop(4);  // the new top card and the three it pushes along
         if (t.stock.empty()) {
             stockCard->x = stockX;
             tweenGame(stockCard, {{Prop::X, wasteX}, {Prop::Alpha, 0.f}});
@@ -348,10 +344,6 @@ void Game::cardHidden(int cardId) { theme::updateColor(view(cardId).cardImage, "
 
 void Game::columnChanged(int columnId) { applyColumnCardsTransition(columnId); }
 
-void Game::wasteChanged() {
-    const auto& w = model.table.waste;
-    const auto n = w.size();
-    for (std::size_t k = 0; k < 3 && k < n; ++k) moveCardToWastePile(w[n - 1 - k], 3 - static_cast<int>(k));
-}
+void Game::wasteChanged() { layWasteTop(3); }
 
 }  // namespace sol

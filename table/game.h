@@ -137,6 +137,8 @@ public:
     void faceUp(int cardId);
     void distribute();  // the model's deal plus its display
     void moveCardToWastePile(int cardId, int slot);
+    // The top `count` waste cards to their fan slots: the top on 3, then 2, 1, the rest on 0.
+    void layWasteTop(std::size_t count);
     void moveCardToOriginalPosition(int cardId);
     void applyColumnCardsTransition(int columnId);
     void cardTransition(int cardId, const std::string& mode);
