@@ -58,6 +58,20 @@ SDL_Vertex vert(const Affine& m, SDL_FPoint p, SDL_Color c) {
     return v;
 }
 
+// A text's font size in whole device pixels and its wrap width in those pixels. Measuring and
+// drawing both use it, so that a text is drawn at the size it was measured at.
+struct TextScale {
+    int px;
+    float unitsPerPx;
+    int wrapPx;  // 0: no wrapping
+};
+TextScale textScale(const eng::DisplayObject& t, float pixelsPerUnit) {
+    const int px = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelsPerUnit)));
+    const float unitsPerPx = t.fontSize / static_cast<float>(px);
+    const int wrapPx = t.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.wrapWidth / unitsPerPx))) : 0;
+    return {px, unitsPerPx, wrapPx};
+}
+
 }  // namespace
 
 Affine Affine::then(const Affine& l) const {
@@ -488,9 +502,7 @@ SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextA
 }
 
 eng::TextSize Renderer::measure(const eng::DisplayObject& t, float pixelsPerUnit) {
-    const int px = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelsPerUnit)));
-    const float unitsPerPx = t.fontSize / static_cast<float>(px);
-    const int wrapPx = t.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.wrapWidth / unitsPerPx))) : 0;
+    const auto [px, unitsPerPx, wrapPx] = textScale(t, pixelsPerUnit);
     TextLayout lay;
     if (t.text.empty() || !layout(t, px, wrapPx, lay)) return {t.wrapWidth, 0};
     const float w = t.wrapWidth > 0 ? t.wrapWidth : static_cast<float>(lay.width) * unitsPerPx;
@@ -501,9 +513,7 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
     if (o.text.empty() || o.fontSize <= 0) return;
     const float k = std::hypot(m.c, m.d);  // device pixels per unit of the text's own space
     if (k <= 0) return;
-    const int px = std::max(1, static_cast<int>(std::lround(o.fontSize * k)));
-    const float unitsPerPx = o.fontSize / static_cast<float>(px);
-    const int wrapPx = o.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(o.wrapWidth / unitsPerPx))) : 0;
+    const auto [px, unitsPerPx, wrapPx] = textScale(o, k);
 
     std::string key = o.text;
     key += '\x1f';
