@@ -16,10 +16,6 @@ namespace {
 constexpr const char* kStandard = "standard";
 constexpr const char* kStandardTimed = "standard_timed";
 
-int sourceId(const Card& c) {
-    return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
-}
-
 // Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
 bool buildsOnFoundation(const Card& c, const Card* top) {
     return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
@@ -72,10 +68,10 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         }
     }
     const Pile fromPile = table.card(cards.front()).pile;
-    const int fromPileId = sourceId(table.card(cards.front()));
+    const int fromPileId = pileId(table.card(cards.front()));
     for (int id : cards) {
         const Card& c = table.card(id);
-        if (c.pile != fromPile || sourceId(c) != fromPileId) {
+        if (c.pile != fromPile || pileId(c) != fromPileId) {
             eng::log::line("applyMove: the cards do not come from one pile; move refused");
             return;
         }
@@ -179,7 +175,7 @@ bool Klondike::cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int 
         if (hc.cardId < 1 || hc.cardId > deckSize) return false;
         if (hc.revealed) continue;
         const Card& c = table.card(hc.cardId);
-        if (c.pile != kind || sourceId(c) != id) return false;
+        if (c.pile != kind || pileId(c) != id) return false;
     }
     return true;
 }

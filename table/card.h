@@ -27,6 +27,9 @@ struct Card {
     int origId = 0;
 };
 
+// The number of the card's pile: its column or foundation, 0 in the stock and the waste.
+int pileId(const Card& c);
+
 namespace card {
 // A new record from a "cards.json" description, with the given deck place.
 Card create(const nlohmann::json& description, int id);

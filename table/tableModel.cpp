@@ -42,8 +42,7 @@ const std::vector<int>& TableModel::pile(Pile kind, int id) const {
 
 bool TableModel::removeFromPile(int cardId) {
     const Card& c = card(cardId);
-    int id = c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
-    std::vector<int>& list = pile(c.pile, id);
+    std::vector<int>& list = pile(c.pile, pileId(c));
     auto it = std::find(list.rbegin(), list.rend(), cardId);
     if (it == list.rend()) return false;
     list.erase(std::next(it).base());
