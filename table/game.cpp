@@ -104,7 +104,6 @@ void Game::buildGeometry() {
     stockCard->name = "stockCard";
     stockCard->x = stockX;
     stockCard->y = topRowY;
-    model.recycleCount = 0;
     wasteSlot = newSlot(g, "waste", wasteX, topRowY, W, H);
     wasteSlot->alpha = 0;
 }
@@ -245,7 +244,6 @@ void Game::create() {
         redoButton.image->x = redoButton.icon->x = m.cw * 0.85f;
         undoButton.image->x = undoButton.icon->x = m.cw * 0.5f;
     }
-    historyText->alpha = 0;
 }
 
 void Game::show(eng::Phase phase) {
