@@ -23,6 +23,16 @@ Where whereIs(const Game& g, int cardId) {
     return {c.pile, c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0};
 }
 
+// The hint that the waste's top card goes to a column.
+Hint wasteToColumnHint(int cardId, int column) {
+    Hint h;
+    h.cards = {cardId};
+    h.fromPile = Pile::Waste;
+    h.toPile = Pile::Column;
+    h.toPileId = column;
+    return h;
+}
+
 }  // namespace
 
 class TableTouch : public TableTest {
@@ -203,12 +213,7 @@ TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {
     // The waste's 7 of hearts fits column 2 and column 4; the hint named column 4.
     const int seven = hearts(7);
     Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{spades(8)}}}}, .waste = {seven}});
-    Hint h;
-    h.cards = {seven};
-    h.fromPile = Pile::Waste;
-    h.toPile = Pile::Column;
-    h.toPileId = 4;
-    g.lastHint = h;
+    g.lastHint = wasteToColumnHint(seven, 4);
     ASSERT_TRUE(driver().tap(card(seven)));
     advance(300);
     EXPECT_EQ(whereIs(g, seven).id, 4);
@@ -225,12 +230,7 @@ TEST_F(TableTouch, HintNamingAColumnThatNoLongerTakesTheCardIsNotFollowed) {
     // A hint left over from another table must never make an illegal move.
     const int seven = hearts(7);
     Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{diamonds(8)}}}}, .waste = {seven}});
-    Hint h;
-    h.cards = {seven};
-    h.fromPile = Pile::Waste;
-    h.toPile = Pile::Column;
-    h.toPileId = 4;
-    g.lastHint = h;
+    g.lastHint = wasteToColumnHint(seven, 4);
     tapCard(g, seven);
     advance(300);
     EXPECT_EQ(whereIs(g, seven).id, 2);
