@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include <SDL_image.h>
@@ -240,11 +239,17 @@ std::uint64_t Renderer::stageHash(eng::Engine& e) const {
 // ---------------------------------------------------------------------------------------------
 // Images and shapes
 
+std::optional<std::string> Renderer::resourcePath(const std::string& name) const {
+    // Texts may be measured before the first frame: then the engine of the process is asked.
+    eng::Engine* e = engine_ ? engine_ : eng::hasEngine() ? &eng::engine() : nullptr;
+    return e ? e->files().path(name, eng::Folder::Resource) : std::nullopt;
+}
+
 SDL_Texture* Renderer::image(const std::string& path) {
     auto it = images_.find(path);
     if (it != images_.end()) return it->second;
     SDL_Texture* tex = nullptr;
-    const auto full = engine_ ? engine_->files().path(path, eng::Folder::Resource) : std::nullopt;
+    const auto full = resourcePath(path);
     if (!full) {
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
     } else if (SDL_Surface* s = IMG_Load(full->c_str())) {
@@ -360,8 +365,7 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     if (name == "\x01" "fallback") {
         path = fallbackPath_;
     } else {
-        eng::Engine* e = engine_ ? engine_ : eng::hasEngine() ? &eng::engine() : nullptr;
-        const auto full = e ? e->files().path(name, eng::Folder::Resource) : std::nullopt;
+        const auto full = resourcePath(name);
         if (!full) {
             if (badFontNames_.insert(name).second)
                 eng::log::line("Font error: not a resource name: \"" + name + "\"");
@@ -388,8 +392,7 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
 TTF_Font* Renderer::fallbackFont(int px) {
     if (!fallbackSearched_) {
         fallbackSearched_ = true;
-        eng::Engine* e = engine_ ? engine_ : eng::hasEngine() ? &eng::engine() : nullptr;
-        const auto shipped = e ? e->files().path("fallback.ttf", eng::Folder::Resource) : std::nullopt;
+        const auto shipped = resourcePath("fallback.ttf");
         if (shipped && fileExists(*shipped)) fallbackPath_ = *shipped;
         else if (fileExists(kSystemFallback)) fallbackPath_ = kSystemFallback;
         else eng::log::line("Font error: no fallback font; symbols the game font lacks show as boxes");

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -82,6 +82,8 @@ private:
     void drawText(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint);
 
+    // Full path of a resource name; nullopt for a bad name.
+    std::optional<std::string> resourcePath(const std::string& name) const;
     SDL_Texture* image(const std::string& path);
     TTF_Font* font(const std::string& name, int px);
     TTF_Font* fallbackFont(int px);
