@@ -44,16 +44,6 @@ std::optional<Deal> readDeal(const nlohmann::json& v) {
 
 }  // namespace
 
-bool isValidDeal(const Deal& d) {
-    if (d.size() != 52) return false;
-    bool seen[53] = {};
-    for (int n : d) {
-        if (n < 1 || n > 52 || seen[n]) return false;
-        seen[n] = true;
-    }
-    return true;
-}
-
 void Shuffles::load() {
     for (const ListInfo& info : kLists) {
         std::vector<Deal>& list = shuffles.*info.list;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "table/cards.h"  // isValidDeal
+
 namespace sol {
 
 using Deal = std::vector<int>;  // 52 distinct positions in "cards.json"
@@ -22,8 +24,5 @@ public:
 };
 
 Shuffles& shuffles();
-
-// True when d is 52 distinct numbers 1..52.
-bool isValidDeal(const Deal& d);
 
 }  // namespace sol

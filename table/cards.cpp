@@ -19,6 +19,16 @@ const nlohmann::json* descriptions(const nlohmann::json& cardsData) {
 }
 }  // namespace
 
+bool isValidDeal(const std::vector<int>& positions) {
+    if (positions.size() != kDeckSize) return false;
+    bool seen[kDeckSize + 1] = {};
+    for (int p : positions) {
+        if (p < 1 || p > kDeckSize || seen[p]) return false;
+        seen[p] = true;
+    }
+    return true;
+}
+
 Deck::Deck(nlohmann::json data) : cardsData(std::move(data)) {
     const nlohmann::json* list = descriptions(cardsData);
     if (!list) {
@@ -45,14 +55,7 @@ bool Deck::loadCards(const std::vector<int>& positions) {
         eng::log::line("loadCards: the deck has no card list; deal refused");
         return false;
     }
-    bool seen[kDeckSize + 1] = {};
-    bool ok = positions.size() == kDeckSize;
-    for (std::size_t i = 0; ok && i < positions.size(); ++i) {
-        int p = positions[i];
-        ok = p >= 1 && p <= kDeckSize && !seen[p];
-        if (ok) seen[p] = true;
-    }
-    if (!ok) {
+    if (!isValidDeal(positions)) {
         eng::log::line("loadCards: a deal must name the 52 cards once each; deal refused");
         return false;
     }

@@ -31,6 +31,9 @@ public:
     std::vector<Card> cards;
 };
 
+// True when a deal is 52 distinct positions 1..52: every card of the deck once.
+bool isValidDeal(const std::vector<int>& positions);
+
 namespace cards {
 // Copies "cards.json" from the resource folder into the caches folder (overwriting), reads it
 // back and builds the deck in file order. nullopt (with a log line) when it cannot be read.
