@@ -11,11 +11,9 @@
 #include <SDL_ttf.h>
 
 #include "app/config.h"
+#include "app/startup.h"
 #include "engine/log.h"
 #include "platform/testScene.h"
-#ifdef SOL_HAVE_STARTAPP
-#include "app/startup.h"
-#endif
 
 namespace plat {
 
@@ -278,16 +276,12 @@ void Shell::startGame() {
         eng::log::line("Option error: unknown scene \"" + scene + "\"; starting normally");
         scene.clear();
     }
-#ifdef SOL_HAVE_STARTAPP
     if (scene != "enginetest") {
         sol::StartOptions so;
         so.firstScene = scene;
         sol::startApp(*engine_, so);
         return;
     }
-#else
-    if (scene != "enginetest") eng::log::line("The game is not built in: showing the engine test scene");
-#endif
     registerEngineTestScene(*engine_);
     engine_->scenes().gotoScene("enginetest", 0);
 }
