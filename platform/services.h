@@ -1,6 +1,7 @@
 // The desktop's stand-ins for the phone services: system-bar requests are recorded and logged,
-// a screen capture is saved as a PNG in the user's pictures folder, share and open-url go to
-// the desktop's URL handler (or only to the log when opening is off, as in offscreen runs).
+// a screen capture is saved as a PNG in the user's pictures folder, a share puts its text on the
+// clipboard and open-url goes to the desktop's URL handler (both only to the log when opening is
+// off, as in offscreen runs).
 #pragma once
 #include <functional>
 #include <string>
