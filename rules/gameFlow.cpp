@@ -30,15 +30,7 @@ void setText(const eng::ObjPtr& obj, const std::string& text) {
 
 void Game::updateTexts() {
     const ScoreState& s = model.scoreState;
-    std::string score;
-    if (s.mode == "vegas") {
-        score = formatVegasScore(s.vegas);
-    } else if (s.mode == "vegas_cumulative") {
-        score = formatVegasScore(s.vegasCumulative);
-    } else {
-        score = std::to_string(s.standard);
-    }
-    setText(scoreText, score);
+    setText(scoreText, isVegasMode(s.mode) ? formatVegasScore(s.shown()) : std::to_string(s.shown()));
     setText(movesText, std::to_string(model.moveCount));
     const History& h = history();
     setText(historyText, std::to_string(h.historyIndex) + "/" + std::to_string(h.history.size()));
