@@ -235,7 +235,7 @@ bool Game::draggedRunIntact() const {
     const auto& t = model.table;
     const Card& first = t.card(draggedCards.front());
     if (first.pile != dragSourcePile || first.pile == Pile::Stock) return false;
-    const int id = first.pile == Pile::Column ? first.columnId : first.foundationId;
+    const int id = pileId(first);
     if (!TableModel::isPile(first.pile, id)) return false;
     const auto& pile = t.pile(first.pile, id);
     return pile.size() >= draggedCards.size() &&

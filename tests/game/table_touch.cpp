@@ -20,7 +20,7 @@ struct Where {
 
 Where whereIs(const Game& g, int cardId) {
     const Card& c = g.model.table.card(cardId);
-    return {c.pile, c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0};
+    return {c.pile, pileId(c)};
 }
 
 // The hint that the waste's top card goes to a column.
