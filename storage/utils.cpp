@@ -4,11 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "storage/gamesave.h"
 
 namespace sol::utils {
 
@@ -78,10 +76,6 @@ std::optional<Json> loadTable(const std::string& name, eng::Folder folder) {
     auto v = eng::jsonParse(*text);
     if (!v) eng::log::line("JSON error: " + name + " could not be decoded");
     return v;
-}
-
-Json shallowCopy(const std::optional<Json>& source, std::optional<Json> target) {
-    return gamesave::shallowCopy(source, std::move(target));
 }
 
 std::string printTable(const Json& value) {

@@ -2,7 +2,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +21,6 @@ CopyResult copyFile(const std::string& srcName, eng::Folder srcFolder, const std
 
 // The decoded value, or nullopt with "File error: ..." in the log when it cannot be opened.
 std::optional<Json> loadTable(const std::string& name, eng::Folder folder = eng::Folder::Documents);
-
-Json shallowCopy(const std::optional<Json>& source = std::nullopt, std::optional<Json> target = std::nullopt);
 
 // "{ [\"key\"] = value,} " — see the .cpp; logged and returned.
 std::string printTable(const Json& value);
