@@ -27,6 +27,10 @@ inline void mixPile(std::uint64_t& h, const std::vector<int>& pile) {
     mix(h, 0xFFu);  // the end of a pile, so that cards cannot slide between piles unnoticed
 }
 
+DealResult resultOf(DealPlayer::Status s, const Klondike& g) {
+    return DealResult{s == DealPlayer::Status::Won, s == DealPlayer::Status::Looped, g.moveCount};
+}
+
 }  // namespace
 
 void DealPlayer::newDeal() {
@@ -91,8 +95,7 @@ DealPlayer::Status DealPlayer::play() {
 
 DealResult playDeal(Klondike& g) {
     DealPlayer p(g);
-    const DealPlayer::Status s = p.play();
-    return DealResult{s == DealPlayer::Status::Won, s == DealPlayer::Status::Looped, g.moveCount};
+    return resultOf(p.play(), g);
 }
 
 std::optional<Deck> readDeck(const std::string& path) {
@@ -203,8 +206,7 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
                 g.resetForDeal(o.draw, o.mode, 0);
                 g.table.distribute();
                 player.newDeal();
-                const DealPlayer::Status st = player.play();
-                s.result = DealResult{st == DealPlayer::Status::Won, st == DealPlayer::Status::Looped, g.moveCount};
+                s.result = resultOf(player.play(), g);
                 if (s.result.won && o.collect) s.deal = g.table.deck.deal();
                 slots.push_back(std::move(s));
             }
