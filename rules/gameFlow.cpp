@@ -102,8 +102,7 @@ void Game::autoCompleteGame() {
     auto& e = eng::engine();
     const std::vector<AutoMove> moves = autoCompleteButton.moves;
 
-    Button* locked[] = {&newButton, &undoButton, &redoButton, &hintButton,
-                        &autoCompleteButton, &themeButton, &settingsButton};
+    const auto locked = hudButtons();
     for (Button* b : locked) b->canTouch = false;
     stockCanTouch = false;
     for (CardView& v : cardViews) v.canTouch = false;

@@ -271,8 +271,7 @@ void Game::show(eng::Phase phase) {
     for (std::size_t i = 0; i < cardViews.size(); ++i)
         if (!cardViews[i].listener) listenToCard(static_cast<int>(i) + 1);
     stockListener = stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
-    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
-                      &autoCompleteButton}) {
+    for (Button* b : hudButtons()) {
         b->listener = b->image->addTouchListener([this, b](const eng::TouchEvent& t) { return onButtonTouch(*b, t); });
     }
     for (Button* b : {&undoButton, &redoButton, &newButton, &hintButton, &autoCompleteButton}) b->canTouch = true;
@@ -291,8 +290,7 @@ void Game::hide(eng::Phase phase) {
     }
     if (stockSlot && stockListener) stockSlot->removeTouchListener(stockListener);
     stockListener = 0;
-    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
-                      &autoCompleteButton}) {
+    for (Button* b : hudButtons()) {
         if (b->image && b->listener) b->image->removeTouchListener(b->listener);
         b->listener = 0;
     }
@@ -331,8 +329,7 @@ void Game::applyTheme() {
         theme::setTheme(v.rankText, c.color);
         theme::setTheme(v.suitImage, c.color);
     }
-    for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton,
-                      &autoCompleteButton}) {
+    for (Button* b : hudButtons()) {
         theme::setTheme(b->image, "ui");
         theme::setTheme(b->icon, "cardFront");
         if (b->text) theme::setTheme(b->text, "ui");

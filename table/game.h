@@ -95,6 +95,9 @@ public:
     eng::ObjPtr movesLabel, movesText, scoreLabel, scoreText, timeLabel, timeText, scoreDeltaText,
         historyText, messageText;
     Button newButton, undoButton, redoButton, hintButton, settingsButton, themeButton, autoCompleteButton;
+    std::array<Button*, 7> hudButtons() {
+        return {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton, &autoCompleteButton};
+    }
     eng::ListenerId keyListener = 0;
 
     // --- timers
