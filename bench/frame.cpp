@@ -2,16 +2,13 @@
 // One frame of a busy table at 1080 × 1920: 250 tinted, faded card images and 30 texts,
 // drawn and presented, with the GPU (OpenGL) renderer and with the software renderer.
 // The OpenGL case needs a display: xvfb-run -a -s "-screen 0 1280x2000x24" ./bench_frame
-#include <cstring>
-#include <memory>
 #include <string>
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/drawTargets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "platform/renderer.h"
 #include "platform/shell.h"
 
 namespace {
@@ -40,59 +37,39 @@ void buildTable(eng::Engine& e) {
     }
 }
 
-// Draws, presents, and reads one pixel back so that the GPU has really finished the frame.
-void frames(benchmark::State& state, SDL_Renderer* sdl, eng::Engine& e) {
-    plat::Renderer r(sdl);
+// The caches filled by a first frame, then frame after frame.
+void frames(benchmark::State& state, plat::Renderer& r, eng::Engine& e) {
     r.installTextMeasurer();
-    Uint32 px = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    r.draw(e);  // fill the caches
-    SDL_RenderPresent(sdl);
-    for (auto _ : state) {
-        r.draw(e);
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-        SDL_RenderPresent(sdl);
-        benchmark::DoNotOptimize(px);
-    }
-    r.dropTextures();
+    bench::drawFrame(r, e);
+    for (auto _ : state) bench::drawFrame(r, e);
 }
 
 void BM_FrameOpenGL(benchmark::State& state) {
     eng::log::setQuiet(true);
-    plat::SdlLibs libs(true);
-    SDL_Window* win = libs.ok() ? SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL) : nullptr;
-    SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (sdl) SDL_GetRendererInfo(sdl, &info);
-    if (!sdl || std::strncmp(info.name, "opengl", 6) != 0) {
-        state.SkipWithError("no OpenGL renderer here (run under xvfb-run)");
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (win) SDL_DestroyWindow(win);
+    bench::GlWindow gl(kW, kH);
+    if (!gl.ok()) {
+        state.SkipWithError(bench::GlWindow::kMissing);
         return;
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdl, &ow, &oh);
     eng::Engine e;
-    e.setScreen(eng::letterbox(ow, oh));
+    e.setScreen(eng::letterbox(gl.width, gl.height));
     buildTable(e);
-    frames(state, sdl, e);
-    state.SetLabel(std::string(info.name) + " " + std::to_string(ow) + "x" + std::to_string(oh));
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(win);
+    frames(state, gl.renderer(), e);
+    state.SetLabel(gl.label);
 }
 
 void BM_FrameSoftware(benchmark::State& state) {
     eng::log::setQuiet(true);
-    plat::SdlLibs libs(false);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    plat::Offscreen off(kW, kH);
+    if (!off.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
     eng::Engine e;
     e.setScreen(eng::letterbox(kW, kH));
     buildTable(e);
-    frames(state, sdl, e);
+    frames(state, off.renderer(), e);
     state.SetLabel("software 1080x1920");
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
 }
 
 }  // namespace

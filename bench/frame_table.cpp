@@ -5,16 +5,15 @@
 // plus the drawing with the software renderer and with OpenGL.
 // The OpenGL case needs a display: xvfb-run -a -s "-screen 0 1280x2000x24" ./bench_frame_table
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/md.h"
 #include "app/startup.h"
+#include "bench/drawTargets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/renderer.h"
@@ -130,71 +129,46 @@ void BM_TableUpdate(benchmark::State& state) {
     state.SetLabel("run of " + std::to_string(rig.runLength()));
 }
 
-// Moves the finger, updates, draws, presents, and reads one pixel back so that the frame has
-// really been drawn.
-void frames(benchmark::State& state, SDL_Renderer* sdl, int w, int h, const std::string& label) {
-    plat::Renderer r(sdl);
-    {
-        TableRig rig(w, h, &r);
-        if (!rig.g) {
-            state.SkipWithError("the table did not open");
-            r.dropTextures();
-            return;
-        }
-        Uint32 px = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        r.draw(rig.e);  // fill the caches
-        SDL_RenderPresent(sdl);
-        int frame = 0;
-        rig.wiggle(frame++);
-        if (!rig.dragging()) {
-            state.SkipWithError("the run is not being dragged");
-            r.dropTextures();
-            return;
-        }
-        for (auto _ : state) {
-            rig.wiggle(frame++);
-            rig.e.frame(1000.0 / 60);
-            r.draw(rig.e);
-            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-            SDL_RenderPresent(sdl);
-            benchmark::DoNotOptimize(px);
-        }
-        state.SetLabel(label + ", run of " + std::to_string(rig.runLength()));
+// Moves the finger, updates, draws and presents, frame after frame.
+void frames(benchmark::State& state, plat::Renderer& r, int w, int h, const std::string& label) {
+    TableRig rig(w, h, &r);
+    if (!rig.g) {
+        state.SkipWithError("the table did not open");
+        return;
     }
-    r.dropTextures();
+    bench::drawFrame(r, rig.e);  // fill the caches
+    int frame = 0;
+    rig.wiggle(frame++);
+    if (!rig.dragging()) {
+        state.SkipWithError("the run is not being dragged");
+        return;
+    }
+    for (auto _ : state) {
+        rig.wiggle(frame++);
+        rig.e.frame(1000.0 / 60);
+        bench::drawFrame(r, rig.e);
+    }
+    state.SetLabel(label + ", run of " + std::to_string(rig.runLength()));
 }
 
 void BM_TableFrameSoftware(benchmark::State& state) {
     eng::log::setQuiet(true);
-    plat::SdlLibs libs(false);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!sdl) {
+    plat::Offscreen off(kW, kH);
+    if (!off.ok()) {
         state.SkipWithError("no software renderer");
-    } else {
-        frames(state, sdl, kW, kH, "software 1080x1920");
-        SDL_DestroyRenderer(sdl);
+        return;
     }
-    if (surface) SDL_FreeSurface(surface);
+    frames(state, off.renderer(), kW, kH, "software 1080x1920");
 }
 
 void BM_TableFrameOpenGL(benchmark::State& state) {
     eng::log::setQuiet(true);
-    plat::SdlLibs libs(true);
-    SDL_Window* win = libs.ok() ? SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL) : nullptr;
-    SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (sdl) SDL_GetRendererInfo(sdl, &info);
-    if (!sdl || std::strncmp(info.name, "opengl", 6) != 0) {
-        state.SkipWithError("no OpenGL renderer here (run under xvfb-run)");
-    } else {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(sdl, &ow, &oh);
-        frames(state, sdl, ow, oh, std::string(info.name) + " " + std::to_string(ow) + "x" + std::to_string(oh));
+    bench::GlWindow gl(kW, kH);
+    if (!gl.ok()) {
+        state.SkipWithError(bench::GlWindow::kMissing);
+        return;
     }
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (win) SDL_DestroyWindow(win);
+    frames(state, gl.renderer(), gl.width, gl.height, gl.label);
 }
 
 }  // namespace
