@@ -4,8 +4,6 @@
 // "top" preview are worked out each time. Measured: the engine's update alone, and the update
 // plus the drawing with the software renderer and with OpenGL.
 // The OpenGL case needs a display: xvfb-run -a -s "-screen 0 1280x2000x24" ./bench_frame_table
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "platform/renderer.h"
 #include "platform/shell.h"
 #include "table/game.h"
+#include "tests/support/tempDir.h"
 
 namespace {
 
@@ -34,14 +33,10 @@ public:
 class TableRig {
 public:
     explicit TableRig(int pixelW, int pixelH, plat::Renderer* measurer) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sol-bench-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) root_ = tmpl;
-        std::filesystem::create_directories(root_ / "documents");
-        std::filesystem::create_directories(root_ / "caches");
         e.setServices(std::make_unique<FixedClock>());
         e.files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-        e.files().setFolder(eng::Folder::Documents, (root_ / "documents").string());
-        e.files().setFolder(eng::Folder::Caches, (root_ / "caches").string());
+        e.files().setFolder(eng::Folder::Documents, docs_.path());
+        e.files().setFolder(eng::Folder::Caches, caches_.path());
         e.setScreen(eng::letterbox(pixelW, pixelH));
         if (measurer) measurer->installTextMeasurer();
         sol::startApp(e, sol::StartOptions{.gotoSplash = false, .firstScene = ""});
@@ -61,11 +56,7 @@ public:
         }
         grabLongestRun();
     }
-    ~TableRig() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-        sol::resetMd();
-    }
+    ~TableRig() { sol::resetMd(); }
 
     // One finger movement, back and forth across the columns.
     void wiggle(int frame) {
@@ -104,7 +95,7 @@ private:
         e.dispatchTouch(touch_);
     }
 
-    std::filesystem::path root_;
+    testsupport::TempDir docs_, caches_;
     eng::TouchEvent touch_;
     float x0_ = 0, y0_ = 0;
 };

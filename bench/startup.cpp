@@ -13,7 +13,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/shell.h"
+#include "tests/support/tempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,6 @@ constexpr double kFrameMs = 1000.0 / 60;
 // Splash fade-in, its pause, the cross-fade to the table, and two frames to spare.
 const int kFramesToTable = static_cast<int>(std::ceil((200 + 100 + 200) / kFrameMs)) + 2;
 
-std::string freshFolder(const char* tag) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("sol-bench-") + tag + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return {};
-    return tmpl;
-}
-
 bool tableShown(eng::Engine& e) { return e.scenes().currentName() == "game" && !e.scenes().inTransition(); }
 
 void BM_StartupInProcess(benchmark::State& state) {
@@ -47,17 +42,16 @@ void BM_StartupInProcess(benchmark::State& state) {
     double timelineMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string root = freshFolder("inproc");  // a first start: no saved game
-        fs::create_directories(root + "/documents");
-        fs::create_directories(root + "/caches");
+        auto docs = std::make_unique<testsupport::TempDir>();  // a first start: no saved game
+        auto caches = std::make_unique<testsupport::TempDir>();
         sol::resetMd();
         state.ResumeTiming();
 
         auto off = std::make_unique<plat::Offscreen>(kW, kH);
         auto e = std::make_unique<eng::Engine>();
         e->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-        e->files().setFolder(eng::Folder::Documents, root + "/documents");
-        e->files().setFolder(eng::Folder::Caches, root + "/caches");
+        e->files().setFolder(eng::Folder::Documents, docs->path());
+        e->files().setFolder(eng::Folder::Caches, caches->path());
         off->attach(*e);
         sol::startApp(*e);
         while (!tableShown(*e) && e->now() < 5000) e->frame(kFrameMs);
@@ -69,7 +63,8 @@ void BM_StartupInProcess(benchmark::State& state) {
         state.PauseTiming();
         e.reset();
         off.reset();
-        fs::remove_all(root);
+        docs.reset();
+        caches.reset();
         state.ResumeTiming();
     }
     state.counters["timelineMs"] = timelineMs;
@@ -85,7 +80,8 @@ void BM_ProcessStart(benchmark::State& state) {
     const std::string frames = std::to_string(kFramesToTable);
     long peakKb = 0;
     for (auto _ : state) {
-        const std::string root = freshFolder("proc");
+        const testsupport::TempDir data;
+        const std::string& root = data.path();
         const auto t0 = std::chrono::steady_clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
@@ -102,7 +98,6 @@ void BM_ProcessStart(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         peakKb = std::max(peakKb, usage.ru_maxrss);
         const bool drawn = fs::exists(root + "/out/screen.png");
-        fs::remove_all(root);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !drawn) {
             state.SkipWithError("the shell failed or drew nothing");
             break;
