@@ -58,10 +58,7 @@ void Game::startGameTimer() {
 }
 
 void Game::onGameTimerTick() {
-    if (model.clockTick()) {
-        animateScoreText("-2");
-        updateTexts();
-    }
+    model.clockTick();
     setText(timeText, formatTime(model.elapsedSeconds));
 }
 

@@ -284,7 +284,13 @@ bool Klondike::clockTick() {
     if (gameWon) return false;
     ++elapsedSeconds;
     if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == kStandardTimed) {
-        scoreState.standard -= 2;
+        const int penalty = 2;
+        scoreState.standard -= penalty;
+        // Shown like a move's score change, through the same hooks.
+        if (observer) {
+            observer->scoreShown(scoreChangeText({scoreState.mode, -penalty, 0, 0}));
+            observer->textsChanged();
+        }
         return true;
     }
     return false;

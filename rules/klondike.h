@@ -75,7 +75,8 @@ public:
     void updateScoreUndo(const ScoreState& delta);
     bool canRecycle() const;
     bool stockIconIsCross() const;  // what updateStockPileIcon shows
-    // The penalty of one clock tick; true when the score changed (every 10th second, timed mode).
+    // One second on the clock and its penalty; true when the score changed (every 10th second,
+    // timed mode), which the observer is told as after a move (▸scoreShown · ▸textsChanged).
     bool clockTick();
 
     // --- end of game
