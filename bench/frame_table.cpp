@@ -100,13 +100,15 @@ private:
     float x0_ = 0, y0_ = 0;
 };
 
-void BM_TableUpdate(benchmark::State& state) {
-    eng::log::setQuiet(true);
-    TableRig rig(kW, kH, nullptr);
+// Moves the finger and updates, frame after frame; with a renderer, each frame is also drawn
+// and presented.
+void frames(benchmark::State& state, plat::Renderer* r, int w, int h, const std::string& label) {
+    TableRig rig(w, h, r);
     if (!rig.g) {
         state.SkipWithError("the table did not open");
         return;
     }
+    if (r) bench::drawFrame(*r, rig.e);  // fill the caches
     int frame = 0;
     rig.wiggle(frame++);
     if (!rig.dragging()) {
@@ -116,30 +118,14 @@ void BM_TableUpdate(benchmark::State& state) {
     for (auto _ : state) {
         rig.wiggle(frame++);
         rig.e.frame(1000.0 / 60);
+        if (r) bench::drawFrame(*r, rig.e);
     }
-    state.SetLabel("run of " + std::to_string(rig.runLength()));
+    state.SetLabel((label.empty() ? "" : label + ", ") + "run of " + std::to_string(rig.runLength()));
 }
 
-// Moves the finger, updates, draws and presents, frame after frame.
-void frames(benchmark::State& state, plat::Renderer& r, int w, int h, const std::string& label) {
-    TableRig rig(w, h, &r);
-    if (!rig.g) {
-        state.SkipWithError("the table did not open");
-        return;
-    }
-    bench::drawFrame(r, rig.e);  // fill the caches
-    int frame = 0;
-    rig.wiggle(frame++);
-    if (!rig.dragging()) {
-        state.SkipWithError("the run is not being dragged");
-        return;
-    }
-    for (auto _ : state) {
-        rig.wiggle(frame++);
-        rig.e.frame(1000.0 / 60);
-        bench::drawFrame(r, rig.e);
-    }
-    state.SetLabel(label + ", run of " + std::to_string(rig.runLength()));
+void BM_TableUpdate(benchmark::State& state) {
+    eng::log::setQuiet(true);
+    frames(state, nullptr, kW, kH, "");
 }
 
 void BM_TableFrameSoftware(benchmark::State& state) {
@@ -149,7 +135,7 @@ void BM_TableFrameSoftware(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    frames(state, off.renderer(), kW, kH, "software 1080x1920");
+    frames(state, &off.renderer(), kW, kH, "software 1080x1920");
 }
 
 void BM_TableFrameOpenGL(benchmark::State& state) {
@@ -159,7 +145,7 @@ void BM_TableFrameOpenGL(benchmark::State& state) {
         state.SkipWithError(bench::GlWindow::kMissing);
         return;
     }
-    frames(state, gl.renderer(), gl.width, gl.height, gl.label);
+    frames(state, &gl.renderer(), gl.width, gl.height, gl.label);
 }
 
 }  // namespace
