@@ -49,7 +49,6 @@ class Recorder {
 public:
     bool open(const std::string& path);
     ~Recorder();
-    bool isOpen() const { return f_ != nullptr; }
     void add(double t, const InputAction& a);
     void close();
 

@@ -85,7 +85,6 @@ bool DesktopServices::captureScreenToAlbum() {
         eng::log::line("Capture error: " + path + ": " + IMG_GetError());
         return false;
     }
-    lastCapturePath = path;
     eng::log::line("Screenshot saved: " + path);
     return true;
 }

@@ -28,11 +28,10 @@ public:
     void share(const std::string& message, const std::string& url) override;
     bool openUrl(const std::string& url) override;
 
-    // Where captures go: XDG_PICTURES_DIR, else ~/Pictures; tests point it elsewhere.
+    // Where captures go: XDG_PICTURES_DIR, else ~/Pictures.
     std::string picturesDir;
-    // Off in offscreen runs and tests: nothing is launched, the request is only logged.
+    // Off in offscreen runs: nothing is launched, the request is only logged.
     bool allowOpen = true;
-    std::string lastCapturePath;
 
 private:
     int apiLevel_;

@@ -217,16 +217,6 @@ bool Offscreen::savePng(const std::string& path) const {
     return true;
 }
 
-bool renderToPng(eng::Engine& e, int pixelWidth, int pixelHeight, const std::string& path) {
-    Offscreen off(pixelWidth, pixelHeight);
-    if (!off.ok()) return false;
-    const eng::ScreenMetrics before = e.screen();
-    off.attach(e);
-    off.render(e);
-    e.setScreen(before);
-    return off.savePng(path);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 Shell::Shell(ShellOptions o) : o_(std::move(o)) {}

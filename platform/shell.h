@@ -74,7 +74,6 @@ public:
     void render(eng::Engine& e);
     // The colour at a device pixel of the last render (alpha 255); black outside.
     SDL_Color pixel(int x, int y) const;
-    SDL_Surface* surface() const { return surface_; }
     // A copy of the last render (the caller frees it).
     SDL_Surface* copy() const;
     bool savePng(const std::string& path) const;
@@ -88,20 +87,12 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
-// Renders and saves one PNG of the engine's stage at a pixel size: the screenshot tools' call.
-bool renderToPng(eng::Engine& e, int pixelWidth, int pixelHeight, const std::string& path);
-
 class Shell {
 public:
     explicit Shell(ShellOptions o);
     ~Shell();
     // The whole run: set-up, the app, the loop, shut-down. The process exit code.
     int run();
-
-    // Where the folders went (after run() has set them up).
-    const std::string& documentsDir() const { return docs_; }
-    const std::string& cachesDir() const { return caches_; }
-    const std::string& outDir() const { return out_; }
 
 private:
     bool setUpFolders();
