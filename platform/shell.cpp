@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -373,7 +372,6 @@ int Shell::run() {
     auto services = std::make_unique<DesktopServices>(o_.env.empty() ? defaultEnvironment() : o_.env, o_.apiLevel,
                                                       [this] { return captureScreen(); });
     services->allowOpen = !o_.offscreen;
-    services_ = services.get();
     engine_->setServices(std::move(services));
     if (off_) {
         off_->attach(*engine_);

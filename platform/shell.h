@@ -117,7 +117,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     InputMapper input_;
     Recorder recorder_;
-    DesktopServices* services_ = nullptr;
     bool running_ = true;
     bool forceDraw_ = true;
 };
