@@ -5,7 +5,6 @@
 //   dealsim --mode vegas --draw 1 --catalogue deckShuffleVegas1.json --stats
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
