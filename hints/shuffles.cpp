@@ -28,7 +28,8 @@ const std::array<ListInfo, 4> kLists = {{
     {"deckShuffleVegas3.json", &Shuffles::Lists::vegasCard3, "gameIndex3CardVegas"},
 }};
 
-// A deal as stored: an array of integers. Anything else gives nullopt.
+}  // namespace
+
 std::optional<Deal> readDeal(const nlohmann::json& v) {
     if (!v.is_array()) return std::nullopt;
     Deal d;
@@ -39,10 +40,10 @@ std::optional<Deal> readDeal(const nlohmann::json& v) {
         if (n < -1000 || n > 1000) return std::nullopt;  // far out of range; keeps the int cast safe
         d.push_back(static_cast<int>(n));
     }
+    // A broken deck would deal missing or doubled cards.
+    if (!isValidDeal(d)) return std::nullopt;
     return d;
 }
-
-}  // namespace
 
 void Shuffles::load() {
     for (const ListInfo& info : kLists) {
@@ -60,9 +61,8 @@ void Shuffles::load() {
         std::size_t rejected = 0;
         for (std::size_t i = 0; i < value->size(); ++i) {
             auto deal = readDeal((*value)[i]);
-            // A broken deck would deal missing or doubled cards; such a deal is left out so the
-            // list stays playable.
-            if (!deal || !isValidDeal(*deal)) {
+            // Left out, so the list stays playable.
+            if (!deal) {
                 if (rejected++ == 0)
                     eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(i + 1) +
                                    " is not 52 distinct numbers 1-52; skipped");

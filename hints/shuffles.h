@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "table/cards.h"  // isValidDeal
 
 namespace sol {
@@ -24,5 +26,9 @@ public:
 };
 
 Shuffles& shuffles();
+
+// A deal as a catalogue file stores it: an array of 52 distinct integers 1-52. Anything else,
+// a deck that would deal missing or doubled cards, gives nullopt.
+std::optional<Deal> readDeal(const nlohmann::json& v);
 
 }  // namespace sol

@@ -145,12 +145,10 @@ int main(int argc, char** argv) {
         auto file = readJson(cataloguePath);
         if (!file || !file->is_array()) return fail(cataloguePath + " is not a JSON array of deals");
         for (std::size_t i = 0; i < file->size(); ++i) {
-            const auto& d = (*file)[i];
-            bool ok = d.is_array();
-            for (std::size_t k = 0; ok && k < d.size(); ++k) ok = d[k].is_number_integer();
-            if (!ok || !sol::isValidDeal(d.get<sol::Deal>()))
+            auto deal = sol::readDeal((*file)[i]);
+            if (!deal)
                 return fail(cataloguePath + ": deal " + std::to_string(i + 1) + " is not 52 distinct numbers 1-52");
-            o.catalogue.push_back(d.get<sol::Deal>());
+            o.catalogue.push_back(std::move(*deal));
         }
         if (o.catalogue.empty()) return fail(cataloguePath + " holds no deals");
     }
