@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Renders a fixed set of offscreen screenshots with a built shell, so that a change that must
+# not alter the picture can be checked pixel for pixel against an earlier build:
+#   scripts/shots.sh BUILD_DIR OUT_DIR          renders table, drag, dialog, hint and win
+#   scripts/shots.sh --compare DIR_A DIR_B      exits non-zero when any picture differs
+# The games come from tests/shots/ (a saved deal and a table one card from the win), so the
+# pictures do not depend on the wall clock.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if [[ "${1:-}" == --compare ]]; then
+  a="$2" b="$3" bad=0
+  for f in "$a"/*.png; do
+    n="$(basename "$f")"
+    if ! cmp -s "$f" "$b/$n"; then echo "differs: $n"; bad=1; else echo "same: $n"; fi
+  done
+  exit "$bad"
+fi
+
+build="$(cd "$1" && pwd)"
+out="$(mkdir -p "$2" && cd "$2" && pwd)"
+shell="$build/platform/solitaire"
+[[ -x "$shell" ]] || shell="$(find "$build" -name solitaire -type f -perm -u+x | head -n 1)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# shot NAME GAME SCRIPT: a fresh data folder holding GAME, then the script's items.
+shot() {
+  local name="$1" game="$2" items="$3" data="$work/$1"
+  mkdir -p "$data/documents"
+  cp "$root/tests/shots/$game" "$data/documents/gameState.json"
+  echo '{"history":[],"historyIndex":0}' >"$data/documents/history.json"
+  echo "[$items]" >"$work/$name.script.json"
+  "$shell" --offscreen --device phone --data "$data" --script "$work/$name.script.json" \
+    --out "$out" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
+}
+
+# Content coordinates (320 x 480) of the shipped deal: column 2 holds A♠ on top.
+shot table deal.json '{"t":4000,"shot":"table.png"}'
+shot drag deal.json '{"t":4000,"touch":"began","x":70,"y":133},
+  {"t":4050,"touch":"moved","x":100,"y":110},{"t":4100,"touch":"moved","x":140,"y":70},
+  {"t":4200,"shot":"drag.png"},{"t":4250,"touch":"ended","x":160,"y":53},{"t":4700,"shot":"dropped.png"}'
+shot dialog deal.json '{"t":4000,"touch":"began","x":48,"y":471},{"t":4050,"touch":"ended","x":48,"y":471},
+  {"t":4600,"shot":"dialog.png"}'
+shot hint deal.json '{"t":4000,"touch":"began","x":271,"y":471},{"t":4050,"touch":"ended","x":271,"y":471},
+  {"t":4150,"shot":"hint.png"},{"t":4600,"shot":"hint2.png"}'
+shot win nearWin.json '{"t":4000,"touch":"began","x":110,"y":53},{"t":4050,"touch":"ended","x":110,"y":53},
+  {"t":4500,"shot":"win.png"},{"t":6000,"shot":"win2.png"}'
+ls "$out"
