@@ -13,13 +13,13 @@
 #include "app/md.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
-#include "hints/simulation.h"
+#include "hints/scene/simulation.h"
 #include "screens/newGame.h"
 #include "screens/splashscreen.h"
 #include "screens/theme.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 
@@ -76,8 +76,8 @@ struct Lifecycle {
 bool onUnhandledError(const std::string& message) {
     if (md().deviceEnvironment == "simulator") return false;  // the platform's own report
     // The game in memory may be inconsistent now: make sure the next start deals afresh.
-    bool cleared = gamesave::prettySave(gamesave::Json::object(), "gameState.json");
-    cleared = gamesave::prettySave(gamesave::Json::object(), "history.json") && cleared;
+    bool cleared = gamesave::prettySave(eng::engine().files(), gamesave::Json::object(), "gameState.json");
+    cleared = gamesave::prettySave(eng::engine().files(), gamesave::Json::object(), "history.json") && cleared;
     eng::log::line("Unhandled error: " + message + (cleared ? "; the saved game was cleared"
                                                              : "; the saved game could not be cleared"));
     return true;
@@ -121,10 +121,10 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     m.font2 = "Figtree-Medium.ttf";
     m.gameVersion = 5;
 
-    preferences::load();
+    preferences::load(eng::engine().files());
     theme::initThemes();
     theme::setCurrentTheme(preferences::getInt("currentTheme"));
-    shuffles().load();
+    shuffles().load(eng::engine().files());
 
     // The stored "gameVersion" would be compared with m.gameVersion here; no stored data has
     // needed converting between versions, so nothing is done and the stored number stays.

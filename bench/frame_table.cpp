@@ -16,7 +16,7 @@
 #include "engine/log.h"
 #include "platform/renderer.h"
 #include "platform/shell.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 #include "tests/support/tempDir.h"
 
 namespace {

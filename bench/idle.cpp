@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "engine/log.h"
+#include "platform/main/gameApp.h"
 #include "platform/shell.h"
 #include "tests/support/tempDir.h"
 
@@ -38,7 +39,7 @@ void idleRun(benchmark::State& state, const std::string& scene) {
         plat::ShellOptions o;
         o.scene = scene;
         o.dataDir = data.path();
-        plat::Shell shell(o);
+        plat::Shell shell(o, plat::gameApp());
         const SDL_TimerID quit = SDL_AddTimer(kRunMs, pushQuit, nullptr);
         const double cpu0 = cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounds.h"
 #include "engine/color.h"
 
 namespace eng {
@@ -26,10 +27,6 @@ using GroupPtr = std::shared_ptr<Group>;
 enum class ObjKind { Group, Image, Rect, RoundedRect, Circle, Line, Text };
 enum class TextAlign { Left, Center, Right };
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-struct Bounds {
-    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
 
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;

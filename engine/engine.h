@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/display.h"
 #include "engine/files.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/timer.h"
@@ -36,16 +36,6 @@ using SystemListener = std::function<void(SystemEvent)>;
 
 // Returns true when it handled the error (the platform then reports nothing).
 using ErrorHandler = std::function<bool(const std::string& message)>;
-
-// One seeded generator for the whole app.
-class Random {
-public:
-    void seed(std::uint32_t s) { gen_.seed(s); }
-    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
-    std::mt19937& generator() { return gen_; }
-private:
-    std::mt19937 gen_{5489u};
-};
 
 // Phone services a desktop lacks; the platform provides real ones, the default records calls.
 enum class SystemBarMode { ImmersiveSticky, LowProfile, Default };

@@ -45,14 +45,14 @@ std::optional<Deal> readDeal(const nlohmann::json& v) {
     return d;
 }
 
-void Shuffles::load() {
+void Shuffles::load(eng::Files& files) {
     for (const ListInfo& info : kLists) {
         std::vector<Deal>& list = shuffles.*info.list;
         list.clear();
-        if (!utils::doesFileExist(info.file, eng::Folder::Caches))
-            utils::copyFile(std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
+        if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
+            utils::copyFile(files, std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
                             true);
-        auto value = utils::loadTable(info.file, eng::Folder::Caches);
+        auto value = utils::loadTable(files, info.file, eng::Folder::Caches);
         if (!value) continue;
         if (!value->is_array()) {
             eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");

@@ -20,7 +20,7 @@ public:
 
     // Fills the four lists from the caches folder's working copies (made from "shuffles/" when
     // missing). A malformed deal is dropped with a log line.
-    void load();
+    void load(eng::Files& files);
     // The next deal for the stored "cardsToDraw" and "scoreMode"; nullopt for an empty list.
     std::optional<Deal> getShuffle();
 };

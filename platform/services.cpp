@@ -7,7 +7,6 @@
 
 #include <SDL_image.h>
 
-#include "app/config.h"
 #include "engine/log.h"
 
 namespace plat {
@@ -37,8 +36,10 @@ const char* systemBarModeName(eng::SystemBarMode m) {
     return "?";
 }
 
-DesktopServices::DesktopServices(std::string environment, int androidApiLevel, CaptureFn capture)
-    : picturesDir(defaultPicturesDir()), apiLevel_(androidApiLevel), capture_(std::move(capture)) {
+DesktopServices::DesktopServices(std::string appName, std::string environment, int androidApiLevel,
+                                 CaptureFn capture)
+    : picturesDir(defaultPicturesDir()), apiLevel_(androidApiLevel), appName_(std::move(appName)),
+      capture_(std::move(capture)) {
     env = std::move(environment);
 }
 
@@ -69,7 +70,7 @@ bool DesktopServices::captureScreenToAlbum() {
     localtime_r(&t, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
-    const std::string base = picturesDir + "/" + sol::config::appName + " " + stamp;
+    const std::string base = picturesDir + "/" + appName_ + " " + stamp;
     // Two captures in the same second keep both files.
     std::string path = base + ".png";
     for (int n = 2; fs::exists(path, ec); ++n) path = base + " " + std::to_string(n) + ".png";

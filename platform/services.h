@@ -17,7 +17,8 @@ public:
     // Renders the current screen into a new surface (the caller frees it); nullptr on failure.
     using CaptureFn = std::function<SDL_Surface*()>;
 
-    DesktopServices(std::string environment, int androidApiLevel, CaptureFn capture);
+    // appName begins the file names of captures.
+    DesktopServices(std::string appName, std::string environment, int androidApiLevel, CaptureFn capture);
 
     void setSystemBarMode(eng::SystemBarMode m) override;
     void hideStatusBar() override;
@@ -35,6 +36,7 @@ public:
 
 private:
     int apiLevel_;
+    std::string appName_;
     CaptureFn capture_;
 };
 

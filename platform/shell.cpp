@@ -9,8 +9,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "app/config.h"
-#include "app/startup.h"
 #include "engine/log.h"
 #include "platform/testScene.h"
 
@@ -20,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / sol::config::fps;
 constexpr double kMaxFrameMs = 100.0;  // a stall (debugger, window drag) is not game time
 constexpr double kMaxIdleWaitMs = 1000.0;
 
@@ -160,8 +157,8 @@ SdlLibs::~SdlLibs() {
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Offscreen::Offscreen(int pixelWidth, int pixelHeight)
-    : w_(std::max(1, pixelWidth)), h_(std::max(1, pixelHeight)) {
+Offscreen::Offscreen(int pixelWidth, int pixelHeight, float contentWidth, float contentHeight)
+    : w_(std::max(1, pixelWidth)), h_(std::max(1, pixelHeight)), contentW_(contentWidth), contentH_(contentHeight) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
@@ -178,7 +175,7 @@ Offscreen::~Offscreen() {
 }
 
 eng::ScreenMetrics Offscreen::metrics() const {
-    return eng::letterbox(w_, h_, sol::config::contentWidth, sol::config::contentHeight);
+    return eng::letterbox(w_, h_, contentW_, contentH_);
 }
 
 void Offscreen::attach(eng::Engine& e) {
@@ -218,7 +215,8 @@ bool Offscreen::savePng(const std::string& path) const {
 
 // ---------------------------------------------------------------------------------------------
 
-Shell::Shell(ShellOptions o) : o_(std::move(o)) {}
+Shell::Shell(ShellOptions o, AppInfo app)
+    : o_(std::move(o)), app_(std::move(app)), frameMs_(1000.0 / std::max(1, app_.fps)) {}
 
 Shell::~Shell() {
     recorder_.close();
@@ -242,7 +240,7 @@ bool Shell::setUpFolders() {
     std::string data;
     if (!o_.dataDir.empty()) {
         data = o_.dataDir + "/";
-    } else if (char* pref = SDL_GetPrefPath(sol::config::orgName, sol::config::appName)) {
+    } else if (char* pref = SDL_GetPrefPath(app_.orgName.c_str(), app_.appName.c_str())) {
         data = pref;
         SDL_free(pref);
     } else {
@@ -261,14 +259,15 @@ bool Shell::setUpFolders() {
 
 void Shell::startGame() {
     std::string scene = o_.scene;
-    if (!scene.empty() && scene != "enginetest" && scene != "simulation" && scene != "simulation2") {
+    const bool known = scene.empty() || scene == "enginetest" ||
+                       std::find(app_.firstScenes.begin(), app_.firstScenes.end(), scene) != app_.firstScenes.end();
+    if (!known) {
         eng::log::line("Option error: unknown scene \"" + scene + "\"; starting normally");
         scene.clear();
     }
     if (scene != "enginetest") {
-        sol::StartOptions so;
-        so.firstScene = scene;
-        sol::startApp(*engine_, so);
+        if (app_.start) app_.start(*engine_, scene);
+        else eng::log::line("Shell error: no app to start");
         return;
     }
     registerEngineTestScene(*engine_);
@@ -313,7 +312,7 @@ void Shell::updateWindowMetrics() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
-    const auto m = eng::letterbox(std::max(pw, 1), std::max(ph, 1), sol::config::contentWidth, sol::config::contentHeight);
+    const auto m = eng::letterbox(std::max(pw, 1), std::max(ph, 1), app_.contentWidth, app_.contentHeight);
     engine_->setScreen(m);
     input_.setWindow(ww, wh, m);
     forceDraw_ = true;
@@ -331,7 +330,7 @@ int Shell::run() {
     if (!libs_->ok()) return 1;
 
     if (o_.offscreen) {
-        off_ = std::make_unique<Offscreen>(o_.width, o_.height);
+        off_ = std::make_unique<Offscreen>(o_.width, o_.height, app_.contentWidth, app_.contentHeight);
         if (!off_->ok()) return 1;
     } else {
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -344,7 +343,7 @@ int Shell::run() {
             w = static_cast<int>(w * fit);
             h = static_cast<int>(h * fit);
         }
-        window_ = SDL_CreateWindow(sol::config::appName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        window_ = SDL_CreateWindow(app_.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             eng::log::line(std::string("SDL error: ") + SDL_GetError());
@@ -369,7 +368,7 @@ int Shell::run() {
     engine_->files().setFolder(eng::Folder::Resource, res_);
     engine_->files().setFolder(eng::Folder::Documents, docs_);
     engine_->files().setFolder(eng::Folder::Caches, caches_);
-    auto services = std::make_unique<DesktopServices>(o_.env.empty() ? defaultEnvironment() : o_.env, o_.apiLevel,
+    auto services = std::make_unique<DesktopServices>(app_.appName, o_.env.empty() ? defaultEnvironment() : o_.env, o_.apiLevel,
                                                       [this] { return captureScreen(); });
     services->allowOpen = !o_.offscreen;
     engine_->setServices(std::move(services));
@@ -451,8 +450,8 @@ int Shell::runWindow() {
             waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));
             allowanceMs += waitMs;  // the time slept is real game time, not a stall
-        } else if (const double spent = msSince(frameStart); spent < kFrameMs) {
-            SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        } else if (const double spent = msSince(frameStart); spent < frameMs_) {
+            SDL_Delay(static_cast<Uint32>(frameMs_ - spent));
         }
     }
     SDL_DelEventWatch(&Shell::lifecycleWatch, this);
@@ -520,7 +519,7 @@ int Shell::runOffscreen() {
             runScriptItem(items[next++], starts);
         if (!running_) break;
         if (frames >= 0 ? frame >= frames : next >= items.size()) break;
-        engine_->frame(kFrameMs);
+        engine_->frame(frameMs_);
     }
     if (o_.script.empty()) saveShot("screen.png");
     return 0;

@@ -7,10 +7,12 @@
 //   Offscreen                    software rendering into a surface: tests and tools
 //   Shell                        the executable's whole run
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -21,6 +23,16 @@
 #include "platform/services.h"
 
 namespace plat {
+
+// What the shell knows of the app it runs: its names, its content area and frame rate, and how
+// to start it. The executable fills it in; the shell itself knows no game.
+struct AppInfo {
+    std::string orgName = "app", appName = "app";  // the data folder, the window title, captures
+    float contentWidth = 320, contentHeight = 480;
+    int fps = 60;
+    std::vector<std::string> firstScenes;  // scenes --scene may name, beside "enginetest"
+    std::function<void(eng::Engine&, const std::string& firstScene)> start;
+};
 
 struct DeviceProfile {
     const char* name;
@@ -57,7 +69,7 @@ private:
 // A software renderer drawing into a surface of an exact pixel size: no window, no display.
 class Offscreen {
 public:
-    Offscreen(int pixelWidth, int pixelHeight);
+    Offscreen(int pixelWidth, int pixelHeight, float contentWidth = 320, float contentHeight = 480);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
@@ -81,6 +93,7 @@ public:
 
 private:
     int w_, h_;
+    float contentW_, contentH_;
     SdlLibs libs_{false};
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -89,7 +102,7 @@ private:
 
 class Shell {
 public:
-    explicit Shell(ShellOptions o);
+    Shell(ShellOptions o, AppInfo app);
     ~Shell();
     // The whole run: set-up, the app, the loop, shut-down. The process exit code.
     int run();
@@ -108,6 +121,8 @@ private:
     void saveShot(const std::string& name);
 
     ShellOptions o_;
+    AppInfo app_;
+    double frameMs_;
     std::string res_, docs_, caches_, out_;
     std::unique_ptr<SdlLibs> libs_;
     std::unique_ptr<eng::Engine> engine_;

@@ -142,16 +142,16 @@ bool History::fromJson(const nlohmann::json& v) {
     return true;
 }
 
-bool History::save() const { return gamesave::prettySave(toJson(), kFile); }
+bool History::save(eng::Files& files) const { return gamesave::prettySave(files, toJson(), kFile); }
 
-void History::reset() {
+void History::reset(eng::Files& files) {
     history.clear();
     historyIndex = 0;
-    gamesave::prettySave(nlohmann::json::object(), kFile);
+    gamesave::prettySave(files, nlohmann::json::object(), kFile);
 }
 
-bool History::load() {
-    std::optional<nlohmann::json> v = gamesave::load(kFile);
+bool History::load(eng::Files& files) {
+    std::optional<nlohmann::json> v = gamesave::load(files, kFile);
     if (!v) return true;
     if (fromJson(*v)) return true;
     // Never replay a damaged history onto the table: the game goes on without undo.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
+
 #include "rules/scoring.h"
 
 namespace sol {
@@ -46,9 +48,9 @@ public:
     // piles or card ids, an index out of range) is refused: unchanged, false, one log line.
     bool fromJson(const nlohmann::json& v);
 
-    bool save() const;  // "history.json" in the documents folder, pretty
-    void reset();       // empties and writes {} to "history.json"
-    bool load();        // false when the file held a malformed history (then dropped)
+    bool save(eng::Files& files) const;  // "history.json" in the documents folder, pretty
+    void reset(eng::Files& files);       // empties and writes {} to "history.json"
+    bool load(eng::Files& files);        // false when the file held a malformed history (then dropped)
 };
 
 // The app's one history.

@@ -6,7 +6,7 @@
 #include "app/md.h"
 #include "screens/theme.h"
 #include "storage/utils.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 
@@ -145,7 +145,7 @@ bool NewGame::onButtonTouch(DialogButton& b, const eng::TouchEvent& e) {
         fadeBackdrop(0);
         // Only a touch that began here and is lifted inside answers the dialog.
         if (wasPressed && e.phase == eng::TouchPhase::Ended && !closing &&
-            utils::isInRect(e.x, e.y, b.stroke.get())) {
+            utils::isInRect(e.x, e.y, b.stroke->contentBounds())) {
             md().action = b.action;
             close(300);
         }

@@ -2,28 +2,18 @@
 // disk, a killed process) never leaves a half-written game behind.
 #include "storage/gamesave.h"
 
-#include "engine/engine.h"
-
 namespace sol::gamesave {
 
-namespace {
-bool write(const std::string& text, const std::string& fileName, eng::Folder folder) {
-    if (!eng::hasEngine()) return false;
-    return eng::engine().files().writeTextAtomic(fileName, folder, text);
-}
-}  // namespace
-
-bool save(const Json& value, const std::string& fileName, eng::Folder folder) {
-    return write(eng::jsonCompact(value), fileName, folder);
+bool save(eng::Files& files, const Json& value, const std::string& fileName, eng::Folder folder) {
+    return files.writeTextAtomic(fileName, folder, eng::jsonCompact(value));
 }
 
-bool prettySave(const Json& value, const std::string& fileName, eng::Folder folder) {
-    return write(eng::jsonPretty(value), fileName, folder);
+bool prettySave(eng::Files& files, const Json& value, const std::string& fileName, eng::Folder folder) {
+    return files.writeTextAtomic(fileName, folder, eng::jsonPretty(value));
 }
 
-std::optional<Json> load(const std::string& fileName, eng::Folder folder) {
-    if (!eng::hasEngine()) return std::nullopt;
-    auto text = eng::engine().files().readText(fileName, folder);
+std::optional<Json> load(eng::Files& files, const std::string& fileName, eng::Folder folder) {
+    auto text = files.readText(fileName, folder);
     if (!text || text->empty()) return std::nullopt;
     return eng::jsonParse(*text);
 }

@@ -12,10 +12,13 @@ namespace sol::gamesave {
 
 using Json = nlohmann::json;
 
-bool save(const Json& value, const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
-bool prettySave(const Json& value, const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
+// Each takes the file service it reads and writes through.
+bool save(eng::Files& files, const Json& value, const std::string& fileName,
+          eng::Folder folder = eng::Folder::Documents);
+bool prettySave(eng::Files& files, const Json& value, const std::string& fileName,
+                eng::Folder folder = eng::Folder::Documents);
 // nullopt when missing, unreadable, empty or not JSON; nothing is logged.
-std::optional<Json> load(const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
+std::optional<Json> load(eng::Files& files, const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
 // Every key of source copied over target (which is returned); nested values are copied by value.
 Json shallowCopy(const std::optional<Json>& source = std::nullopt, std::optional<Json> target = std::nullopt);
 

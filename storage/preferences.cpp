@@ -95,6 +95,7 @@ bool isWhole(const Json& v) {
 struct Store {
     Json table = Json::object();
     std::set<std::string> reported;  // keys already logged as bad, one line each
+    eng::Files* files = nullptr;     // the service load() was given
 };
 
 Store& store() {
@@ -141,11 +142,12 @@ void setInitialPreferences() {
     for (const auto& [k, v] : defaults()) t[k] = v;
 }
 
-void load() {
+void load(eng::Files& files) {
     store().table = Json::object();
     store().reported.clear();
+    store().files = &files;
     setInitialPreferences();
-    auto stored = gamesave::load(kFile);
+    auto stored = gamesave::load(files, kFile);
     if (!stored) return;
     if (!stored->is_object()) {
         eng::log::line(std::string(kFile) + " does not hold an object; using the defaults");
@@ -154,7 +156,13 @@ void load() {
     store().table = gamesave::shallowCopy(stored, std::move(store().table));
 }
 
-bool save() { return gamesave::prettySave(store().table, kFile); }
+bool save() {
+    if (!store().files) {
+        eng::log::line(std::string("Preferences: not loaded yet; ") + kFile + " not saved");
+        return false;
+    }
+    return gamesave::prettySave(*store().files, store().table, kFile);
+}
 
 std::optional<Json> get(const std::string& key) {
     const auto& t = store().table;

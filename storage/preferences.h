@@ -7,12 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
+
 namespace sol::preferences {
 
 using Json = nlohmann::json;
 
-void load();                   // defaults, then "config.json" laid over them
-bool save();                   // the whole table, indented
+// Defaults, then "config.json" laid over them. The store keeps `files` for its saves.
+void load(eng::Files& files);
+bool save();                   // the whole table, indented; false (and logged) before any load
 void setInitialPreferences();  // every key with a default gets it; other keys stay
 std::optional<Json> get(const std::string& key);
 void set(const std::string& key, const Json& value);

@@ -5,17 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace sol::utils {
 
 namespace {
-std::optional<std::string> pathOf(const std::string& name, eng::Folder folder) {
-    if (!eng::hasEngine()) return std::nullopt;
-    return eng::engine().files().path(name, folder);
-}
-
 void dump(const Json& v, std::string& out) {
     auto member = [&out](const std::string& key, bool bare, const Json& value) {
         out += "[";
@@ -41,8 +35,8 @@ void dump(const Json& v, std::string& out) {
 }
 }  // namespace
 
-bool doesFileExist(const std::string& name, eng::Folder folder) {
-    auto p = pathOf(name, folder);
+bool doesFileExist(eng::Files& files, const std::string& name, eng::Folder folder) {
+    auto p = files.path(name, folder);
     if (!p) return false;
     std::error_code ec;
     if (std::filesystem::is_directory(*p, ec)) return false;
@@ -50,23 +44,21 @@ bool doesFileExist(const std::string& name, eng::Folder folder) {
     return in.is_open();
 }
 
-CopyResult copyFile(const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
+CopyResult copyFile(eng::Files& files, const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
                     eng::Folder dstFolder, bool overwrite) {
-    if (!doesFileExist(srcName, srcFolder)) return CopyResult::NoSource;
-    if (!overwrite && doesFileExist(dstName, dstFolder)) return CopyResult::Kept;
-    auto src = pathOf(srcName, srcFolder);
-    if (!src || !pathOf(dstName, dstFolder)) return CopyResult::Failed;
+    if (!doesFileExist(files, srcName, srcFolder)) return CopyResult::NoSource;
+    if (!overwrite && doesFileExist(files, dstName, dstFolder)) return CopyResult::Kept;
+    auto src = files.path(srcName, srcFolder);
+    if (!src || !files.path(dstName, dstFolder)) return CopyResult::Failed;
     std::ifstream in(*src, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad() || bytes.empty()) return CopyResult::Failed;
     // The atomic writer keeps the old working copy whole if the copy fails part-way.
-    if (!eng::engine().files().writeTextAtomic(dstName, dstFolder, bytes)) return CopyResult::Failed;
+    if (!files.writeTextAtomic(dstName, dstFolder, bytes)) return CopyResult::Failed;
     return CopyResult::Copied;
 }
 
-std::optional<Json> loadTable(const std::string& name, eng::Folder folder) {
-    if (!eng::hasEngine()) return std::nullopt;
-    auto& files = eng::engine().files();
+std::optional<Json> loadTable(eng::Files& files, const std::string& name, eng::Folder folder) {
     auto text = files.readText(name, folder);
     if (!text) {
         const std::string& why = files.lastError();
@@ -85,9 +77,7 @@ std::string printTable(const Json& value) {
     return out;
 }
 
-bool isInRect(float x, float y, const eng::DisplayObject* obj) {
-    if (!obj) return false;
-    const eng::Bounds b = obj->contentBounds();
+bool isInRect(float x, float y, const eng::Bounds& b) {
     return b.xMin < x && x < b.xMax && b.yMin < y && y < b.yMax;
 }
 

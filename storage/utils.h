@@ -5,27 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/display.h"
+#include "engine/bounds.h"
 #include "engine/files.h"
 
 namespace sol::utils {
 
 using Json = nlohmann::json;
 
-bool doesFileExist(const std::string& name, eng::Folder folder = eng::Folder::Resource);
+// Each file helper takes the file service it works through.
+bool doesFileExist(eng::Files& files, const std::string& name, eng::Folder folder = eng::Folder::Resource);
 
 // Results of copyFile: nothing (no source), false (failure), 1 (kept, no overwrite), 2 (copied).
 enum class CopyResult { NoSource, Failed, Kept, Copied };
-CopyResult copyFile(const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
+CopyResult copyFile(eng::Files& files, const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
                     eng::Folder dstFolder, bool overwrite);
 
 // The decoded value, or nullopt with "File error: ..." in the log when it cannot be opened.
-std::optional<Json> loadTable(const std::string& name, eng::Folder folder = eng::Folder::Documents);
+std::optional<Json> loadTable(eng::Files& files, const std::string& name, eng::Folder folder = eng::Folder::Documents);
 
 // "{ [\"key\"] = value,} " — see the .cpp; logged and returned.
 std::string printTable(const Json& value);
 
-// Strictly inside the object's content bounds; false for no object.
-bool isInRect(float x, float y, const eng::DisplayObject* obj);
+// Strictly inside an object's content bounds.
+bool isInRect(float x, float y, const eng::Bounds& b);
 
 }  // namespace sol::utils

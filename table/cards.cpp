@@ -75,13 +75,13 @@ std::vector<int> Deck::deal() const {
 }
 
 namespace cards {
-std::optional<Deck> create() {
+std::optional<Deck> create(eng::Files& files) {
     // The working copy is refreshed on every start so an updated app never reads a stale list.
-    utils::copyFile("cards.json", eng::Folder::Resource, "cards.json", eng::Folder::Caches, true);
-    std::optional<nlohmann::json> data = utils::loadTable("cards.json", eng::Folder::Caches);
+    utils::copyFile(files, "cards.json", eng::Folder::Resource, "cards.json", eng::Folder::Caches, true);
+    std::optional<nlohmann::json> data = utils::loadTable(files, "cards.json", eng::Folder::Caches);
     if (!data) {
         eng::log::line("cards.json: no working copy in the caches folder; reading the shipped file");
-        data = utils::loadTable("cards.json", eng::Folder::Resource);
+        data = utils::loadTable(files, "cards.json", eng::Folder::Resource);
     }
     if (!data) {
         eng::log::line("cards.json: cannot be read; no deck");

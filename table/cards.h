@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/random.h"
 #include "table/card.h"
 
 namespace sol {
@@ -37,7 +38,7 @@ bool isValidDeal(const std::vector<int>& positions);
 namespace cards {
 // Copies "cards.json" from the resource folder into the caches folder (overwriting), reads it
 // back and builds the deck in file order. nullopt (with a log line) when it cannot be read.
-std::optional<Deck> create();
+std::optional<Deck> create(eng::Files& files);
 }
 
 }  // namespace sol

@@ -49,7 +49,7 @@ TEST_F(HandlersTest, TimePlayedCountsEachForegroundPeriodOnce) {
     engine().dispatchSystem(eng::SystemEvent::Suspend);
     EXPECT_DOUBLE_EQ(timePlayed(), 90);
 
-    auto file = sol::gamesave::load("config.json");
+    auto file = sol::gamesave::load(eng::engine().files(), "config.json");
     ASSERT_TRUE(file.has_value()) << "the suspend writes the preferences";
     EXPECT_DOUBLE_EQ((*file)["gamesPlayedTime"].get<double>(), 90);
 }
@@ -125,7 +125,7 @@ TEST_F(HandlersTest, AnErrorOnADeviceEmptiesTheSavedGameAndTheLoopGoesOn) {
     EXPECT_TRUE(later) << "the loop must go on after a handled error";
     EXPECT_EQ(engine().unreportedErrors(), 0);
     for (const char* name : {"gameState.json", "history.json"}) {
-        auto v = sol::gamesave::load(name);
+        auto v = sol::gamesave::load(eng::engine().files(), name);
         ASSERT_TRUE(v.has_value()) << name;
         EXPECT_EQ(*v, nlohmann::json::object()) << name;
     }

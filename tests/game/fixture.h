@@ -21,7 +21,7 @@
 #include "app/startup.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol::test {
 

@@ -44,7 +44,7 @@ protected:
         eng::Random rng;
         for (std::uint32_t seed = 1; seed < 500; ++seed) {
             Klondike k;
-            k.table.deck = *cards::create();
+            k.table.deck = *cards::create(eng::engine().files());
             rng.seed(seed);
             k.table.deck.shuffle(rng);
             k.resetForDeal(3, "standard", -52);

@@ -12,7 +12,7 @@
 #include "rules/gameState.h"
 #include "rules/history.h"
 #include "table/cards.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 #include "tests/game/cardIds.h"
 
 namespace flow {
@@ -36,7 +36,7 @@ struct Layout {
 // The model of a layout on a deck fresh from cards.json (the engine must exist).
 inline sol::Klondike model(const Layout& l) {
     sol::Klondike k;
-    auto deck = sol::cards::create();
+    auto deck = sol::cards::create(eng::engine().files());
     if (!deck) throw std::runtime_error("cards.json could not be read");
     k.table.deck = std::move(*deck);
     k.resetForDeal(l.draw, l.mode, -52);

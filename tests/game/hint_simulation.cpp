@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "hints/dealPlayer.h"
 #include "hints/shuffles.h"
-#include "hints/simulation.h"
+#include "hints/scene/simulation.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "tests/support/tempDir.h"
@@ -25,7 +25,7 @@ protected:
         e.files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
         e.files().setFolder(eng::Folder::Documents, docs.path());
         e.files().setFolder(eng::Folder::Caches, caches.path());
-        sol::preferences::load();
+        sol::preferences::load(eng::engine().files());
     }
 
     sol::Simulation& open(int variant, sol::Simulation::Limits limits) {
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(SimulationTest, AFullOutputFileMeansNothingIsPlayed) {
-    ASSERT_TRUE(sol::gamesave::prettySave(fileOf(1000), "deckShufflestandard1.json"));
+    ASSERT_TRUE(sol::gamesave::prettySave(eng::engine().files(), fileOf(1000), "deckShufflestandard1.json"));
     const auto before = docs.read("deckShufflestandard1.json");
     sol::Simulation& s = open(1, sol::Simulation::defaultLimits(1));
     e.advance(500);
@@ -74,12 +74,12 @@ TEST_F(SimulationTest, AFullOutputFileMeansNothingIsPlayed) {
 }
 
 TEST_F(SimulationTest, AShortRunReplacesTheFileWithTheDealsItWon) {
-    ASSERT_TRUE(sol::gamesave::prettySave(fileOf(300), "deckShufflestandard1.json"));
+    ASSERT_TRUE(sol::gamesave::prettySave(eng::engine().files(), fileOf(300), "deckShufflestandard1.json"));
     eng::log::Capture log;
     sol::Simulation& s = open(1, {1000, 3, 3});
     EXPECT_TRUE(s.running());
     runToEnd(s);
-    auto file = sol::gamesave::load("deckShufflestandard1.json");
+    auto file = sol::gamesave::load(eng::engine().files(), "deckShufflestandard1.json");
     ASSERT_TRUE(file && file->is_array());
     ASSERT_EQ(file->size(), 3u) << "a whole new file, not added to the old one";
     for (const Json& d : *file) {
@@ -104,13 +104,13 @@ TEST_F(SimulationTest, CatalogueRunEndsAtTheFirstWinAfterTheWholeListWasDealt) {
         if (!wins(deck.deal(), "vegas")) lost = deck.deal();
     }
     caches.write("deckShuffleVegas1.json", Json::array({won1, won2, lost}).dump());
-    sol::shuffles().load();
+    sol::shuffles().load(eng::engine().files());
     sol::preferences::set("cardsToDraw", 1);
     sol::preferences::set("scoreMode", "vegas");
 
     sol::Simulation& s = open(2, sol::Simulation::defaultLimits(2));
     runToEnd(s);
-    auto file = sol::gamesave::load("deckShufflevegas1.json");
+    auto file = sol::gamesave::load(eng::engine().files(), "deckShufflevegas1.json");
     ASSERT_TRUE(file.has_value());
     // The third deal is lost, so play goes on from the list's start and ends at its next win.
     EXPECT_EQ(*file, Json::array({won1, won2, won1}));
@@ -123,11 +123,11 @@ TEST_F(SimulationTest, CatalogueRunEndsAtTheFirstWinAfterTheWholeListWasDealt) {
 // would be replayed and recorded for ever. The run plays the deck in file order once and stops.
 TEST_F(SimulationTest, NoCatalogueDealToGiveStopsTheRun) {
     caches.write("deckShuffleStandard3.json", "[]");
-    sol::shuffles().load();
+    sol::shuffles().load(eng::engine().files());
     ASSERT_FALSE(sol::shuffles().shuffles.vegasCard1.empty());
     sol::preferences::set("cardsToDraw", 3);
     sol::preferences::set("scoreMode", "standard");
-    ASSERT_TRUE(sol::gamesave::prettySave(fileOf(3), "deckShufflevegas1.json"));
+    ASSERT_TRUE(sol::gamesave::prettySave(eng::engine().files(), fileOf(3), "deckShufflevegas1.json"));
     const auto before = docs.read("deckShufflevegas1.json");
     eng::log::Capture log;
 

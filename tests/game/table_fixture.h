@@ -59,7 +59,7 @@ protected:
         }
         for (int id = 52; id >= 1; --id)
             if (!used[static_cast<std::size_t>(id)]) t.place(sol::Pile::Stock, 0, id);
-        sol::history().reset();
+        sol::history().reset(eng::engine().files());
         g.lastHint.reset();
         g.createDeckImages();
         g.applyTheme();

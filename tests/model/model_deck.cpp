@@ -182,13 +182,13 @@ class CardsCreate : public EngineTest {};
 TEST_F(CardsCreate, CopiesTheShippedListIntoTheCachesAndBuildsFromIt) {
     // A stale working copy is replaced.
     ASSERT_TRUE(engine->files().writeTextAtomic("cards.json", eng::Folder::Caches, "{\"cards\": []}"));
-    std::optional<sol::Deck> deck = sol::cards::create();
+    std::optional<sol::Deck> deck = sol::cards::create(eng::engine().files());
     ASSERT_TRUE(deck);
     ASSERT_EQ(deck->cards.size(), 52u);
     EXPECT_EQ(deck->card(40).suit, "spades");
     EXPECT_EQ(deck->card(40).value, 1);
     EXPECT_TRUE(deck->cardsData.contains("cards"));
-    auto copy = sol::utils::loadTable("cards.json", eng::Folder::Caches);
+    auto copy = sol::utils::loadTable(eng::engine().files(), "cards.json", eng::Folder::Caches);
     ASSERT_TRUE(copy);
     EXPECT_EQ((*copy)["cards"].size(), 52u);
 }
@@ -196,7 +196,7 @@ TEST_F(CardsCreate, CopiesTheShippedListIntoTheCachesAndBuildsFromIt) {
 TEST_F(CardsCreate, NoListGivesNoDeck) {
     engine->files().setFolder(eng::Folder::Resource, (root / "documents").string());
     eng::log::Capture log;
-    EXPECT_FALSE(sol::cards::create());
+    EXPECT_FALSE(sol::cards::create(eng::engine().files()));
     EXPECT_TRUE(log.contains("cards.json"));
 }
 

@@ -76,7 +76,7 @@ protected:
         engine->files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
         engine->files().setFolder(eng::Folder::Documents, (root / "documents").string());
         engine->files().setFolder(eng::Folder::Caches, (root / "caches").string());
-        sol::preferences::load();
+        sol::preferences::load(eng::engine().files());
     }
     void TearDown() override {
         engine.reset();

@@ -204,24 +204,24 @@ class HistoryStore : public EngineTest {};
 
 TEST_F(HistoryStore, SaveLoadAndReset) {
     sol::History h = sample();
-    ASSERT_TRUE(h.save());
+    ASSERT_TRUE(h.save(eng::engine().files()));
     sol::History back;
-    EXPECT_TRUE(back.load());
+    EXPECT_TRUE(back.load(eng::engine().files()));
     EXPECT_EQ(back.toJson(), h.toJson());
 
-    back.reset();
+    back.reset(eng::engine().files());
     EXPECT_TRUE(back.history.empty());
-    EXPECT_EQ(sol::gamesave::load("history.json"), Json::object());
+    EXPECT_EQ(sol::gamesave::load(eng::engine().files(), "history.json"), Json::object());
     sol::History kept = sample();
-    EXPECT_TRUE(kept.load()) << "an empty object leaves the history as it is";
+    EXPECT_TRUE(kept.load(eng::engine().files())) << "an empty object leaves the history as it is";
     EXPECT_EQ(kept.history.size(), 2u);
 
     Json bad = h.toJson();
     bad["history"][0]["cards"][0]["cardId"] = 99;
-    ASSERT_TRUE(sol::gamesave::prettySave(bad, "history.json"));
+    ASSERT_TRUE(sol::gamesave::prettySave(eng::engine().files(), bad, "history.json"));
     sol::History dropped = sample();
     eng::log::Capture log;
-    EXPECT_FALSE(dropped.load());
+    EXPECT_FALSE(dropped.load(eng::engine().files()));
     EXPECT_TRUE(dropped.history.empty()) << "a damaged history is never replayed";
     EXPECT_EQ(dropped.historyIndex, 0);
     EXPECT_TRUE(log.contains("history.json"));

@@ -154,7 +154,7 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
     EXPECT_EQ(get("vegasCumulativeScore"), 40) << "the carried total is the last cumulative win's";
     EXPECT_EQ(get("gamesWon1Card"), 5);
     EXPECT_EQ(get("gamesWon3Card"), 4);
-    auto file = sol::gamesave::load("config.json");
+    auto file = sol::gamesave::load(eng::engine().files(), "config.json");
     ASSERT_TRUE(file) << "a win writes the preference file";
     EXPECT_EQ((*file)["gamesWon"], 9);
 }

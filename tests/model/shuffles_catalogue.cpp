@@ -47,7 +47,7 @@ protected:
         ship("deckShuffleStandard3.json", deals(200, 203));
         ship("deckShuffleVegas1.json", deals(300, 302));
         ship("deckShuffleVegas3.json", deals(400, 401));
-        prefs::load();
+        prefs::load(eng::engine().files());
     }
     void ship(const std::string& name, const Json& v) { res.write("shuffles/" + name, v.dump()); }
     void setGame(int draw, const char* mode) {
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(ShufflesTest, FreshInstallCopiesTheFilesAndStartsAtDealOne) {
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     for (const char* f : {"deckShuffleStandard1.json", "deckShuffleStandard3.json", "deckShuffleVegas1.json",
                           "deckShuffleVegas3.json"})
         EXPECT_TRUE(caches.exists(f)) << f;
@@ -79,7 +79,7 @@ TEST_F(ShufflesTest, FreshInstallCopiesTheFilesAndStartsAtDealOne) {
     setGame(3, "standard");
     EXPECT_EQ(next(), 200);
     EXPECT_EQ(prefs::getInt("gameIndex3Card"), 1);
-    auto saved = sol::gamesave::load("config.json");
+    auto saved = sol::gamesave::load(eng::engine().files(), "config.json");
     ASSERT_TRUE(saved.has_value()) << "the index is saved at once";
     EXPECT_EQ((*saved)["gameIndex3Card"], 1);
     EXPECT_EQ(next(), 201);
@@ -87,7 +87,7 @@ TEST_F(ShufflesTest, FreshInstallCopiesTheFilesAndStartsAtDealOne) {
 }
 
 TEST_F(ShufflesTest, IndexAtOrBeyondTheEndStartsAgain) {
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     struct Case {
         int draw;
         const char* mode;
@@ -109,7 +109,7 @@ TEST_F(ShufflesTest, IndexAtOrBeyondTheEndStartsAgain) {
 }
 
 TEST_F(ShufflesTest, ModesOfAFamilyShareTheirList) {
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     setGame(1, "standard");
     EXPECT_EQ(next(), 100);
     setGame(1, "standard_timed");
@@ -126,7 +126,7 @@ TEST_F(ShufflesTest, ModesOfAFamilyShareTheirList) {
 
 TEST_F(ShufflesTest, AnEmptyListGivesNothingAndTheCallerDealsAtRandom) {
     std::filesystem::remove(res.file("shuffles/deckShuffleVegas3.json"));
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     EXPECT_TRUE(shuffles.shuffles.vegasCard3.empty());
     setGame(3, "vegas");
     EXPECT_EQ(next(), -1);
@@ -136,7 +136,7 @@ TEST_F(ShufflesTest, AnEmptyListGivesNothingAndTheCallerDealsAtRandom) {
 
 TEST_F(ShufflesTest, AnExistingWorkingCopyIsUsedAsItIs) {
     caches.write("deckShuffleStandard1.json", deals(500, 500).dump());
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     ASSERT_EQ(shuffles.shuffles.card1.size(), 1u);
     EXPECT_EQ(shuffles.shuffles.card1[0], deal(500));
 }
@@ -159,7 +159,7 @@ TEST_F(ShufflesTest, MalformedDealsAreLeftOutWithALogLine) {
     caches.write("deckShuffleVegas3.json", "[[1, 2, 3");
 
     eng::log::Capture log;
-    shuffles.load();
+    shuffles.load(eng::engine().files());
     EXPECT_EQ(shuffles.shuffles.card3, (std::vector<Deal>{deal(10), deal(11)}));
     EXPECT_TRUE(shuffles.shuffles.vegasCard1.empty());
     EXPECT_TRUE(shuffles.shuffles.vegasCard3.empty());

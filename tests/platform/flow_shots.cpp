@@ -13,7 +13,7 @@
 #include "platform/shell.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 #include "tests/game/flow_table.h"
 #include "tests/support/tempDir.h"
 

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "platform/script.h"
+#include "platform/main/gameApp.h"
 #include "platform/shell.h"
 #include "tests/support/tempDir.h"
 
@@ -177,7 +178,7 @@ TEST(ShellRun, AScriptReplaysIntoAScreenshot) {
     o.record = data.file("rec.json");
     eng::log::Capture cap;
     {
-        plat::Shell shell(o);
+        plat::Shell shell(o, plat::gameApp());
         EXPECT_EQ(shell.run(), 0);
     }
     ASSERT_TRUE(out.exists("scene.png"));

@@ -15,7 +15,7 @@
 #include "platform/shell.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 #include "tests/support/tempDir.h"
 
 using namespace sol;

@@ -10,7 +10,7 @@ using eng::Folder;
 using PreferencesTest = StorageTest;
 
 TEST_F(PreferencesTest, FirstStartReadsEveryDefault) {
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_EQ(prefs::getInt("cardsToDraw"), 3);
     EXPECT_EQ(prefs::getInt("currentTheme"), 2);
     EXPECT_EQ(prefs::getInt("hintCount"), 9999);
@@ -28,11 +28,11 @@ TEST_F(PreferencesTest, FirstStartReadsEveryDefault) {
 
 TEST_F(PreferencesTest, OneStoredKeyOverDefaultsAndSaveWritesEveryKey) {
     write(Folder::Documents, "config.json", R"({"cardsToDraw": 1})");
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_EQ(prefs::getInt("cardsToDraw"), 1);
     EXPECT_EQ(prefs::getString("scoreMode"), "standard");
     ASSERT_TRUE(prefs::save());
-    auto file = sol::gamesave::load("config.json");
+    auto file = sol::gamesave::load(eng::engine().files(), "config.json");
     ASSERT_TRUE(file && file->is_object());
     EXPECT_EQ((*file)["cardsToDraw"], 1);
     for (const char* key : {"gamesPlayed", "gamesPlayedTime", "currentTheme", "hintCount", "bestTime3Card",
@@ -45,35 +45,35 @@ TEST_F(PreferencesTest, OneStoredKeyOverDefaultsAndSaveWritesEveryKey) {
 
 TEST_F(PreferencesTest, KeyWithoutDefaultIsKeptAndWrittenBack) {
     write(Folder::Documents, "config.json", R"({"music": "calm", "vibrate": false})");
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_EQ(prefs::get("music"), Json("calm"));
     prefs::set("gamesWon", 4);
     ASSERT_TRUE(prefs::save());
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_EQ(prefs::get("music"), Json("calm"));
     EXPECT_EQ(prefs::get("vibrate"), Json(false));
     EXPECT_EQ(prefs::getInt("gamesWon"), 4);
 }
 
 TEST_F(PreferencesTest, SetWithoutSaveIsNotOnDisk) {
-    prefs::load();
+    prefs::load(eng::engine().files());
     prefs::set("cardsToDraw", 1);
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_EQ(prefs::getInt("cardsToDraw"), 3);
 }
 
 TEST_F(PreferencesTest, ALoadForgetsKeysOfTheTableBefore) {
     write(Folder::Documents, "config.json", R"({"music": "calm"})");
-    prefs::load();
+    prefs::load(eng::engine().files());
     fs::remove(dir(Folder::Documents) / "config.json");
-    prefs::load();
+    prefs::load(eng::engine().files());
     EXPECT_FALSE(prefs::get("music").has_value());
 }
 
 TEST_F(PreferencesTest, DamagedFilesLeaveTheDefaults) {
     for (const char* text : {"", "{\"cardsToDraw\": 1", "[1, 3]", "42", "null"}) {
         write(Folder::Documents, "config.json", text);
-        prefs::load();
+        prefs::load(eng::engine().files());
         EXPECT_EQ(prefs::getInt("cardsToDraw"), 3) << text;
         EXPECT_EQ(prefs::table().size(), 37u) << text;
     }
@@ -113,7 +113,7 @@ TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
     };
     for (const auto& c : cases) {
         write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
-        prefs::load();
+        prefs::load(eng::engine().files());
         EXPECT_EQ(prefs::get(c.key), c.stored) << "the store keeps what the file holds";
         eng::log::Capture log;
         Json got;
@@ -133,7 +133,7 @@ TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
 }
 
 TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
-    prefs::load();
+    prefs::load(eng::engine().files());
     prefs::add("gamesPlayed", 1);
     prefs::add("gamesPlayed", 1);
     prefs::add("gamesPlayedTime", 60.25);
@@ -144,7 +144,7 @@ TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
 
     // A counter damaged by hand starts again from its default rather than failing.
     write(Folder::Documents, "config.json", R"({"totalMoves": "many"})");
-    prefs::load();
+    prefs::load(eng::engine().files());
     prefs::add("totalMoves", 1);
     EXPECT_EQ(prefs::getInt("totalMoves"), 1);
 }

@@ -12,11 +12,11 @@ TEST_F(UtilsTest, DoesFileExistLooksInTheResourceFolderByDefault) {
     write(Folder::Documents, "onlyHere.json", "{}");
     write(Folder::Resource, "cards.json", "[]");
     fs::create_directories(dir(Folder::Resource) / "shuffles");
-    EXPECT_FALSE(sol::utils::doesFileExist("onlyHere.json"));
-    EXPECT_TRUE(sol::utils::doesFileExist("onlyHere.json", Folder::Documents));
-    EXPECT_TRUE(sol::utils::doesFileExist("cards.json"));
-    EXPECT_FALSE(sol::utils::doesFileExist("shuffles")) << "a folder is not a readable file";
-    EXPECT_FALSE(sol::utils::doesFileExist("missing.json"));
+    EXPECT_FALSE(sol::utils::doesFileExist(eng::engine().files(), "onlyHere.json"));
+    EXPECT_TRUE(sol::utils::doesFileExist(eng::engine().files(), "onlyHere.json", Folder::Documents));
+    EXPECT_TRUE(sol::utils::doesFileExist(eng::engine().files(), "cards.json"));
+    EXPECT_FALSE(sol::utils::doesFileExist(eng::engine().files(), "shuffles")) << "a folder is not a readable file";
+    EXPECT_FALSE(sol::utils::doesFileExist(eng::engine().files(), "missing.json"));
 }
 
 TEST_F(UtilsTest, CopyFileResults) {
@@ -25,42 +25,42 @@ TEST_F(UtilsTest, CopyFileResults) {
     write(Folder::Resource, "cards.json", bytes);
     write(Folder::Resource, "empty.json", "");
 
-    EXPECT_EQ(sol::utils::copyFile("nope.json", Folder::Resource, "nope.json", Folder::Caches, true),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "nope.json", Folder::Resource, "nope.json", Folder::Caches, true),
               CopyResult::NoSource);
     EXPECT_FALSE(fs::exists(dir(Folder::Caches) / "nope.json"));
 
-    EXPECT_EQ(sol::utils::copyFile("cards.json", Folder::Resource, "cards.json", Folder::Caches, true),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "cards.json", Folder::Resource, "cards.json", Folder::Caches, true),
               CopyResult::Copied);
     EXPECT_EQ(read(Folder::Caches, "cards.json"), bytes);
 
     write(Folder::Caches, "kept.json", "old");
-    EXPECT_EQ(sol::utils::copyFile("cards.json", Folder::Resource, "kept.json", Folder::Caches, false),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "cards.json", Folder::Resource, "kept.json", Folder::Caches, false),
               CopyResult::Kept);
     EXPECT_EQ(read(Folder::Caches, "kept.json"), "old");
 
     write(Folder::Caches, "over.json", "old");
-    EXPECT_EQ(sol::utils::copyFile("cards.json", Folder::Resource, "over.json", Folder::Caches, true),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "cards.json", Folder::Resource, "over.json", Folder::Caches, true),
               CopyResult::Copied);
     EXPECT_EQ(read(Folder::Caches, "over.json"), bytes);
 
     // Nothing read is a failure, and the old working copy survives it.
     write(Folder::Caches, "still.json", "old");
-    EXPECT_EQ(sol::utils::copyFile("empty.json", Folder::Resource, "still.json", Folder::Caches, true),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "empty.json", Folder::Resource, "still.json", Folder::Caches, true),
               CopyResult::Failed);
     EXPECT_EQ(read(Folder::Caches, "still.json"), "old");
 
     fs::create_directories(dir(Folder::Caches) / "blocked.json" / "x");
-    EXPECT_EQ(sol::utils::copyFile("cards.json", Folder::Resource, "blocked.json", Folder::Caches, true),
+    EXPECT_EQ(sol::utils::copyFile(eng::engine().files(), "cards.json", Folder::Resource, "blocked.json", Folder::Caches, true),
               CopyResult::Failed);
 }
 
 TEST_F(UtilsTest, LoadTableLogsAFileErrorForAMissingFile) {
     eng::log::Capture log;
-    EXPECT_FALSE(sol::utils::loadTable("deckShuffleStandard1.json", Folder::Caches).has_value());
+    EXPECT_FALSE(sol::utils::loadTable(eng::engine().files(), "deckShuffleStandard1.json", Folder::Caches).has_value());
     EXPECT_TRUE(log.contains("File error: deckShuffleStandard1.json: ")) << "no File error line";
 
     write(Folder::Documents, "t.json", "[[1,2],[3]]");
-    EXPECT_EQ(sol::utils::loadTable("t.json"), Json::parse("[[1,2],[3]]"));
+    EXPECT_EQ(sol::utils::loadTable(eng::engine().files(), "t.json"), Json::parse("[[1,2],[3]]"));
 }
 
 TEST(PrintTable, OneLineDump) {
@@ -93,6 +93,5 @@ TEST(IsInRect, StrictlyInsideTheBounds) {
         {100, 200, true}, {80, 200, false}, {120, 200, false}, {100, 190, false},
         {100, 210, false}, {80.5f, 190.5f, true}, {79, 200, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sol::utils::isInRect(c.x, c.y, rect.get()), c.inside) << c.x << "," << c.y;
-    EXPECT_FALSE(sol::utils::isInRect(100, 200, nullptr));
+    for (const auto& c : cases) EXPECT_EQ(sol::utils::isInRect(c.x, c.y, rect->contentBounds()), c.inside) << c.x << "," << c.y;
 }

@@ -8,7 +8,7 @@
 //                have been dealt
 // Where the catalogue has no deal to give, only the first deal (the deck in file order) is
 // played: replaying one deal for ever would never end the run.
-#include "hints/simulation.h"
+#include "hints/scene/simulation.h"
 
 #include <optional>
 #include <string>
@@ -92,7 +92,7 @@ struct Simulation::Impl {
             nextDeal();
             return;
         }
-        if (!gamesave::prettySave(nlohmann::json(recordedDeals), outFile))
+        if (!gamesave::prettySave(eng::engine().files(), nlohmann::json(recordedDeals), outFile))
             eng::log::line("Simulation: " + outFile + " could not be written");
         else
             eng::log::line("Simulation: " + std::to_string(recordedDeals.size()) + " deals written to " + outFile);
@@ -156,7 +156,7 @@ void Simulation::create() {
     impl_->counterText = eng::newText(&view(), o);
     impl_->counterText->name = "simulationCounter";
 
-    auto deck = cards::create();
+    auto deck = cards::create(eng::engine().files());
     if (!deck) {
         eng::log::line("Simulation: no deck; nothing will be played");
         return;
@@ -170,7 +170,7 @@ void Simulation::create() {
 
 void Simulation::show(eng::Phase phase) {
     if (phase != eng::Phase::Did || !impl_->player || impl_->autoPlayTimer) return;
-    auto existing = gamesave::load(impl_->outFile);
+    auto existing = gamesave::load(eng::engine().files(), impl_->outFile);
     const long count = existing && existing->is_array() ? static_cast<long>(existing->size()) : 0;
     if (count >= impl_->limits.startBelow) {
         eng::log::line("Simulation: " + impl_->outFile + " already holds " + std::to_string(count) + " deals; nothing to play");

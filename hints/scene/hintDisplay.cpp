@@ -6,7 +6,7 @@
 #include "app/md.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 

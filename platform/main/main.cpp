@@ -1,7 +1,7 @@
-// The desktop executable: the shell's options, then the shell's run.
+// The desktop executable: the shell's options, then the shell running the game.
 #include <cstdio>
 
-#include "platform/shell.h"
+#include "platform/main/gameApp.h"
 
 int main(int argc, char** argv) {
     plat::ShellOptions o;
@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
         std::fputs(plat::usageText(), stdout);
         return 0;
     }
-    return plat::Shell(std::move(o)).run();
+    return plat::Shell(std::move(o), plat::gameApp()).run();
 }

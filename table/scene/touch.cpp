@@ -7,7 +7,7 @@
 
 #include "screens/theme.h"
 #include "storage/utils.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 
@@ -195,7 +195,7 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     if (!endsTouch(e.phase)) return true;
     eg.setFocus(nullptr, e.id);
     v.isMoving = false;
-    if (!utils::isInRect(e.x, e.y, v.cardImage.get())) {
+    if (!utils::isInRect(e.x, e.y, v.cardImage->contentBounds())) {
         // Nothing is judged; whatever the finger carried goes home rather than float.
         if (dragAllowed) {
             sendDraggedHome();
@@ -266,7 +266,7 @@ bool Game::onStockTouch(const eng::TouchEvent& e) {
     stockPressed = false;
     tweenGame(stockSlot, {{eng::Prop::XScale, 1.f}, {eng::Prop::YScale, 1.f}}, 50);
     eg.setFocus(nullptr, e.id);
-    if (utils::isInRect(e.x, e.y, stockSlot.get())) model.stockPileTouch();
+    if (utils::isInRect(e.x, e.y, stockSlot->contentBounds())) model.stockPileTouch();
     return true;
 }
 

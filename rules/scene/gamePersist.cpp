@@ -13,7 +13,7 @@
 #include "rules/scoring.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 
@@ -23,13 +23,13 @@ constexpr const char* kStateFile = "gameState.json";
 }  // namespace
 
 bool Game::saveGameState() {
-    const bool stateSaved = gamesave::prettySave(gameStateToJson(model), kStateFile);
-    const bool historySaved = history().save();
+    const bool stateSaved = gamesave::prettySave(eng::engine().files(), gameStateToJson(model), kStateFile);
+    const bool historySaved = history().save(eng::engine().files());
     return stateSaved && historySaved;
 }
 
 bool Game::loadGame() {
-    const auto saved = gamesave::load(kStateFile);
+    const auto saved = gamesave::load(eng::engine().files(), kStateFile);
     if (!saved) {
         // Missing or empty is the ordinary first start; anything else was damaged.
         const auto text = eng::engine().files().readText(kStateFile, eng::Folder::Documents);
@@ -54,7 +54,7 @@ bool Game::loadGame() {
 
     // A history that cannot belong to this table is dropped (its load logged why): the game
     // goes on without undo rather than replaying impossible moves.
-    if (!history().load()) history().reset();
+    if (!history().load(eng::engine().files())) history().reset(eng::engine().files());
 
     showTimeLabels();
     updateStockPileIcon();
@@ -62,8 +62,8 @@ bool Game::loadGame() {
 }
 
 void Game::resetGameState() {
-    gamesave::prettySave(nlohmann::json::object(), kStateFile);
-    history().reset();
+    gamesave::prettySave(eng::engine().files(), nlohmann::json::object(), kStateFile);
+    history().reset(eng::engine().files());
 }
 
 void Game::newGame() {

@@ -2,7 +2,7 @@
 // theme colouring, the undo/redo dimming, the HUD button handler and the developer keys.
 // Invariants: every display object lives in tableGroup (piles, cards, highlights) or hudGroup
 // (texts, buttons); positions in tableGroup are table coordinates, tableShiftY above the screen's.
-#include "table/game.h"
+#include "table/scene/game.h"
 
 #include <string>
 
@@ -190,7 +190,7 @@ void Game::create() {
     }
 
     // 5-8. The deck, then the saved game or a new deal, then the cards' display.
-    if (auto deck = cards::create()) {
+    if (auto deck = cards::create(eng::engine().files())) {
         model.table.deck = std::move(*deck);
     } else {
         eng::log::line("Table: no deck could be built from cards.json; the table stays empty");
@@ -409,7 +409,7 @@ bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
         undoRedoReleased(b.action);
         return true;
     }
-    if (!utils::isInRect(e.x, e.y, b.image.get())) return true;
+    if (!utils::isInRect(e.x, e.y, b.image->contentBounds())) return true;
     auto iconOff = [&] {
         eng_.tweens().cancelObject(b.icon.get());
         b.icon->alpha = 0;

@@ -8,7 +8,7 @@
 #include "rules/statistics.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 

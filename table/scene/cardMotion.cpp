@@ -11,7 +11,7 @@
 #include "app/md.h"
 #include "engine/log.h"
 #include "screens/theme.h"
-#include "table/game.h"
+#include "table/scene/game.h"
 
 namespace sol {
 
