@@ -26,13 +26,13 @@ float sizingRatioFor(float r) {
     return 1.0f;
 }
 
-void fillScreenFields(Md& m, float actualContentWidth, float actualContentHeight, float statusBarHeight) {
+void fillScreenFields(Md& m, float windowWidth, float windowHeight, float statusBarHeight) {
     m.cw = config::contentWidth;
     m.ch = config::contentHeight;
     m.cwc = m.cw * 0.5f;
     m.chc = m.ch * 0.5f;
-    m.acw = actualContentWidth;
-    m.ach = actualContentHeight;
+    m.acw = windowWidth;
+    m.ach = windowHeight;
     m.statusBarHeight = statusBarHeight;
     m.bleedHeight = m.ach - m.ch;
     m.bleedHeightHalf = m.bleedHeight * 0.5f;

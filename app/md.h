@@ -46,7 +46,7 @@ Md& md();
 void resetMd();
 
 // The screen fields of md (cw … widthToHeightRatio, then sizingRatio) from letterbox metrics.
-void fillScreenFields(Md& m, float actualContentWidth, float actualContentHeight, float statusBarHeight);
+void fillScreenFields(Md& m, float windowWidth, float windowHeight, float statusBarHeight);
 float sizingRatioFor(float widthToHeightRatio);
 
 }  // namespace sol

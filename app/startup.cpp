@@ -85,9 +85,9 @@ bool onUnhandledError(const std::string& message) {
 
 void makeBackground(eng::Engine& e) {
     Md& m = md();
-    m.background = eng::newRect(&e.backgroundLayer(), m.cwc, m.chc, m.acw, m.ach);
+    m.background = eng::addRect(&e.backgroundLayer(), m.cwc, m.chc, m.acw, m.ach);
     m.background->name = "background";
-    m.background->toBack();
+    m.background->sendToBack();
     theme::setTheme(m.background, "bg");
     m.background->alpha = 0;  // the splash screen makes it visible when it has gone
 }
@@ -114,7 +114,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     e.random().seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(wallSeconds)));
 
     const eng::ScreenMetrics& screen = e.screen();
-    fillScreenFields(m, screen.actualContentWidth, screen.actualContentHeight, services.statusBarHeight());
+    fillScreenFields(m, screen.windowSize.width, screen.windowSize.height, services.statusBarHeight());
     m.deviceEnvironment = services.environment();
 
     m.font = "Figtree-Bold.ttf";
@@ -148,10 +148,10 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     if (opts.gotoSplash) {
         const std::string first = opts.firstScene.empty() ? "splashscreen" : opts.firstScene;
         if (e.scenes().isRegistered(first)) {
-            e.scenes().gotoScene(first, 200);
+            e.scenes().changeScene(first, 200);
         } else {
             eng::log::line("Unknown first scene \"" + first + "\"; opening the splash screen");
-            e.scenes().gotoScene("splashscreen", 200);
+            e.scenes().changeScene("splashscreen", 200);
         }
     }
 

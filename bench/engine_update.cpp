@@ -10,10 +10,10 @@ namespace {
 void BM_EngineFrame(benchmark::State& state) {
     eng::log::setQuiet(true);
     eng::Engine e;
-    eng::GroupPtr table = eng::newGroup(&e.sceneLayer());
+    eng::GroupPtr table = eng::addGroup(&e.sceneLayer());
     const int objects = static_cast<int>(state.range(0));
     for (int i = 0; i < objects; ++i) {
-        eng::ObjPtr card = eng::newImageRect(table.get(), "assets/card.png", 40, 56);
+        eng::ObjPtr card = eng::addImage(table.get(), "assets/card.png", 40, 56);
         card->x = static_cast<float>(i % 7) * 45;
         card->y = static_cast<float>(i / 7) * 10;
         eng::TweenParams p;
@@ -22,11 +22,11 @@ void BM_EngineFrame(benchmark::State& state) {
         p.easing = eng::Easing::OutQuad;
         p.tag = "game";
         p.iterations = 0;  // endless, so every frame measures the same work
-        e.tweens().to(card, p);
+        e.tweens().animate(card, p);
     }
     int ticks = 0;
     for (int i = 0; i < 5; ++i)
-        e.timers().performWithDelay(100 + i * 150, [&](const eng::TimerEvent&) { ++ticks; }, 0, "game");
+        e.timers().after(100 + i * 150, [&](const eng::TimerEvent&) { ++ticks; }, 0, "game");
     for (auto _ : state) {
         e.advance(1000.0 / 60);
         benchmark::DoNotOptimize(ticks);

@@ -17,10 +17,10 @@ constexpr int kW = 1080, kH = 1920;
 
 void buildTable(eng::Engine& e) {
     e.files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-    auto bg = eng::newRect(&e.backgroundLayer(), 160, 240, e.screen().actualContentWidth, e.screen().actualContentHeight);
+    auto bg = eng::addRect(&e.backgroundLayer(), 160, 240, e.screen().windowSize.width, e.screen().windowSize.height);
     bg->fill = {0.1f, 0.3f, 0.2f, 1};
     for (int i = 0; i < 250; ++i) {
-        auto card = eng::newImageRect(&e.sceneLayer(), "assets/card.png", 41, 57);
+        auto card = eng::addImage(&e.sceneLayer(), "assets/card.png", 41, 57);
         card->x = 25 + (i % 7) * 45.0f;
         card->y = 30 + (i / 7) * 12.0f;
         card->fill = {0.95f, 0.9f - (i % 3) * 0.1f, 0.85f, 1};
@@ -33,7 +33,7 @@ void buildTable(eng::Engine& e) {
         t.y = 20 + (i / 3) * 45.0f;
         t.font = "Figtree-Bold.ttf";
         t.fontSize = 14;
-        eng::newText(&e.sceneLayer(), t)->fill = {1, 1, 1, 1};
+        eng::addText(&e.sceneLayer(), t)->fill = {1, 1, 1, 1};
     }
 }
 

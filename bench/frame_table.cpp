@@ -41,7 +41,7 @@ public:
         if (measurer) measurer->installTextMeasurer();
         sol::startApp(e, sol::StartOptions{.gotoSplash = false, .firstScene = ""});
         sol::md().background->alpha = 1;
-        e.scenes().gotoScene("game", 0);
+        e.scenes().changeScene("game", 0);
         e.advance(1000);
         g = dynamic_cast<sol::Game*>(e.scenes().current());
         if (!g) return;

@@ -141,7 +141,7 @@ TextSize measureText(const DisplayObject& text) {
     return estimate(text);
 }
 
-void DisplayObject::removeSelf() {
+void DisplayObject::remove() {
     if (removed_) return;
     ObjPtr keep = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->detach(this);
@@ -161,14 +161,14 @@ void Group::markRemoved() {
     for (const ObjPtr& c : kids) c->markRemoved();
 }
 
-void DisplayObject::toFront() {
+void DisplayObject::bringToFront() {
     if (!parent_) return;
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& p) { return p.get() == this; });
     if (it != v.end()) std::rotate(it, it + 1, v.end());
 }
 
-void DisplayObject::toBack() {
+void DisplayObject::sendToBack() {
     if (!parent_) return;
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& p) { return p.get() == this; });
@@ -289,33 +289,33 @@ ObjPtr make(Group* parent, ObjKind kind, float x, float y, float w, float h) {
 
 }  // namespace
 
-GroupPtr newGroup(Group* parent) {
+GroupPtr addGroup(Group* parent) {
     auto g = std::make_shared<Group>();
     if (parent) parent->insert(g);
     return g;
 }
 
-ObjPtr newImageRect(Group* parent, const std::string& imagePath, float width, float height) {
+ObjPtr addImage(Group* parent, const std::string& imagePath, float width, float height) {
     ObjPtr o = make(parent, ObjKind::Image, 0, 0, width, height);
     o->imagePath = imagePath;
     return o;
 }
 
-ObjPtr newRect(Group* parent, float x, float y, float width, float height) {
+ObjPtr addRect(Group* parent, float x, float y, float width, float height) {
     return make(parent, ObjKind::Rect, x, y, width, height);
 }
 
-ObjPtr newRoundedRect(Group* parent, float x, float y, float width, float height, float cornerRadius) {
+ObjPtr addRoundedRect(Group* parent, float x, float y, float width, float height, float cornerRadius) {
     ObjPtr o = make(parent, ObjKind::RoundedRect, x, y, width, height);
     o->cornerRadius = cornerRadius;
     return o;
 }
 
-ObjPtr newCircle(Group* parent, float x, float y, float radius) {
+ObjPtr addCircle(Group* parent, float x, float y, float radius) {
     return make(parent, ObjKind::Circle, x, y, radius * 2, radius * 2);
 }
 
-ObjPtr newLine(Group* parent, float x1, float y1, float x2, float y2) {
+ObjPtr addLine(Group* parent, float x1, float y1, float x2, float y2) {
     ObjPtr o = make(parent, ObjKind::Line, x1, y1, 0, 0);
     o->x2 = x2 - x1;
     o->y2 = y2 - y1;
@@ -323,7 +323,7 @@ ObjPtr newLine(Group* parent, float x1, float y1, float x2, float y2) {
     return o;
 }
 
-ObjPtr newText(Group* parent, const TextOptions& opts) {
+ObjPtr addText(Group* parent, const TextOptions& opts) {
     ObjPtr o = make(parent, ObjKind::Text, opts.x, opts.y, 0, 0);
     o->text = opts.text;
     o->font = opts.font;

@@ -6,7 +6,7 @@
 // Contents
 //   DisplayObject  common properties, removal, z-order, bounds, touch listeners
 //   Group          children in drawing order (first = back)
-//   factories      newGroup, newImageRect, newRect, newRoundedRect, newCircle, newLine, newText
+//   factories      addGroup, addImage, addRect, addRoundedRect, addCircle, addLine, addText
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -83,9 +83,9 @@ public:
     Group* parent() const { return parent_; }
     bool isRemoved() const { return removed_; }
     // Detaches the object (and its children) for good. Safe to call twice.
-    void removeSelf();
-    void toFront();  // last in its group
-    void toBack();   // first in its group
+    void remove();
+    void bringToFront();  // last in its group
+    void sendToBack();   // first in its group
 
     // Axis-aligned bounds in content coordinates, through every parent's transform.
     Bounds contentBounds() const;
@@ -103,9 +103,7 @@ public:
     // Calls the listeners in order of addition until one consumes; used by the dispatcher.
     bool deliverTouch(const TouchEvent& e);
 
-    // Bumped by the engine whenever the renderer must redraw (see Engine::markDirty).
-    std::uint64_t textVersion = 0;  // the renderer re-rasterises a text when this changes
-    void setText(const std::string& t) { if (t != text) { text = t; ++textVersion; } }
+    void setText(const std::string& t) { text = t; }
 
 protected:
     friend class Group;
@@ -144,12 +142,12 @@ private:
 };
 
 // Factories: each creates the object, inserts it on top of `parent` (when given) and returns it.
-GroupPtr newGroup(Group* parent);
-ObjPtr newImageRect(Group* parent, const std::string& imagePath, float width, float height);
-ObjPtr newRect(Group* parent, float x, float y, float width, float height);
-ObjPtr newRoundedRect(Group* parent, float x, float y, float width, float height, float cornerRadius);
-ObjPtr newCircle(Group* parent, float x, float y, float radius);
-ObjPtr newLine(Group* parent, float x1, float y1, float x2, float y2);
+GroupPtr addGroup(Group* parent);
+ObjPtr addImage(Group* parent, const std::string& imagePath, float width, float height);
+ObjPtr addRect(Group* parent, float x, float y, float width, float height);
+ObjPtr addRoundedRect(Group* parent, float x, float y, float width, float height, float cornerRadius);
+ObjPtr addCircle(Group* parent, float x, float y, float radius);
+ObjPtr addLine(Group* parent, float x1, float y1, float x2, float y2);
 struct TextOptions {
     std::string text;
     float x = 0, y = 0;
@@ -158,7 +156,7 @@ struct TextOptions {
     float fontSize = 12;
     TextAlign align = TextAlign::Center;
 };
-ObjPtr newText(Group* parent, const TextOptions& opts);
+ObjPtr addText(Group* parent, const TextOptions& opts);
 
 // Text measurement: the platform installs a real measurer (SDL_ttf); headless runs use an
 // estimate (0.55 × size per character, 1.2 × size per line) so that bounds stay meaningful.

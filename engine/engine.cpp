@@ -116,9 +116,9 @@ Engine::Engine()
       services_(std::make_unique<Services>()),
       input_(std::make_unique<Input>()) {
     stage_->name = "stage";
-    background_ = newGroup(stage_.get());
+    background_ = addGroup(stage_.get());
     background_->name = "backgroundLayer";
-    sceneLayer_ = newGroup(stage_.get());
+    sceneLayer_ = addGroup(stage_.get());
     sceneLayer_->name = "sceneLayer";
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
     tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
@@ -257,7 +257,7 @@ void Engine::dispatchSystem(SystemEvent e) {
     });
 }
 
-void Engine::setFocus(DisplayObject* obj, int touchId) {
+void Engine::captureTouch(DisplayObject* obj, int touchId) {
     if (!obj || obj->isRemoved()) {
         input_->focus.erase(touchId);
         return;

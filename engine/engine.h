@@ -96,7 +96,7 @@ public:
     void queueSystem(SystemEvent e);
     // Routes every later event of touch `touchId` to obj (nullptr releases the focus). The focus
     // ends by itself after that touch's Ended or Cancelled event, or when obj is removed.
-    void setFocus(DisplayObject* obj, int touchId = 0);
+    void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
 
     ListenerId addKeyListener(KeyListener fn);

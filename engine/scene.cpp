@@ -81,7 +81,7 @@ std::unique_ptr<Scene> SceneManager::make(const std::string& name) {
         return nullptr;
     }
     s->name_ = name;
-    s->view_ = newGroup(&impl_->layer);
+    s->view_ = addGroup(&impl_->layer);
     s->view_->name = name;
     s->view_->alpha = 0;
     Scene* raw = s.get();
@@ -89,10 +89,10 @@ std::unique_ptr<Scene> SceneManager::make(const std::string& name) {
     return s;
 }
 
-void SceneManager::gotoScene(const std::string& name, float fadeMs) {
+void SceneManager::changeScene(const std::string& name, float fadeMs) {
     Impl& m = *impl_;
     if (!isRegistered(name)) {
-        log::line("scene: gotoScene of an unknown scene \"" + name + "\" ignored");
+        log::line("scene: changeScene of an unknown scene \"" + name + "\" ignored");
         return;
     }
     fadeMs = saneFade(fadeMs);
@@ -112,7 +112,7 @@ void SceneManager::gotoScene(const std::string& name, float fadeMs) {
     }
     to->view_->isVisible = true;
     to->view_->alpha = 0;
-    to->view_->toFront();
+    to->view_->bringToFront();
 
     std::string from = m.current;
     m.current = name;
@@ -140,17 +140,17 @@ void SceneManager::finishGoto() {
         Impl::call([b] { b->show(Phase::Did); });
 }
 
-void SceneManager::showOverlay(const std::string& name, float fadeMs, bool modal) {
+void SceneManager::openOverlay(const std::string& name, float fadeMs, bool modal) {
     Impl& m = *impl_;
     if (!isRegistered(name)) {
-        log::line("scene: showOverlay of an unknown scene \"" + name + "\" ignored");
+        log::line("scene: openOverlay of an unknown scene \"" + name + "\" ignored");
         return;
     }
     fadeMs = saneFade(fadeMs);
     if (m.ov.scene) closeOverlayNow();
     auto made = make(name);
     if (!made) return;
-    made->view_->toFront();
+    made->view_->bringToFront();
     Scene* o = made.get();
     m.ov.scene = std::move(made);
     m.ov.modal = modal;
@@ -170,7 +170,7 @@ void SceneManager::finishShowOverlay() {
     Impl::call([o] { o->show(Phase::Did); });
 }
 
-void SceneManager::hideOverlay(float fadeMs) {
+void SceneManager::closeOverlay(float fadeMs) {
     Impl& m = *impl_;
     if (!m.ov.scene || m.ov.state == Impl::OvState::Out) return;
     fadeMs = saneFade(fadeMs);
@@ -205,13 +205,13 @@ void SceneManager::finishHideOverlay() {
     Scene* raw = o.get();
     Impl::call([raw] { raw->hide(Phase::Did); });
     Impl::call([raw] { raw->destroy(); });
-    o->view_->removeSelf();
+    o->view_->remove();
 }
 
 void SceneManager::closeOverlayNow() {
     Impl& m = *impl_;
     if (!m.ov.scene) return;
-    if (m.ov.state != Impl::OvState::Out) hideOverlay(0);
+    if (m.ov.state != Impl::OvState::Out) closeOverlay(0);
     else finishHideOverlay();
 }
 
@@ -231,7 +231,7 @@ void SceneManager::removeScene(const std::string& name) {
     m.scenes.erase(it);
     Scene* raw = s.get();
     Impl::call([raw] { raw->destroy(); });
-    s->view_->removeSelf();
+    s->view_->remove();
 }
 
 std::string SceneManager::currentName() const { return impl_->current; }

@@ -3,21 +3,21 @@
 // app's tweens never stops a scene transition.
 //
 // Event order
-//   gotoScene(B) from A:  B.create (if B is not created) · A.hide(Will) · B.show(Will) ·
+//   changeScene(B) from A:  B.create (if B is not created) · A.hide(Will) · B.show(Will) ·
 //                         A fades out over t/2, then B fades in over t/2 ·
 //                         A.hide(Did) · B.show(Did)
-//   showOverlay(O):       O.create · O.show(Will) · fade in over t · O.show(Did)
-//   hideOverlay():        O.hide(Will) · fade out over t · O.hide(Did) · O.destroy (removed)
+//   openOverlay(O):       O.create · O.show(Will) · fade in over t · O.show(Did)
+//   closeOverlay():        O.hide(Will) · fade out over t · O.hide(Did) · O.destroy (removed)
 //   removeScene(A):       A.destroy, its view removed (a hidden scene only)
-// While a gotoScene transition runs, touches are swallowed (a finger that holds the focus
+// While a changeScene transition runs, touches are swallowed (a finger that holds the focus
 // still reaches its object, so a drag can end). A modal overlay receives every touch; nothing
 // beneath it does.
 //
-// Calls that overlap: a gotoScene during another finishes the running one at once (its Did
-// events first); gotoScene or showOverlay while an overlay shows closes that overlay at once
-// (hide Will, hide Did, destroy); hideOverlay while the overlay still fades in delivers its
-// show(Did) first and fades out from where it stood; a second hideOverlay is ignored; a
-// gotoScene of the current scene is logged and ignored. A Did callback may start the next
+// Calls that overlap: a changeScene during another finishes the running one at once (its Did
+// events first); changeScene or openOverlay while an overlay shows closes that overlay at once
+// (hide Will, hide Did, destroy); closeOverlay while the overlay still fades in delivers its
+// show(Did) first and fades out from where it stood; a second closeOverlay is ignored; a
+// changeScene of the current scene is logged and ignored. A Did callback may start the next
 // transition or overlay: the manager's state is settled before it is called.
 #pragma once
 #include <functional>
@@ -63,9 +63,9 @@ public:
 
     void registerScene(const std::string& name, Factory f);
     bool isRegistered(const std::string& name) const;
-    void gotoScene(const std::string& name, float fadeMs = 200);
-    void showOverlay(const std::string& name, float fadeMs = 200, bool modal = true);
-    void hideOverlay(float fadeMs = 200);
+    void changeScene(const std::string& name, float fadeMs = 200);
+    void openOverlay(const std::string& name, float fadeMs = 200, bool modal = true);
+    void closeOverlay(float fadeMs = 200);
     void removeScene(const std::string& name);  // no-op for the current scene or an unknown name
 
     std::string currentName() const;   // "" when none

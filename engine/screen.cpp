@@ -35,14 +35,13 @@ ScreenMetrics letterbox(int pixelWidth, int pixelHeight, float contentWidth, flo
     }
     m.pixelWidth = pixelWidth;
     m.pixelHeight = pixelHeight;
-    m.contentWidth = contentWidth;
-    m.contentHeight = contentHeight;
+    m.contentSize = {contentWidth, contentHeight};
     float sx = pixelWidth / contentWidth, sy = pixelHeight / contentHeight;
     m.scale = sx < sy ? sx : sy;
     m.originX = (pixelWidth - contentWidth * m.scale) * 0.5f;
     m.originY = (pixelHeight - contentHeight * m.scale) * 0.5f;
-    m.actualContentWidth = pixelWidth / m.scale;
-    m.actualContentHeight = pixelHeight / m.scale;
+    m.windowSize.width = pixelWidth / m.scale;
+    m.windowSize.height = pixelHeight / m.scale;
     return m;
 }
 

@@ -4,13 +4,16 @@
 
 namespace eng {
 
+struct Size {
+    float width = 0, height = 0;
+};
+
 struct ScreenMetrics {
     int pixelWidth = 320, pixelHeight = 480;  // the window in device pixels
-    float contentWidth = 320, contentHeight = 480;
+    Size contentSize{320, 480};
     float scale = 1;                  // device pixels per content unit
     float originX = 0, originY = 0;   // device pixel position of content (0, 0)
-    float actualContentWidth = 320;   // the whole window in content units (acw)
-    float actualContentHeight = 480;  // (ach)
+    Size windowSize{320, 480};        // the whole window in content units (acw, ach)
 
     void screenToContent(float px, float py, float& cx, float& cy) const;
     void contentToScreen(float cx, float cy, float& px, float& py) const;

@@ -16,7 +16,7 @@ std::shared_ptr<ScrollView> newScrollView(Group* parent, float x, float y, float
     auto v = std::make_shared<ScrollView>(width, height);
     v->x = x;
     v->y = y;
-    v->content_ = newGroup(v.get());
+    v->content_ = addGroup(v.get());
     v->content_->name = "scrollContent";
     v->place();
     ScrollView* raw = v.get();
@@ -50,7 +50,7 @@ void ScrollView::place() {
 
 void ScrollView::takeFocus(const TouchEvent& e) {
     if (isRemoved() || !hasEngine()) return;
-    engine().setFocus(this, e.id);
+    engine().captureTouch(this, e.id);
     grabY_ = e.y;
     grabScroll_ = scrollY_;
 }

@@ -27,7 +27,7 @@ struct Timers::Timer {
 Timers::Timers() = default;
 Timers::~Timers() = default;
 
-TimerId Timers::performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+TimerId Timers::after(double delayMs, std::function<void(const TimerEvent&)> fn,
                                  int iterations, std::string tag) {
     if (!fn) return 0;
     if (!std::isfinite(delayMs) || delayMs < 0) {

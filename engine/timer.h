@@ -25,7 +25,7 @@ public:
     Timers& operator=(const Timers&) = delete;
 
     // iterations: 1 = one-shot; 0 or negative = endless.
-    TimerId performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+    TimerId after(double delayMs, std::function<void(const TimerEvent&)> fn,
                              int iterations = 1, std::string tag = {});
     void pause(TimerId id);
     void resume(TimerId id);

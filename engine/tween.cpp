@@ -13,29 +13,9 @@ namespace eng {
 
 float ease(Easing e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    const float pi = static_cast<float>(M_PI);
     switch (e) {
         case Easing::Linear: return t;
-        case Easing::InQuad: return t * t;
         case Easing::OutQuad: return t * (2 - t);
-        case Easing::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Easing::InCubic: return t * t * t;
-        case Easing::OutCubic: { float u = t - 1; return u * u * u + 1; }
-        case Easing::InOutCubic:
-            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-        case Easing::InSine: return 1 - std::cos(t * pi / 2);
-        case Easing::OutSine: return std::sin(t * pi / 2);
-        case Easing::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-        case Easing::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case Easing::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-        case Easing::InOutExpo:
-            if (t == 0 || t == 1) return t;
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Easing::OutBack: {
-            const float s = 1.70158f;
-            float u = t - 1;
-            return u * u * ((s + 1) * u + s) + 1;
-        }
     }
     return t;
 }
@@ -113,7 +93,7 @@ TweenId Tweens::add(std::unique_ptr<Tween> t) {
     return id;
 }
 
-TweenId Tweens::to(const ObjPtr& obj, TweenParams p) {
+TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
     if (!obj || obj->isRemoved()) {
         log::line("tween: no object, or a removed one; nothing to animate");
         return 0;

@@ -13,14 +13,8 @@
 
 namespace eng {
 
-enum class Easing {
-    Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    OutBack,
-};
+// The game's two: linear (colour fades) and quadratic ease-out (the table's motion).
+enum class Easing { Linear, OutQuad };
 float ease(Easing e, float t);  // t in 0..1
 
 enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
@@ -39,7 +33,7 @@ struct TweenParams {
 
 class Tweens {
 public:
-    TweenId to(const ObjPtr& obj, TweenParams p);
+    TweenId animate(const ObjPtr& obj, TweenParams p);
     // A progress value from 0 to 1 (colour fades). With an object, it ends quietly when the
     // object is removed; with nullptr it is bound to nothing.
     TweenId progress(const ObjPtr& obj, float timeMs, float delayMs, Easing easing,

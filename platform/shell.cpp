@@ -271,7 +271,7 @@ void Shell::startGame() {
         return;
     }
     registerEngineTestScene(*engine_);
-    engine_->scenes().gotoScene("enginetest", 0);
+    engine_->scenes().changeScene("enginetest", 0);
 }
 
 void Shell::apply(const InputAction& a) {

@@ -18,11 +18,11 @@ public:
         eng::Group& v = view();
         const auto& sm = e_.screen();
         // The background covers the bleed bands too.
-        auto bg = eng::newRect(&v, 160, 240, sm.actualContentWidth, sm.actualContentHeight);
+        auto bg = eng::addRect(&v, 160, 240, sm.windowSize.width, sm.windowSize.height);
         bg->fill = rgb(0.05f, 0.32f, 0.18f);
         bg->name = "background";
 
-        auto panel = eng::newRoundedRect(&v, 160, 120, 280, 140, 16);
+        auto panel = eng::addRoundedRect(&v, 160, 120, 280, 140, 16);
         panel->fill = rgb(0.1f, 0.1f, 0.12f);
         panel->stroke = rgb(0.95f, 0.8f, 0.2f);
         panel->strokeWidth = 3;
@@ -35,7 +35,7 @@ public:
         title.y = 80;
         title.font = "Figtree-Bold.ttf";
         title.fontSize = 22;
-        eng::newText(&v, title)->name = "title";
+        eng::addText(&v, title)->name = "title";
 
         eng::TextOptions body;
         body.text = "Tap the circle. Keys: t toggles the panel, s saves a screenshot, Escape leaves.";
@@ -44,22 +44,22 @@ public:
         body.width = 250;
         body.font = "Figtree-Medium.ttf";
         body.fontSize = 14;
-        auto bodyText = eng::newText(&v, body);
+        auto bodyText = eng::addText(&v, body);
         bodyText->fill = rgb(0.85f, 0.85f, 0.85f);
 
         for (int i = 0; i < 4; ++i) {
-            auto card = eng::newImageRect(&v, "quorvel.png", 60, 84);
+            auto card = eng::addImage(&v, "quorvel.png", 60, 84);
             card->x = 70 + 60.0f * i;
             card->y = 290;
             card->rotation = -12.0f + 8.0f * i;
             card->fill = i % 2 ? rgb(1, 0.6f, 0.6f) : rgb(1, 1, 1);
         }
 
-        auto line = eng::newLine(&v, 20, 230, 300, 230);
+        auto line = eng::addLine(&v, 20, 230, 300, 230);
         line->stroke = rgb(1, 1, 1);
         line->strokeWidth = 2;
 
-        circle_ = eng::newCircle(&v, 160, 400, 40);
+        circle_ = eng::addCircle(&v, 160, 400, 40);
         circle_->fill = rgb(0.9f, 0.3f, 0.2f);
         circle_->name = "circle";
         circle_->addTouchListener([this](const eng::TouchEvent& ev) {
@@ -74,9 +74,9 @@ public:
                 eng::TweenParams down;
                 down.to = {{eng::Prop::XScale, 1.0f}, {eng::Prop::YScale, 1.0f}};
                 down.timeMs = 120;
-                e_.tweens().to(circle_, down);
+                e_.tweens().animate(circle_, down);
             };
-            e_.tweens().to(circle_, up);
+            e_.tweens().animate(circle_, up);
             return true;
         });
 
@@ -86,7 +86,7 @@ public:
         count.y = 460;
         count.font = "Figtree-Medium.ttf";
         count.fontSize = 18;
-        counter_ = eng::newText(&v, count);
+        counter_ = eng::addText(&v, count);
         counter_->name = "counter";
 
         keyListener_ = e_.addKeyListener([this](const eng::KeyEvent& k) {

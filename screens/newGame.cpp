@@ -22,8 +22,8 @@ void NewGame::create() {
     const float buttonWidth = panelWidth * 0.7f;
     const float buttonHeight = 40 * s;
 
-    group = eng::newGroup(&view());
-    panel = eng::newRoundedRect(group.get(), m.cwc, m.chc, panelWidth, panelHeight, 12 * s);
+    group = eng::addGroup(&view());
+    panel = eng::addRoundedRect(group.get(), m.cwc, m.chc, panelWidth, panelHeight, 12 * s);
     panel->strokeWidth = 2;
     panel->name = "newGamePanel";
 
@@ -35,7 +35,7 @@ void NewGame::create() {
     msg.font = m.font2;
     msg.fontSize = 14 * s;
     msg.align = eng::TextAlign::Center;
-    message = eng::newText(group.get(), msg);
+    message = eng::addText(group.get(), msg);
     message->name = "newGameMessage";
 
     struct Choice {
@@ -50,11 +50,11 @@ void NewGame::create() {
         DialogButton& b = buttons[i];
         b = DialogButton{};
         b.action = choices[i].action;
-        b.stroke = eng::newImageRect(group.get(), "assets/buttonStroke.png", buttonWidth, buttonHeight);
+        b.stroke = eng::addImage(group.get(), "assets/buttonStroke.png", buttonWidth, buttonHeight);
         b.stroke->x = m.cwc;
         b.stroke->y = choices[i].y;
         b.stroke->name = choices[i].name;
-        b.backdrop = eng::newImageRect(group.get(), "assets/button.png", buttonWidth, buttonHeight);
+        b.backdrop = eng::addImage(group.get(), "assets/button.png", buttonWidth, buttonHeight);
         b.backdrop->x = m.cwc;
         b.backdrop->y = choices[i].y;
         b.backdrop->alpha = 0;
@@ -64,7 +64,7 @@ void NewGame::create() {
         t.y = choices[i].y;
         t.font = m.font2;
         t.fontSize = 14 * s;
-        b.label = eng::newText(group.get(), t);
+        b.label = eng::addText(group.get(), t);
     }
 }
 
@@ -105,7 +105,7 @@ void NewGame::hide(eng::Phase phase) {
 }
 
 void NewGame::destroy() {
-    if (group) group->removeSelf();
+    if (group) group->remove();
     group.reset();
 }
 
@@ -114,7 +114,7 @@ void NewGame::onBackButtonEvent() { close(100); }
 void NewGame::close(float fadeMs) {
     if (closing) return;
     closing = true;
-    eng::engine().scenes().hideOverlay(fadeMs);
+    eng::engine().scenes().closeOverlay(fadeMs);
 }
 
 bool NewGame::onButtonTouch(DialogButton& b, const eng::TouchEvent& e) {
@@ -123,12 +123,12 @@ bool NewGame::onButtonTouch(DialogButton& b, const eng::TouchEvent& e) {
         eng::TweenParams p;  // the tween service's default duration
         p.to = {{eng::Prop::Alpha, alpha}};
         p.tag = "game";
-        eng.tweens().to(b.backdrop, std::move(p));
+        eng.tweens().animate(b.backdrop, std::move(p));
     };
     switch (e.phase) {
     case eng::TouchPhase::Began:
         b.pressed = true;
-        eng.setFocus(b.stroke.get(), e.id);
+        eng.captureTouch(b.stroke.get(), e.id);
         theme::setTheme(b.stroke, "uiContrast");
         theme::setTheme(b.label, "uiContrast");
         fadeBackdrop(1);
@@ -139,7 +139,7 @@ bool NewGame::onButtonTouch(DialogButton& b, const eng::TouchEvent& e) {
     case eng::TouchPhase::Cancelled: {
         const bool wasPressed = b.pressed;
         b.pressed = false;
-        eng.setFocus(nullptr, e.id);
+        eng.captureTouch(nullptr, e.id);
         theme::setTheme(b.stroke, "ui");
         theme::setTheme(b.label, "ui");
         fadeBackdrop(0);

@@ -16,11 +16,11 @@ void Splashscreen::create() {
     Md& m = md();
     m.splashscreen = viewPtr();
 
-    auto bg = eng::newRect(&view(), m.cwc, m.chc, m.acw, m.ach);
+    auto bg = eng::addRect(&view(), m.cwc, m.chc, m.acw, m.ach);
     bg->name = "splashBackground";
     bg->fill = eng::parseColor(m.splashScreenBGColor).value_or(eng::Color{0.1f, 0.1f, 0.125f, 1});
 
-    auto logo = eng::newImageRect(&view(), "quorvel.png", m.cw, m.cw / 3.46f);
+    auto logo = eng::addImage(&view(), "quorvel.png", m.cw, m.cw / 3.46f);
     logo->name = "splashLogo";
     logo->x = m.cwc;
     logo->y = m.chc;
@@ -35,8 +35,8 @@ void Splashscreen::show(eng::Phase phase) {
     eng::TweenParams p;
     p.to = {{eng::Prop::Alpha, 1}};
     p.timeMs = 100;
-    p.onComplete = [] { eng::engine().scenes().gotoScene("game", 200); };
-    eng::engine().tweens().to(logo, std::move(p));
+    p.onComplete = [] { eng::engine().scenes().changeScene("game", 200); };
+    eng::engine().tweens().animate(logo, std::move(p));
 }
 
 void Splashscreen::hide(eng::Phase phase) {
@@ -49,7 +49,7 @@ void Splashscreen::hide(eng::Phase phase) {
 
 void Splashscreen::destroy() {
     for (const char* name : {"splashLogo", "splashBackground"})
-        if (auto o = view().findByName(name)) o->removeSelf();
+        if (auto o = view().findByName(name)) o->remove();
     md().splashscreen.reset();
 }
 

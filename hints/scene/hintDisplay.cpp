@@ -70,7 +70,7 @@ void Game::showHint() {
 
     auto& e = eng::engine();
     if (highlightPulseTimer) e.timers().cancel(highlightPulseTimer);
-    highlightPulseTimer = e.timers().performWithDelay(
+    highlightPulseTimer = e.timers().after(
         800,
         [this](const eng::TimerEvent&) {
             auto& tw = eng::engine().tweens();
@@ -84,7 +84,7 @@ void Game::showHint() {
                 p.easing = eng::Easing::OutQuad;
                 p.tag = kTag;
                 p.iterations = 0;
-                tw.to(o, std::move(p));
+                tw.animate(o, std::move(p));
             }
         },
         0, kTag);
@@ -92,7 +92,7 @@ void Game::showHint() {
 
 void Game::highlightObject(const eng::ObjPtr& target, int n) {
     if (!target || !tableGroup) return;
-    auto mark = eng::newImageRect(tableGroup.get(), "assets/card_highlight" + std::to_string(n) + ".png",
+    auto mark = eng::addImage(tableGroup.get(), "assets/card_highlight" + std::to_string(n) + ".png",
                                   target->width, target->height);
     mark->x = target->x;
     mark->y = target->y;
@@ -106,7 +106,7 @@ void Game::removeHighlightedObjects() {
         eng::engine().timers().cancel(highlightPulseTimer);
         highlightPulseTimer = 0;
     }
-    for (const eng::ObjPtr& o : highlightedObjects) o->removeSelf();
+    for (const eng::ObjPtr& o : highlightedObjects) o->remove();
     highlightedObjects.clear();
 }
 
@@ -118,14 +118,13 @@ void Game::animateText(const std::string& text, float x, float y, float duration
     messageText->alpha = 0;
     messageText->setText(text);
     messageText->fontSize = size * md().sizingRatio;
-    ++messageText->textVersion;
 
     // Only the message's own fades are stopped; a theme's colour fade on it runs on.
     if (messageFade) e.tweens().cancel(messageFade);
     messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 1.f}}, 0.2f * durationMs);
 
     if (messageTimer) e.timers().cancel(messageTimer);
-    messageTimer = e.timers().performWithDelay(
+    messageTimer = e.timers().after(
         durationMs,
         [this, durationMs](const eng::TimerEvent&) {
             messageTimer = 0;

@@ -148,12 +148,12 @@ void Simulation::create() {
     o.y = m.chc - 40;
     o.fontSize = 18 * m.sizingRatio;
     o.text = variant_ == 2 ? "Deal simulator: catalogue, Vegas" : "Deal simulator: random, standard";
-    eng::newText(&view(), o)->name = "simulationTitle";
+    eng::addText(&view(), o)->name = "simulationTitle";
     o.y = m.chc;
     o.font = m.font2;
     o.fontSize = 14 * m.sizingRatio;
     o.text = "";
-    impl_->counterText = eng::newText(&view(), o);
+    impl_->counterText = eng::addText(&view(), o);
     impl_->counterText->name = "simulationCounter";
 
     auto deck = cards::create(eng::engine().files());
@@ -179,7 +179,7 @@ void Simulation::show(eng::Phase phase) {
     }
     Impl* impl = impl_;
     impl_->autoPlayTimer =
-        eng::engine().timers().performWithDelay(1, [impl](const eng::TimerEvent&) { impl->step(); }, 0, kTag);
+        eng::engine().timers().after(1, [impl](const eng::TimerEvent&) { impl->step(); }, 0, kTag);
     impl_->updateCounter();
 }
 

@@ -54,7 +54,7 @@ void Game::updateStockPileIcon() {
 void Game::startGameTimer() {
     auto& timers = eng::engine().timers();
     if (gameTimer) timers.cancel(gameTimer);
-    gameTimer = timers.performWithDelay(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kTag);
+    gameTimer = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kTag);
 }
 
 void Game::onGameTimerTick() {
@@ -66,7 +66,7 @@ void Game::undoRedoPressed(const std::string& action) {
     auto& timers = eng::engine().timers();
     if (undoRedoTimer) timers.cancel(undoRedoTimer);
     undoRedoCount = 0;
-    undoRedoTimer = timers.performWithDelay(
+    undoRedoTimer = timers.after(
         200,
         [this, action](const eng::TimerEvent&) {
             if (action == "undo") {
@@ -113,7 +113,7 @@ void Game::autoCompleteGame() {
     const int n = static_cast<int>(moves.size());
     for (int i = 1; i <= n; ++i) {
         const AutoMove m = moves[static_cast<std::size_t>(i - 1)];
-        e.timers().performWithDelay(
+        e.timers().after(
             i * 100.0,
             [this, m](const eng::TimerEvent&) {
                 applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
@@ -121,7 +121,7 @@ void Game::autoCompleteGame() {
             1, kTag);
     }
     // Created after the steps, so at the same due time it fires after the last one.
-    e.timers().performWithDelay(
+    e.timers().after(
         n * 100.0,
         [this](const eng::TimerEvent&) {
             auto& tw = eng::engine().tweens();

@@ -101,7 +101,7 @@ void Game::showNewGameOverlay() {
     e.tweens().pauseTag(kTag);
     e.timers().pauseTag(kTag);
     saveGameState();
-    e.scenes().showOverlay("newGame", 200, true);
+    e.scenes().openOverlay("newGame", 200, true);
 }
 
 void Game::launchNewGame() {
@@ -118,7 +118,7 @@ void Game::launchNewGame() {
     createDeckImages();
     distribute();
     applyTheme();
-    e.timers().performWithDelay(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
+    e.timers().after(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
     updateUndRedo();
     updateTexts();
     autoCompleteButton.moves.clear();

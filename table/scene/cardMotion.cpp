@@ -26,7 +26,7 @@ eng::TweenId Game::tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<Prop,
     p.delayMs = delayMs;
     p.easing = easing;
     p.tag = "game";
-    return eng::engine().tweens().to(obj, std::move(p));
+    return eng::engine().tweens().animate(obj, std::move(p));
 }
 
 // ---------------------------------------------------------------- places
@@ -72,7 +72,7 @@ void Game::faceLayout(int cardId, const std::string& layout, float x, float y, f
 
 void Game::bringCardToFront(int cardId) {
     CardView& v = view(cardId);
-    for (auto& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage}) o->toFront();
+    for (auto& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage}) o->bringToFront();
 }
 
 // ---------------------------------------------------------------- creation
@@ -87,11 +87,11 @@ void Game::createDeckImages() {
         const int id = static_cast<int>(i) + 1;
         const std::string name = "card " + std::to_string(id);
         CardView& v = cardViews[i];
-        v.cardImage = eng::newImageRect(g, "assets/card.png", W, H);
+        v.cardImage = eng::addImage(g, "assets/card.png", W, H);
         v.cardImage->name = name;
         v.cardImage->x = stockX;
         v.cardImage->y = topRowY;
-        v.cardImageStroke = eng::newImageRect(g, "assets/card_stroke.png", W, H);
+        v.cardImageStroke = eng::addImage(g, "assets/card_stroke.png", W, H);
         v.cardImageStroke->name = name + " stroke";
         v.cardImageStroke->x = stockX;
         v.cardImageStroke->y = topRowY;
@@ -102,10 +102,10 @@ void Game::createDeckImages() {
         o.y = topRowY - H * 0.1f;
         o.font = md().font;
         o.fontSize = W * 0.7f;
-        v.rankText = eng::newText(g, o);
+        v.rankText = eng::addText(g, o);
         v.rankText->name = name + " rank";
         v.rankText->alpha = 0;
-        v.suitImage = eng::newImageRect(g, "assets/" + c.suit + ".png", W * 0.3f, W * 0.3f);
+        v.suitImage = eng::addImage(g, "assets/" + c.suit + ".png", W * 0.3f, W * 0.3f);
         v.suitImage->name = name + " suit";
         v.suitImage->x = stockX;
         v.suitImage->y = topRowY + H * 0.25f;
@@ -124,7 +124,7 @@ void Game::deleteDeckImages() {
     endDrag();  // a drag of the old cards ends with them
     for (CardView& v : cardViews)
         for (auto& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
-            if (o) o->removeSelf();
+            if (o) o->remove();
     cardViews.clear();
 }
 
@@ -164,7 +164,7 @@ void Game::distribute() {
             }
         }
     }
-    stockCard->toFront();
+    stockCard->bringToFront();
 }
 
 void Game::placeRestoredCards() {
@@ -179,7 +179,7 @@ void Game::placeRestoredCards() {
             v.suitImage->y = columnY + H * 0.25f;
         }
     }
-    stockCard->toFront();
+    stockCard->bringToFront();
 }
 
 // ---------------------------------------------------------------- motion
@@ -335,7 +335,7 @@ void Game::cardPlaced(int cardId) {
     }
     // The moved card lies above everything, the stock's back image above it again.
     bringCardToFront(cardId);
-    stockCard->toFront();
+    stockCard->bringToFront();
 }
 
 void Game::cardRevealed(int cardId) { theme::updateColor(view(cardId).cardImage, "cardBack", "cardFront"); }

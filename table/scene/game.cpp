@@ -17,7 +17,7 @@ namespace sol {
 namespace {
 
 eng::ObjPtr newSlot(eng::Group* g, const std::string& name, float x, float y, float w, float h) {
-    auto o = eng::newImageRect(g, "assets/card_empty.png", w, h);
+    auto o = eng::addImage(g, "assets/card_empty.png", w, h);
     o->x = x;
     o->y = y;
     o->name = name;
@@ -32,7 +32,7 @@ eng::ObjPtr newHudText(eng::Group* g, const std::string& name, const std::string
     o.y = y;
     o.font = font;
     o.fontSize = size;
-    auto t = eng::newText(g, o);
+    auto t = eng::addText(g, o);
     t->name = name;
     t->alpha = alpha;
     return t;
@@ -62,7 +62,7 @@ void Game::buildGeometry() {
 
     const float areaW = m.cw * 0.98f * S, areaH = m.ch * S;
     const float areaTop = T + m.ach * 0.08f;
-    tableArea = eng::newRect(g, m.cwc, areaTop + areaH * 0.5f, areaW, areaH);
+    tableArea = eng::addRect(g, m.cwc, areaTop + areaH * 0.5f, areaW, areaH);
     tableArea->name = "tableArea";
     tableArea->fill = eng::Color{1, 1, 1, 1};
     tableArea->alpha = 0;
@@ -96,11 +96,11 @@ void Game::buildGeometry() {
                                         W * 0.7f, 1);
     }
     stockSlot = newSlot(g, "stock", stockX, topRowY, W, H);
-    stockIcon = eng::newImageRect(g, "assets/stockPileCircle.png", W * 0.6f, W * 0.6f);
+    stockIcon = eng::addImage(g, "assets/stockPileCircle.png", W * 0.6f, W * 0.6f);
     stockIcon->name = "stockIcon";
     stockIcon->x = stockX;
     stockIcon->y = topRowY;
-    stockCard = eng::newImageRect(g, "assets/card.png", W + 1, H + 1);
+    stockCard = eng::addImage(g, "assets/card.png", W + 1, H + 1);
     stockCard->name = "stockCard";
     stockCard->x = stockX;
     stockCard->y = topRowY;
@@ -116,12 +116,12 @@ Button makeButton(eng::Group* g, const std::string& name, const std::string& act
                   float x, float y, float w, float h, float iconRadius) {
     Button b;
     b.action = action;
-    b.icon = eng::newImageRect(g, "assets/circle.png", iconRadius * 2, iconRadius * 2);
+    b.icon = eng::addImage(g, "assets/circle.png", iconRadius * 2, iconRadius * 2);
     b.icon->name = name + " icon";
     b.icon->x = x;
     b.icon->y = y;
     b.icon->alpha = 0.01f;
-    b.image = eng::newImageRect(g, image, w, h);
+    b.image = eng::addImage(g, image, w, h);
     b.image->name = name;
     b.image->x = x;
     b.image->y = y;
@@ -155,10 +155,10 @@ void Game::create() {
     model.history = &sol::history();
 
     // 2. Groups; they enter the view at the end so that hudGroup draws above tableGroup.
-    tableGroup = eng::newGroup(nullptr);
+    tableGroup = eng::addGroup(nullptr);
     tableGroup->name = "tableGroup";
     tableGroup->alpha = 0;
-    hudGroup = eng::newGroup(nullptr);
+    hudGroup = eng::addGroup(nullptr);
     hudGroup->name = "hudGroup";
 
     // 3. Table geometry and piles.
@@ -185,7 +185,7 @@ void Game::create() {
         o.width = m.cw * 0.8f * S;
         o.font = m.font2;
         o.fontSize = 12 * S;
-        messageText = eng::newText(h, o);
+        messageText = eng::addText(h, o);
         messageText->name = "messageText";
     }
 
@@ -223,12 +223,12 @@ void Game::create() {
         Button& b = autoCompleteButton;
         b.action = "solve";
         b.canTouch = true;
-        b.icon = eng::newImageRect(h, "assets/button.png", bw, bh);
+        b.icon = eng::addImage(h, "assets/button.png", bw, bh);
         b.icon->name = "autoCompleteButton icon";
         b.icon->x = m.cw * 0.5f;
         b.icon->y = autoY;
         b.icon->alpha = 0.01f;
-        b.image = eng::newImageRect(h, "assets/buttonStroke.png", bw, bh);
+        b.image = eng::addImage(h, "assets/buttonStroke.png", bw, bh);
         b.image->name = "autoCompleteButton";
         b.image->x = m.cw * 0.5f;
         b.image->y = autoY;
@@ -304,8 +304,8 @@ void Game::destroy() {
     gameTimer = undoRedoTimer = highlightPulseTimer = messageTimer = themeCycleTimer = 0;
     if (keyListener) eng::engine().removeKeyListener(keyListener);
     keyListener = 0;
-    if (tableGroup) tableGroup->removeSelf();
-    if (hudGroup) hudGroup->removeSelf();
+    if (tableGroup) tableGroup->remove();
+    if (hudGroup) hudGroup->remove();
     model.observer = nullptr;
 }
 
@@ -360,7 +360,7 @@ void Game::showThemes() {
     e.tweens().pauseTag("game");
     e.timers().pauseTag("game");
     saveGameState();
-    e.scenes().showOverlay("themeSelector", 200, true);
+    e.scenes().openOverlay("themeSelector", 200, true);
 }
 
 void Game::hideThemes() {
@@ -379,7 +379,7 @@ void Game::showSettings() {
     e.tweens().cancelTag("game");
     e.timers().cancelTag("game");
     saveGameState();
-    e.scenes().gotoScene("settings", 200);
+    e.scenes().changeScene("settings", 200);
 }
 
 // ---------------------------------------------------------------- HUD buttons
@@ -391,8 +391,8 @@ bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
     const bool undoRedo = b.action == "undo" || b.action == "redo";
     const bool recolourText = b.text && &b != &hintButton;
     if (e.phase == eng::TouchPhase::Began) {
-        eng_.setFocus(b.image.get(), e.id);
-        b.icon->toBack();
+        eng_.captureTouch(b.image.get(), e.id);
+        b.icon->sendToBack();
         tweenGame(b.icon, {{eng::Prop::Alpha, 1.f}}, 200, eng::Easing::Linear);
         theme::setTheme(b.image, "uiContrast");
         if (recolourText) theme::setTheme(b.text, "uiContrast");
@@ -404,7 +404,7 @@ bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
     theme::setTheme(b.image, "ui");
     if (recolourText) theme::setTheme(b.text, "ui");
     tweenGame(b.icon, {{eng::Prop::Alpha, 0.f}}, 200, eng::Easing::Linear);
-    eng_.setFocus(nullptr, e.id);
+    eng_.captureTouch(nullptr, e.id);
     if (undoRedo) {
         undoRedoReleased(b.action);
         return true;
@@ -458,7 +458,7 @@ bool Game::onKey(const eng::KeyEvent& e) {
             o->alpha = 0;
     } else if (k == "t") {
         if (themeCycleTimer) eng::engine().timers().cancel(themeCycleTimer);
-        themeCycleTimer = eng::engine().timers().performWithDelay(
+        themeCycleTimer = eng::engine().timers().after(
             1000,
             [this](const eng::TimerEvent&) {
                 Md& mm = md();

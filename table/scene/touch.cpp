@@ -111,7 +111,7 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
         // Swallowed; but a drag cut short by auto-complete must still end, or its finger
         // would keep the cards' focus and no later touch would ever be taken.
         if (endsTouch(e.phase) && e.id == dragTouchId) {
-            eg.setFocus(nullptr, e.id);
+            eg.captureTouch(nullptr, e.id);
             if (dragAllowed && !draggedCards.empty()) sendDraggedHome();
             endDrag();
         }
@@ -129,7 +129,7 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
             endDrag();
         }
         dragTouchId = e.id;
-        eg.setFocus(v.cardImage.get(), e.id);
+        eg.captureTouch(v.cardImage.get(), e.id);
         v.isMoving = true;
         v.isMoved = false;
         float lx, ly;
@@ -193,7 +193,7 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     }
 
     if (!endsTouch(e.phase)) return true;
-    eg.setFocus(nullptr, e.id);
+    eg.captureTouch(nullptr, e.id);
     v.isMoving = false;
     if (!utils::isInRect(e.x, e.y, v.cardImage->contentBounds())) {
         // Nothing is judged; whatever the finger carried goes home rather than float.
@@ -258,14 +258,14 @@ bool Game::onStockTouch(const eng::TouchEvent& e) {
     auto& eg = eng::engine();
     if (e.phase == eng::TouchPhase::Began) {
         stockPressed = true;
-        eg.setFocus(stockSlot.get(), e.id);
+        eg.captureTouch(stockSlot.get(), e.id);
         tweenGame(stockSlot, {{eng::Prop::XScale, 0.95f}, {eng::Prop::YScale, 0.95f}}, 50);
         return true;
     }
     if (!endsTouch(e.phase) || !stockPressed) return true;
     stockPressed = false;
     tweenGame(stockSlot, {{eng::Prop::XScale, 1.f}, {eng::Prop::YScale, 1.f}}, 50);
-    eg.setFocus(nullptr, e.id);
+    eg.captureTouch(nullptr, e.id);
     if (utils::isInRect(e.x, e.y, stockSlot->contentBounds())) model.stockPileTouch();
     return true;
 }

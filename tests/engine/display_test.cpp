@@ -15,11 +15,11 @@ std::string order(const Group& g) {
 }
 
 TEST_F(EngineTest, ZOrderAndMovingBetweenGroups) {
-    GroupPtr g = newGroup(&stage()), other = newGroup(&stage());
-    for (const char* n : {"a", "b", "c"}) newRect(g.get(), 0, 0, 1, 1)->name = n;
-    g->child(0)->toFront();
+    GroupPtr g = addGroup(&stage()), other = addGroup(&stage());
+    for (const char* n : {"a", "b", "c"}) addRect(g.get(), 0, 0, 1, 1)->name = n;
+    g->child(0)->bringToFront();
     EXPECT_EQ(order(*g), "bca");
-    g->child(2)->toBack();
+    g->child(2)->sendToBack();
     EXPECT_EQ(order(*g), "abc");
     ObjPtr b = g->child(1);
     other->insert(b);  // an object lives in one group only
@@ -33,14 +33,14 @@ TEST_F(EngineTest, ZOrderAndMovingBetweenGroups) {
 }
 
 TEST_F(EngineTest, RemovalIsForGoodAndTakesTheChildren) {
-    GroupPtr g = newGroup(&stage());
+    GroupPtr g = addGroup(&stage());
     g->name = "hand";
-    ObjPtr card = newRect(g.get(), 0, 0, 10, 10);
+    ObjPtr card = addRect(g.get(), 0, 0, 10, 10);
     card->name = "card 17";
     card->addTouchListener([](const TouchEvent&) { return true; });
     EXPECT_EQ(stage().findByName("card 17"), card);
-    g->removeSelf();
-    g->removeSelf();  // twice is harmless
+    g->remove();
+    g->remove();  // twice is harmless
     EXPECT_TRUE(card->isRemoved());
     EXPECT_FALSE(card->hasTouchListeners());
     EXPECT_EQ(card->parent(), nullptr);
@@ -50,19 +50,19 @@ TEST_F(EngineTest, RemovalIsForGoodAndTakesTheChildren) {
     log::Capture cap;
     stage().insert(card);  // a removed object does not come back
     EXPECT_EQ(card->parent(), nullptr);
-    GroupPtr outer = newGroup(&stage()), inner = newGroup(outer.get());
+    GroupPtr outer = addGroup(&stage()), inner = addGroup(outer.get());
     inner->insert(outer);  // nor can a group hold its own ancestor
     EXPECT_EQ(outer->parent(), &stage());
     EXPECT_EQ(cap.lines().size(), 2u);
 }
 
 TEST_F(EngineTest, GroupAndLineBounds) {
-    GroupPtr g = newGroup(&stage());
+    GroupPtr g = addGroup(&stage());
     g->x = 100;
     g->y = 50;
     g->xScale = g->yScale = 0.5f;
-    newRect(g.get(), -20, 0, 20, 20);
-    newRect(g.get(), 40, 10, 20, 40);
+    addRect(g.get(), -20, 0, 20, 20);
+    addRect(g.get(), 40, 10, 20, 40);
     Bounds b = g->contentBounds();
     EXPECT_NEAR(b.xMin, 100 + (-30) * 0.5f, 1e-4);
     EXPECT_NEAR(b.xMax, 100 + 50 * 0.5f, 1e-4);
@@ -70,7 +70,7 @@ TEST_F(EngineTest, GroupAndLineBounds) {
     EXPECT_NEAR(b.yMax, 50 + 30 * 0.5f, 1e-4);
     EXPECT_NEAR(g->measuredWidth(), 80, 1e-4);
 
-    ObjPtr line = newLine(&stage(), 10, 20, 40, 0);
+    ObjPtr line = addLine(&stage(), 10, 20, 40, 0);
     line->strokeWidth = 2;
     Bounds lb = line->contentBounds();
     EXPECT_NEAR(lb.xMin, 9, 1e-4);
@@ -83,32 +83,28 @@ TEST_F(EngineTest, TextsAreMeasuredWithoutAFontRenderer) {
     TextOptions o;
     o.text = "♠ Game Won!";  // 11 characters, one of them three bytes long
     o.fontSize = 20;
-    ObjPtr single = newText(&stage(), o);
+    ObjPtr single = addText(&stage(), o);
     EXPECT_NEAR(single->measuredWidth(), 11 * 0.55f * 20, 1e-3);
     EXPECT_NEAR(single->measuredHeight(), 1.2f * 20, 1e-3);
     o.text = std::string(40, 'x') + "\nend";
     o.width = 100;  // 440 wide at one line: five lines, plus the one after the break
-    ObjPtr wrapped = newText(&stage(), o);
+    ObjPtr wrapped = addText(&stage(), o);
     EXPECT_NEAR(wrapped->measuredWidth(), 100, 1e-3);
     EXPECT_NEAR(wrapped->measuredHeight(), 6 * 1.2f * 20, 1e-3);
 
-    std::uint64_t v = single->textVersion;
-    single->setText(single->text);
-    EXPECT_EQ(single->textVersion, v);
     single->setText("Score: 5");
-    EXPECT_EQ(single->textVersion, v + 1);
     EXPECT_NEAR(single->measuredWidth(), 8 * 0.55f * 20, 1e-3);
 }
 
 TEST_F(EngineTest, DriverPlaysByName) {
-    GroupPtr g = newGroup(&stage());
+    GroupPtr g = addGroup(&stage());
     g->x = 100;
-    ObjPtr button = newRect(g.get(), 50, 200, 40, 20);
+    ObjPtr button = addRect(g.get(), 50, 200, 40, 20);
     button->name = "newButton";
     std::vector<TouchEvent> got;
     button->addTouchListener([&](const TouchEvent& ev) {
         got.push_back(ev);
-        if (ev.phase == TouchPhase::Began) e().setFocus(button.get(), ev.id);
+        if (ev.phase == TouchPhase::Began) e().captureTouch(button.get(), ev.id);
         return true;
     });
     Driver d(e());

@@ -21,7 +21,7 @@ TEST_F(EngineTest, AdvanceStepsAtMostOneFrame) {
 }
 
 TEST_F(EngineTest, FrameDeliversQueuedInputBeforeTheClockMoves) {
-    ObjPtr pad = newRect(&stage(), 50, 50, 20, 20);
+    ObjPtr pad = addRect(&stage(), 50, 50, 20, 20);
     double touchedAt = -1;
     pad->addTouchListener([&](const TouchEvent&) { touchedAt = e().now(); return true; });
     TouchEvent t;
@@ -37,16 +37,16 @@ TEST_F(EngineTest, ErrorsFromEveryKindOfCallbackReachTheHandler) {
         const char* what;
         std::function<void(Engine&)> arm;  // sets up something that throws "boom" within 100 ms
     } cases[] = {
-        {"timer", [](Engine& e) { e.timers().performWithDelay(10, [](const TimerEvent&) { throw std::runtime_error("boom"); }); }},
+        {"timer", [](Engine& e) { e.timers().after(10, [](const TimerEvent&) { throw std::runtime_error("boom"); }); }},
         {"tween completion", [](Engine& e) {
              TweenParams p;
              p.timeMs = 10;
              p.onComplete = [] { throw std::runtime_error("boom"); };
-             e.tweens().to(newRect(&e.stage(), 0, 0, 1, 1), p);
+             e.tweens().animate(addRect(&e.stage(), 0, 0, 1, 1), p);
          }},
         {"progress step", [](Engine& e) { e.tweens().progress(nullptr, 50, 0, Easing::Linear, [](float) { throw std::runtime_error("boom"); }); }},
         {"touch listener", [](Engine& e) {
-             ObjPtr o = newRect(&e.stage(), 5, 5, 10, 10);
+             ObjPtr o = addRect(&e.stage(), 5, 5, 10, 10);
              o->addTouchListener([](const TouchEvent&) -> bool { throw std::runtime_error("boom"); });
              TouchEvent t;
              t.x = t.y = 5;
@@ -59,7 +59,7 @@ TEST_F(EngineTest, ErrorsFromEveryKindOfCallbackReachTheHandler) {
         {"scene creation", [](Engine& e) {
              struct Bad : Scene { void create() override { throw std::runtime_error("boom"); } };
              e.scenes().registerScene("bad", [] { return std::make_unique<Bad>(); });
-             e.scenes().gotoScene("bad", 0);
+             e.scenes().changeScene("bad", 0);
          }},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,7 @@ TEST_F(EngineTest, ErrorsFromEveryKindOfCallbackReachTheHandler) {
         std::vector<std::string> handled;
         fresh.setUnhandledErrorHandler([&](const std::string& m) { handled.push_back(m); return true; });
         int later = 0;
-        fresh.timers().performWithDelay(200, [&](const TimerEvent&) { ++later; });
+        fresh.timers().after(200, [&](const TimerEvent&) { ++later; });
         c.arm(fresh);
         fresh.frame(16);
         fresh.advance(300);
@@ -95,7 +95,7 @@ TEST_F(EngineTest, TakeDirtyReportsWorkThenQuiet) {
     TweenParams p;
     p.to = {{Prop::X, 10}};
     p.timeMs = 100;
-    e().tweens().to(newRect(&stage(), 0, 0, 1, 1), p);
+    e().tweens().animate(addRect(&stage(), 0, 0, 1, 1), p);
     EXPECT_TRUE(e().takeDirty());
     e().advance(200);
     e().takeDirty();

@@ -45,10 +45,10 @@ protected:
 };
 
 TEST_F(SceneTest, GotoFadesOutThenInWithEventsInOrder) {
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     EXPECT_EQ(ev, (Events{"a.create", "a.showWill", "a.showDid"}));  // a 0 ms fade is done within the call
     ev.clear();
-    sm().gotoScene("b", 200);
+    sm().changeScene("b", 200);
     EXPECT_EQ(ev, (Events{"b.create", "a.hideWill", "b.showWill"}));
     EXPECT_TRUE(sm().inTransition());
     EXPECT_EQ(sm().currentName(), "b");
@@ -67,13 +67,13 @@ TEST_F(SceneTest, GotoFadesOutThenInWithEventsInOrder) {
     EXPECT_FALSE(va.isVisible);
 
     ev.clear();
-    sm().gotoScene("a", 0);  // a still exists: no second creation
+    sm().changeScene("a", 0);  // a still exists: no second creation
     EXPECT_EQ(ev, (Events{"b.hideWill", "a.showWill", "b.hideDid", "a.showDid"}));
 }
 
 TEST_F(SceneTest, TheAppsTweenControlsNeverStallAFade) {
-    sm().gotoScene("a", 0);
-    sm().gotoScene("b", 200);
+    sm().changeScene("a", 0);
+    sm().changeScene("b", 200);
     e().tweens().cancelAll();
     e().tweens().pauseAll();
     e().timers().cancelAll();
@@ -83,9 +83,9 @@ TEST_F(SceneTest, TheAppsTweenControlsNeverStallAFade) {
 }
 
 TEST_F(SceneTest, OverlayShowsHidesAndIsDestroyedAfterItsHide) {
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     ev.clear();
-    sm().showOverlay("dialog", 100);
+    sm().openOverlay("dialog", 100);
     EXPECT_EQ(ev, (Events{"dialog.create", "dialog.showWill"}));
     e().advance(100);
     EXPECT_EQ(ev.back(), "dialog.showDid");
@@ -93,7 +93,7 @@ TEST_F(SceneTest, OverlayShowsHidesAndIsDestroyedAfterItsHide) {
     EXPECT_EQ(sm().front(), sm().overlay());
     GroupPtr view = sm().overlay()->viewPtr();
     ev.clear();
-    sm().hideOverlay(100);
+    sm().closeOverlay(100);
     EXPECT_EQ(ev, (Events{"dialog.hideWill"}));
     e().advance(50);
     EXPECT_NEAR(view->alpha, 0.5, 1e-3);
@@ -105,11 +105,11 @@ TEST_F(SceneTest, OverlayShowsHidesAndIsDestroyedAfterItsHide) {
 }
 
 TEST_F(SceneTest, HidingAnOverlayStillFadingInShowsItFirst) {
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     ev.clear();
-    sm().showOverlay("dialog", 200);
+    sm().openOverlay("dialog", 200);
     e().advance(50);
-    sm().hideOverlay(100);
+    sm().closeOverlay(100);
     EXPECT_EQ(ev, (Events{"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill"}));
     e().advance(100);
     EXPECT_EQ(ev.back(), "dialog.destroy");
@@ -118,16 +118,16 @@ TEST_F(SceneTest, HidingAnOverlayStillFadingInShowsItFirst) {
 TEST_F(SceneTest, ADidCallbackMayMoveOnAtOnce) {
     // The splash screen's pattern: when it has appeared it goes on to the table.
     reg("splash", [this](Recorder&, const std::string& what) {
-        if (what == "showDid") sm().gotoScene("a", 0);
+        if (what == "showDid") sm().changeScene("a", 0);
     });
     // A dialog whose closing opens the next one.
     reg("first", [this](Recorder&, const std::string& what) {
-        if (what == "hideDid") sm().showOverlay("dialog", 0);
+        if (what == "hideDid") sm().openOverlay("dialog", 0);
     });
-    sm().gotoScene("splash", 0);
+    sm().changeScene("splash", 0);
     EXPECT_EQ(sm().currentName(), "a");
-    sm().showOverlay("first", 0);
-    sm().hideOverlay(0);
+    sm().openOverlay("first", 0);
+    sm().closeOverlay(0);
     EXPECT_EQ(sm().overlayName(), "dialog");
     EXPECT_NE(std::find(ev.begin(), ev.end(), "dialog.showDid"), ev.end());
     EXPECT_EQ(ev.back(), "first.destroy");  // the old one goes after its hideDid, the new one stays
@@ -135,8 +135,8 @@ TEST_F(SceneTest, ADidCallbackMayMoveOnAtOnce) {
 }
 
 TEST_F(SceneTest, RemoveSceneDestroysOnlyAHiddenScene) {
-    sm().gotoScene("a", 0);
-    sm().gotoScene("b", 200);
+    sm().changeScene("a", 0);
+    sm().changeScene("b", 200);
     sm().removeScene("a");  // still fading out
     sm().removeScene("b");  // current
     sm().removeScene("nobody");
@@ -151,11 +151,11 @@ TEST_F(SceneTest, RemoveSceneDestroysOnlyAHiddenScene) {
 }
 
 TEST_F(SceneTest, UnknownScenesAreLoggedAndIgnored) {
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     ev.clear();
     log::Capture cap;
-    sm().gotoScene("missing");
-    sm().showOverlay("missing");
+    sm().changeScene("missing");
+    sm().openOverlay("missing");
     EXPECT_EQ(cap.lines().size(), 2u);
     EXPECT_TRUE(cap.contains("missing"));
     EXPECT_TRUE(ev.empty());
@@ -170,15 +170,15 @@ TEST_F(SceneTest, SceneLayerLiesAboveTheBackgroundLayer) {
         return std::find_if(kids.begin(), kids.end(), [&](const ObjPtr& p) { return p.get() == &g; }) - kids.begin();
     };
     EXPECT_LT(at(e().backgroundLayer()), at(e().sceneLayer()));
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     EXPECT_EQ(sm().current()->view().parent(), &e().sceneLayer());
 }
 
 // Touches: swallowed while scenes change, and by a modal overlay that does not take them.
 TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
-    sm().gotoScene("a", 0);
+    sm().changeScene("a", 0);
     int tableHits = 0, dialogHits = 0;
-    ObjPtr button = newRect(&sm().current()->view(), 100, 100, 50, 50);
+    ObjPtr button = addRect(&sm().current()->view(), 100, 100, 50, 50);
     button->addTouchListener([&](const TouchEvent&) { ++tableHits; return true; });
     Driver d(e());
     d.tapAt(100, 100);
@@ -189,17 +189,17 @@ TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
     };
     for (const Case& c : cases) {
         tableHits = dialogHits = 0;
-        sm().showOverlay("dialog", 0, c.modal);
-        ObjPtr panel = newRect(&sm().overlay()->view(), 100, 100, 50, 50);
+        sm().openOverlay("dialog", 0, c.modal);
+        ObjPtr panel = addRect(&sm().overlay()->view(), 100, 100, 50, 50);
         panel->addTouchListener([&](const TouchEvent&) { ++dialogHits; return false; });
         d.tapAt(100, 100);
         EXPECT_EQ(dialogHits, 2) << c.what;
         EXPECT_EQ(tableHits, c.wantTable) << c.what;
-        sm().hideOverlay(0);
+        sm().closeOverlay(0);
     }
 
     tableHits = 0;
-    sm().gotoScene("b", 200);
+    sm().changeScene("b", 200);
     sm().find("a")->view().alpha = 1;  // even where the old scene still shows
     d.tapAt(100, 100);
     EXPECT_EQ(tableHits, 0);
@@ -212,16 +212,16 @@ TEST_F(SceneTest, OverlappingCallsSettleInOrder) {
         Events want;
     } cases[] = {
         {"goto during a goto finishes the first",
-         [](SceneManager& m) { m.gotoScene("b", 200); m.gotoScene("a", 0); },
+         [](SceneManager& m) { m.changeScene("b", 200); m.changeScene("a", 0); },
          {"b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid",
           "b.hideWill", "a.showWill", "b.hideDid", "a.showDid"}},
         {"goto closes the overlay first",
-         [](SceneManager& m) { m.showOverlay("dialog", 0); m.gotoScene("b", 0); },
+         [](SceneManager& m) { m.openOverlay("dialog", 0); m.changeScene("b", 0); },
          {"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill", "dialog.hideDid",
           "dialog.destroy", "b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid"}},
-        {"goto of the current scene is ignored", [](SceneManager& m) { m.gotoScene("a", 0); }, {}},
+        {"goto of the current scene is ignored", [](SceneManager& m) { m.changeScene("a", 0); }, {}},
         {"a second hide is ignored",
-         [](SceneManager& m) { m.showOverlay("dialog", 0); m.hideOverlay(100); m.hideOverlay(0); },
+         [](SceneManager& m) { m.openOverlay("dialog", 0); m.closeOverlay(100); m.closeOverlay(0); },
          {"dialog.create", "dialog.showWill", "dialog.showDid", "dialog.hideWill"}},
     };
     for (const Case& c : cases) {
@@ -229,7 +229,7 @@ TEST_F(SceneTest, OverlappingCallsSettleInOrder) {
         reg("a");
         reg("b");
         reg("dialog");
-        sm().gotoScene("a", 0);
+        sm().changeScene("a", 0);
         ev.clear();
         c.act(sm());
         EXPECT_EQ(ev, c.want) << c.what;
@@ -237,19 +237,19 @@ TEST_F(SceneTest, OverlappingCallsSettleInOrder) {
 }
 
 TEST_F(SceneTest, AHeldFingerStillEndsDuringATransition) {
-    sm().gotoScene("a", 0);
-    ObjPtr card = newRect(&sm().current()->view(), 100, 100, 50, 50);
+    sm().changeScene("a", 0);
+    ObjPtr card = addRect(&sm().current()->view(), 100, 100, 50, 50);
     std::vector<TouchPhase> got;
     card->addTouchListener([&](const TouchEvent& t) {
         got.push_back(t.phase);
-        if (t.phase == TouchPhase::Began) e().setFocus(card.get(), t.id);
+        if (t.phase == TouchPhase::Began) e().captureTouch(card.get(), t.id);
         return true;
     });
     TouchEvent t;
     t.x = t.y = 100;
     t.id = 4;
     e().dispatchTouch(t);
-    sm().gotoScene("b", 200);
+    sm().changeScene("b", 200);
     t.phase = TouchPhase::Ended;
     e().dispatchTouch(t);
     EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));

@@ -20,8 +20,8 @@ TEST(Letterbox, WindowShapes) {
     for (const Case& c : cases) {
         ScreenMetrics m = letterbox(c.w, c.h);
         EXPECT_NEAR(m.scale, c.scale, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(m.actualContentWidth, c.acw, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(m.actualContentHeight, c.ach, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(m.windowSize.width, c.acw, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(m.windowSize.height, c.ach, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(m.originX, c.originX, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(m.originY, c.originY, 1e-3) << c.w << "x" << c.h;
         // The window's top-left corner is the content point (-bleedWidthHalf, -bleedHeightHalf).
@@ -40,7 +40,7 @@ TEST(Letterbox, AnImpossibleWindowFallsBackToTheContentArea) {
     log::Capture cap;
     ScreenMetrics m = letterbox(0, -5);
     EXPECT_EQ(m.scale, 1);
-    EXPECT_EQ(m.actualContentWidth, 320);
+    EXPECT_EQ(m.windowSize.width, 320);
     EXPECT_TRUE(cap.contains("letterbox"));
 }
 

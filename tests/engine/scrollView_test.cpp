@@ -18,7 +18,7 @@ protected:
     ScrollTest() {
         area->name = "area";
         for (int i = 0; i < 10; ++i) {
-            ObjPtr row = newRect(&area->content(), 50, 20 + 40.0f * i, 100, 40);
+            ObjPtr row = addRect(&area->content(), 50, 20 + 40.0f * i, 100, 40);
             row->name = "row " + std::to_string(i);
             row->addTouchListener([this, i](const TouchEvent& e) {
                 if (e.phase == TouchPhase::Began) hits.push_back(i);

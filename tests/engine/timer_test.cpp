@@ -13,14 +13,14 @@ class TimerTest : public EngineTest {
 protected:
     std::vector<std::pair<std::string, double>> fired;  // (what, clock at the call)
     TimerId add(const std::string& what, double delay, int iterations = 1, const std::string& tag = {}) {
-        return e().timers().performWithDelay(
+        return e().timers().after(
             delay, [this, what](const TimerEvent&) { fired.push_back({what, e().now()}); }, iterations, tag);
     }
 };
 
 TEST_F(TimerTest, FiresAtExactDueTimesWithItsCount) {
     std::vector<int> counts;
-    TimerId id = e().timers().performWithDelay(
+    TimerId id = e().timers().after(
         100, [&](const TimerEvent& ev) { counts.push_back(ev.count); fired.push_back({"t", e().now()}); }, 3);
     e().advance(1000);
     ASSERT_EQ(fired.size(), 3u);
@@ -101,7 +101,7 @@ TEST_F(TimerTest, TagsPauseResumeAndCancelOnlyTheirOwn) {
 
 TEST_F(TimerTest, CallbacksMayAddAndCancel) {
     TimerId victim = 0, self = 0;
-    self = e().timers().performWithDelay(100, [&](const TimerEvent& ev) {
+    self = e().timers().after(100, [&](const TimerEvent& ev) {
         fired.push_back({"self", e().now()});
         e().timers().cancel(victim);  // due at the same moment, not yet fired
         add("child", 50);             // counts from this firing's due time
@@ -118,9 +118,9 @@ TEST_F(TimerTest, CallbacksMayAddAndCancel) {
 TEST_F(TimerTest, AZeroDelayChainWaitsForTheNextStep) {
     int n = 0;
     std::function<void(const TimerEvent&)> again = [&](const TimerEvent&) {
-        if (++n < 1000) e().timers().performWithDelay(0, again);
+        if (++n < 1000) e().timers().after(0, again);
     };
-    e().timers().performWithDelay(0, again);
+    e().timers().after(0, again);
     e().advance(1000.0 / 60 * 10);  // ten steps: the chain does not run away inside one
     EXPECT_LE(n, 11);
     EXPECT_GE(n, 10);
@@ -128,7 +128,7 @@ TEST_F(TimerTest, AZeroDelayChainWaitsForTheNextStep) {
 
 TEST_F(TimerTest, PausedInsideItsOwnCallbackKeepsTheFullInterval) {
     TimerId id = 0;
-    id = e().timers().performWithDelay(100, [&](const TimerEvent&) {
+    id = e().timers().after(100, [&](const TimerEvent&) {
         fired.push_back({"t", e().now()});
         e().timers().pause(id);
     }, 0);

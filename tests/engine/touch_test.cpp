@@ -19,11 +19,11 @@ public:
 
     TouchTest() { build(); }
     void build() {
-        if (group) group->removeSelf();
+        if (group) group->remove();
         heard.clear();
-        group = newGroup(&stage());
-        back = newRect(group.get(), 100, 100, 40, 40);
-        front = newRect(group.get(), 110, 110, 40, 40);
+        group = addGroup(&stage());
+        back = addRect(group.get(), 100, 100, 40, 40);
+        front = addRect(group.get(), 110, 110, 40, 40);
         back->name = "back";
         front->name = "front";
         back->addTouchListener([this](const TouchEvent& ev) { return log("back", ev); });
@@ -56,7 +56,7 @@ TEST_F(TouchTest, FrontMostFirstAndUnconsumedPassesBeneath) {
     heard.clear();
     touch(TouchPhase::Began, 85, 85);  // only the back square is there
     EXPECT_EQ(heard, (Heard{"back began"}));
-    front->toBack();  // now the back square is in front
+    front->sendToBack();  // now the back square is in front
     heard.clear();
     touch(TouchPhase::Began, 115, 115);
     EXPECT_EQ(heard, (Heard{"back began"}));
@@ -69,10 +69,10 @@ TEST_F(TouchTest, HiddenFadedAndRemovedObjectsHearNothing) {
     } cases[] = {
         {"invisible", [](TouchTest& t) { t.front->isVisible = false; }},
         {"alpha 0", [](TouchTest& t) { t.front->alpha = 0; }},
-        {"removed", [](TouchTest& t) { t.front->removeSelf(); }},
+        {"removed", [](TouchTest& t) { t.front->remove(); }},
         {"group invisible", [](TouchTest& t) { t.group->isVisible = false; }},
         {"group alpha 0", [](TouchTest& t) { t.group->alpha = 0; }},
-        {"group removed", [](TouchTest& t) { t.group->removeSelf(); }},
+        {"group removed", [](TouchTest& t) { t.group->remove(); }},
     };
     for (const Case& c : cases) {
         build();
@@ -92,7 +92,7 @@ TEST_F(TouchTest, FocusRoutesTheRestOfThatTouchUntilItEnds) {
     front->removeTouchListeners();
     front->addTouchListener([this](const TouchEvent& ev) {
         log("front", ev);
-        if (ev.phase == TouchPhase::Began) e().setFocus(front.get(), ev.id);
+        if (ev.phase == TouchPhase::Began) e().captureTouch(front.get(), ev.id);
         return true;
     });
     touch(TouchPhase::Began, 125, 125, 7);
@@ -108,9 +108,9 @@ TEST_F(TouchTest, FocusRoutesTheRestOfThatTouchUntilItEnds) {
 }
 
 TEST_F(TouchTest, AFocusedObjectThatIsRemovedLosesTheFocus) {
-    e().setFocus(front.get(), 3);
+    e().captureTouch(front.get(), 3);
     EXPECT_EQ(e().focus(3), front.get());
-    front->removeSelf();
+    front->remove();
     EXPECT_EQ(e().focus(3), nullptr);
     touch(TouchPhase::Moved, 85, 85, 3);
     EXPECT_EQ(heard, (Heard{"back moved"}));
@@ -119,8 +119,8 @@ TEST_F(TouchTest, AFocusedObjectThatIsRemovedLosesTheFocus) {
 TEST_F(TouchTest, AListenerMayRemoveObjectsDuringDispatch) {
     frontConsumes = false;
     front->addTouchListener([this](const TouchEvent&) {
-        back->removeSelf();
-        front->removeSelf();
+        back->remove();
+        front->remove();
         return false;
     });
     touch(TouchPhase::Began, 115, 115);

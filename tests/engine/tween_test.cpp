@@ -10,7 +10,7 @@ namespace {
 
 class TweenTest : public EngineTest {
 protected:
-    ObjPtr box = newRect(&stage(), 0, 0, 10, 10);
+    ObjPtr box = addRect(&stage(), 0, 0, 10, 10);
     int completed = 0;
     TweenParams toX(float x, float ms, Easing easing = Easing::Linear, std::string tag = {}) {
         TweenParams p;
@@ -24,22 +24,20 @@ protected:
 };
 
 TEST(Easing, EndsAndKnownPoints) {
-    for (int i = 0; i <= static_cast<int>(Easing::OutBack); ++i) {
+    for (int i = 0; i <= static_cast<int>(Easing::OutQuad); ++i) {
         auto e = static_cast<Easing>(i);
         EXPECT_NEAR(ease(e, 0), 0, 1e-5) << "easing " << i;
         EXPECT_NEAR(ease(e, 1), 1, 1e-5) << "easing " << i;
     }
     struct Case { Easing e; float t, want; } cases[] = {
-        {Easing::Linear, 0.3f, 0.3f},      {Easing::InQuad, 0.5f, 0.25f},
+        {Easing::Linear, 0.3f, 0.3f},
         {Easing::OutQuad, 0.5f, 0.75f},    {Easing::OutQuad, 0.25f, 0.4375f},
-        {Easing::InOutQuad, 0.25f, 0.125f}, {Easing::InOutQuad, 0.75f, 0.875f},
-        {Easing::OutCubic, 0.5f, 0.875f},  {Easing::InOutSine, 0.5f, 0.5f},
     };
     for (const Case& c : cases) EXPECT_NEAR(ease(c.e, c.t), c.want, 1e-5) << static_cast<int>(c.e) << " at " << c.t;
 }
 
 TEST_F(TweenTest, FinishesMidStepExactlyOnItsEndValueAndCompletesOnce) {
-    TweenId id = e().tweens().to(box, toX(100, 250));
+    TweenId id = e().tweens().animate(box, toX(100, 250));
     e().advance(240);
     EXPECT_LT(box->x, 100);
     EXPECT_EQ(completed, 0);
@@ -52,7 +50,7 @@ TEST_F(TweenTest, FinishesMidStepExactlyOnItsEndValueAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, AWholeNumberOfFramesEndsOnTheLastOfThem) {
-    e().tweens().to(box, toX(100, 200, Easing::OutQuad));
+    e().tweens().animate(box, toX(100, 200, Easing::OutQuad));
     e().advance(100);
     EXPECT_NEAR(box->x, 75, 0.01);  // out-quad at one half
     e().advance(100);
@@ -63,7 +61,7 @@ TEST_F(TweenTest, AWholeNumberOfFramesEndsOnTheLastOfThem) {
 TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
     auto p = toX(100, 100);
     p.delayMs = 100;
-    e().tweens().to(box, p);
+    e().tweens().animate(box, p);
     e().advance(50);
     EXPECT_EQ(box->x, 0);
     box->x = 50;  // moved by someone else while the tween waits
@@ -74,12 +72,12 @@ TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
 }
 
 TEST_F(TweenTest, PauseAndResumeByTagKeepTheRemainingTime) {
-    ObjPtr other = newRect(&stage(), 0, 0, 10, 10);
-    e().tweens().to(box, toX(100, 200, Easing::Linear, "game"));
+    ObjPtr other = addRect(&stage(), 0, 0, 10, 10);
+    e().tweens().animate(box, toX(100, 200, Easing::Linear, "game"));
     TweenParams q;
     q.to = {{Prop::X, 100}};
     q.timeMs = 200;
-    e().tweens().to(other, q);
+    e().tweens().animate(other, q);
     e().advance(100);
     e().tweens().pauseTag("game");
     e().advance(1000);
@@ -106,7 +104,7 @@ TEST_F(TweenTest, CancelStopsWithoutCompletion) {
     for (const Case& c : cases) {
         box->x = 0;
         completed = 0;
-        TweenId id = e().tweens().to(box, toX(100, 200, Easing::Linear, "game"));
+        TweenId id = e().tweens().animate(box, toX(100, 200, Easing::Linear, "game"));
         e().advance(100);
         c.cancel(e().tweens(), id, box);
         float at = box->x;
@@ -118,7 +116,7 @@ TEST_F(TweenTest, CancelStopsWithoutCompletion) {
 }
 
 TEST_F(TweenTest, PausedByIdOrObjectDoesNotCount) {
-    TweenId id = e().tweens().to(box, toX(100, 100));
+    TweenId id = e().tweens().animate(box, toX(100, 100));
     e().tweens().pause(id);
     e().advance(500);
     EXPECT_EQ(box->x, 0);
@@ -136,7 +134,7 @@ TEST_F(TweenTest, PausedByIdOrObjectDoesNotCount) {
 TEST_F(TweenTest, IterationsRestartFromTheStartValues) {
     auto p = toX(100, 100);
     p.iterations = 3;
-    e().tweens().to(box, p);
+    e().tweens().animate(box, p);
     e().advance(150);
     EXPECT_NEAR(box->x, 50, 0.01);
     e().advance(140);
@@ -147,20 +145,20 @@ TEST_F(TweenTest, IterationsRestartFromTheStartValues) {
 
     auto endless = toX(0, 100);
     endless.iterations = 0;
-    TweenId id = e().tweens().to(box, endless);
+    TweenId id = e().tweens().animate(box, endless);
     e().advance(10000);
     EXPECT_TRUE(e().tweens().isActive(id));
     EXPECT_EQ(completed, 1);
 }
 
 TEST_F(TweenTest, ARemovedObjectEndsItsTweenQuietly) {
-    GroupPtr g = newGroup(&stage());
-    ObjPtr child = newRect(g.get(), 0, 0, 10, 10);
-    TweenId a = e().tweens().to(box, toX(100, 200));
-    TweenId b = e().tweens().to(child, toX(100, 200));
+    GroupPtr g = addGroup(&stage());
+    ObjPtr child = addRect(g.get(), 0, 0, 10, 10);
+    TweenId a = e().tweens().animate(box, toX(100, 200));
+    TweenId b = e().tweens().animate(child, toX(100, 200));
     e().advance(100);
-    box->removeSelf();
-    g->removeSelf();  // the child goes with its group
+    box->remove();
+    g->remove();  // the child goes with its group
     float boxAt = box->x, childAt = child->x;
     e().advance(300);
     EXPECT_EQ(box->x, boxAt);
@@ -168,22 +166,22 @@ TEST_F(TweenTest, ARemovedObjectEndsItsTweenQuietly) {
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(e().tweens().isActive(a));
     EXPECT_FALSE(e().tweens().isActive(b));
-    EXPECT_EQ(e().tweens().to(box, toX(5, 10)), 0u);  // nothing new starts on it either
+    EXPECT_EQ(e().tweens().animate(box, toX(5, 10)), 0u);  // nothing new starts on it either
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndCancelTweens) {
-    ObjPtr other = newRect(&stage(), 0, 0, 10, 10);
+    ObjPtr other = addRect(&stage(), 0, 0, 10, 10);
     TweenParams slow;
     slow.to = {{Prop::Y, 100}};
     slow.timeMs = 1000;
-    TweenId victim = e().tweens().to(other, slow);
+    TweenId victim = e().tweens().animate(other, slow);
     auto first = toX(100, 100);
     first.onComplete = [&] {
         ++completed;
         e().tweens().cancel(victim);
-        e().tweens().to(box, toX(0, 100));  // a chained tween back
+        e().tweens().animate(box, toX(0, 100));  // a chained tween back
     };
-    e().tweens().to(box, first);
+    e().tweens().animate(box, first);
     e().advance(100);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(e().tweens().isActive(victim));
@@ -194,7 +192,7 @@ TEST_F(TweenTest, CallbacksMayStartAndCancelTweens) {
     // A step that cancels every tween, itself included, mid-update.
     int steps = 0;
     e().tweens().progress(nullptr, 100, 0, Easing::Linear, [&](float) { ++steps; e().tweens().cancelAll(); });
-    e().tweens().to(other, slow);
+    e().tweens().animate(other, slow);
     e().advance(200);
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(e().tweens().activeCount(), 0u);
@@ -214,7 +212,7 @@ TEST_F(TweenTest, ProgressRunsFromZeroToOneAndEndsWithItsObject) {
     e().tweens().progress(box, 100, 0, Easing::Linear, [&](float) { ++bound; }, "", [&] { ++done; });
     e().advance(50);
     int before = bound;
-    box->removeSelf();
+    box->remove();
     e().advance(100);
     EXPECT_EQ(bound, before);
     EXPECT_EQ(done, 1);

@@ -26,7 +26,7 @@ protected:
         engine().scenes().registerScene("bare", [] { return std::make_unique<eng::Scene>(); });
     }
     void goTo(const std::string& name) {
-        engine().scenes().gotoScene(name, 0);
+        engine().scenes().changeScene(name, 0);
         advance(50);
         ASSERT_EQ(engine().scenes().currentName(), name);
     }
@@ -93,7 +93,7 @@ TEST_F(HandlersTest, KeysReachTheSceneInFront) {
 
 TEST_F(HandlersTest, TheOverlayIsInFrontOfTheScene) {
     goTo("bare");
-    engine().scenes().showOverlay("probeOverlay", 0);
+    engine().scenes().openOverlay("probeOverlay", 0);
     advance(50);
     EXPECT_TRUE(engine().dispatchKey({"back", eng::KeyPhase::Up}));
     engine().dispatchSystem(eng::SystemEvent::Suspend);
@@ -118,8 +118,8 @@ TEST_F(HandlersTest, AnErrorOnADeviceEmptiesTheSavedGameAndTheLoopGoesOn) {
     writeDoc("gameState.json", R"({"cards": [1, 2, 3]})");
     writeDoc("history.json", R"({"historyIndex": 4})");
     bool later = false;
-    engine().timers().performWithDelay(10, [](const eng::TimerEvent&) { throw std::runtime_error("boom"); });
-    engine().timers().performWithDelay(20, [&later](const eng::TimerEvent&) { later = true; });
+    engine().timers().after(10, [](const eng::TimerEvent&) { throw std::runtime_error("boom"); });
+    engine().timers().after(20, [&later](const eng::TimerEvent&) { later = true; });
     eng::log::Capture log;
     advance(30);
     EXPECT_TRUE(later) << "the loop must go on after a handled error";
@@ -136,7 +136,7 @@ TEST_F(HandlersTest, AnErrorInTheSimulatorIsLeftToThePlatform) {
     phone.environment = "simulator";
     restartApp();
     writeDoc("gameState.json", R"({"cards": [1, 2, 3]})");
-    engine().timers().performWithDelay(10, [](const eng::TimerEvent&) { throw std::runtime_error("boom"); });
+    engine().timers().after(10, [](const eng::TimerEvent&) { throw std::runtime_error("boom"); });
     advance(30);
     EXPECT_EQ(engine().unreportedErrors(), 1);
     EXPECT_EQ(readDoc("gameState.json"), R"({"cards": [1, 2, 3]})");

@@ -20,7 +20,7 @@ TEST(MdMetrics, ScreenShapes) {
     for (const auto& c : cases) {
         const eng::ScreenMetrics s = eng::letterbox(c.w, c.h);
         sol::Md m;
-        sol::fillScreenFields(m, s.actualContentWidth, s.actualContentHeight, 8);
+        sol::fillScreenFields(m, s.windowSize.width, s.windowSize.height, 8);
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         EXPECT_NEAR(m.widthToHeightRatio, c.ratio, 1e-3);
         EXPECT_FLOAT_EQ(m.sizingRatio, c.sizingRatio);

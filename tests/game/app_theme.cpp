@@ -100,7 +100,7 @@ TEST(Themes, DesignedThemesAreReadableAndDistinct) {
 }
 
 TEST_F(GameTest, AThemeChangeFadesLinearlyOverThreeHundredMs) {
-    auto suit = eng::newRect(&engine().stage(), 10, 10, 4, 4);
+    auto suit = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     md().prevTheme = 2;
     md().currentTheme = 4;
     theme::setTheme(suit, "red");
@@ -116,7 +116,7 @@ TEST_F(GameTest, AThemeChangeFadesLinearlyOverThreeHundredMs) {
 }
 
 TEST_F(GameTest, ThePileAlphaIsSetFromTheFirstStep) {
-    auto pile = eng::newRect(&engine().stage(), 10, 10, 4, 4);
+    auto pile = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     md().prevTheme = md().currentTheme = 2;
     theme::setTheme(pile, "pile");
     advance(1000.0 / 60);
@@ -126,7 +126,7 @@ TEST_F(GameTest, ThePileAlphaIsSetFromTheFirstStep) {
 }
 
 TEST_F(GameTest, UpdateColorTurnsACardUnderTheme1) {
-    auto card = eng::newRect(&engine().stage(), 10, 10, 4, 4);
+    auto card = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     md().prevTheme = md().currentTheme = 1;
     theme::updateColor(card, "cardBack", "cardFront");
     advance(100);
@@ -136,7 +136,7 @@ TEST_F(GameTest, UpdateColorTurnsACardUnderTheme1) {
 }
 
 TEST_F(GameTest, FromToColorDefaultsToWhiteToBlackOverOneSecond) {
-    auto text = eng::newText(&engine().stage(), {.text = "A", .x = 10, .y = 10, .width = 0, .font = md().font, .fontSize = 12, .align = eng::TextAlign::Center});
+    auto text = eng::addText(&engine().stage(), {.text = "A", .x = 10, .y = 10, .width = 0, .font = md().font, .fontSize = 12, .align = eng::TextAlign::Center});
     sol::fromtocolor(text);
     advance(0.001);
     expectColor(text->fill, {1, 1, 1, 1}, "start");
@@ -147,14 +147,14 @@ TEST_F(GameTest, FromToColorDefaultsToWhiteToBlackOverOneSecond) {
 }
 
 TEST_F(GameTest, ThemeFadesIgnoreTheGameTagAndRemovedObjects) {
-    auto a = eng::newRect(&engine().stage(), 10, 10, 4, 4);
-    auto gone = eng::newRect(&engine().stage(), 10, 10, 4, 4);
+    auto a = eng::addRect(&engine().stage(), 10, 10, 4, 4);
+    auto gone = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     gone->fill = {0.25f, 0.25f, 0.25f, 1};
     md().prevTheme = 2;
     md().currentTheme = 5;
     theme::setTheme(a, "red");
     theme::setTheme(gone, "red");
-    gone->removeSelf();
+    gone->remove();
     engine().tweens().pauseTag("game");
     engine().timers().pauseTag("game");
     advance(300);
@@ -163,7 +163,7 @@ TEST_F(GameTest, ThemeFadesIgnoreTheGameTagAndRemovedObjects) {
 }
 
 TEST_F(GameTest, CancellingEveryTweenLeavesTheLastStep) {
-    auto a = eng::newRect(&engine().stage(), 10, 10, 4, 4);
+    auto a = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     md().prevTheme = 2;
     md().currentTheme = 4;
     theme::setTheme(a, "red");

@@ -67,7 +67,7 @@ eng::Driver& GameTest::driver() {
 
 Game& GameTest::openTable() {
     auto& scenes = engine_->scenes();
-    if (scenes.currentName() != "game") scenes.gotoScene("game", 0);
+    if (scenes.currentName() != "game") scenes.changeScene("game", 0);
     // A few frames at most: the scene appears at the end of its (empty) fade.
     for (int i = 0; i < 120 && (scenes.currentName() != "game" || scenes.inTransition()); ++i)
         advance(1000.0 / 60);

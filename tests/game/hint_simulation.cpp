@@ -31,7 +31,7 @@ protected:
     sol::Simulation& open(int variant, sol::Simulation::Limits limits) {
         const std::string name = variant == 2 ? "simulation2" : "simulation";
         e.scenes().registerScene(name, [variant, limits] { return std::make_unique<sol::Simulation>(variant, limits); });
-        e.scenes().gotoScene(name, 0);
+        e.scenes().changeScene(name, 0);
         e.advance(20);
         auto* s = dynamic_cast<sol::Simulation*>(e.scenes().find(name));
         EXPECT_NE(s, nullptr);

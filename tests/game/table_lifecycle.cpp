@@ -146,7 +146,7 @@ TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {
     EXPECT_NE(readDoc("gameState.json")->find("\"deck\""), std::string::npos) << "the game was saved";
     advance(5000);
     EXPECT_EQ(g.model.elapsedSeconds, before);
-    engine().scenes().hideOverlay(0);
+    engine().scenes().closeOverlay(0);
     g.hideThemes();
     advance(1000);
     EXPECT_EQ(g.model.elapsedSeconds, before + 1);
@@ -183,7 +183,7 @@ TEST_F(TableLifecycle, SettingsButtonLeavesOnlyForARegisteredScreen) {
 
     // Shown again without being rebuilt, the table answers touches again and the settings
     // scene it came from is gone.
-    engine().scenes().gotoScene("game", 0);
+    engine().scenes().changeScene("game", 0);
     advance(400);
     ASSERT_EQ(engine().scenes().currentName(), "game");
     EXPECT_EQ(engine().scenes().find("settings"), nullptr);

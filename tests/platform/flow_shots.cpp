@@ -44,7 +44,7 @@ protected:
         resetMd();
     }
     Game& open() {
-        engine_->scenes().gotoScene("game", 0);
+        engine_->scenes().changeScene("game", 0);
         engine_->advance(1000);
         auto* g = dynamic_cast<Game*>(engine_->scenes().current());
         if (!g) throw std::runtime_error("no table");

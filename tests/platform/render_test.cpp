@@ -63,79 +63,79 @@ TEST_F(RenderTest, ObjectsLandWhereTheirTransformsPutThem) {
         int r, g, b;         // expected colour there
     } cases[] = {
         {"image tinted by its fill",
-         [](eng::Group& s) { auto o = eng::newImageRect(&s, "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(1, 0, 0); },
+         [](eng::Group& s) { auto o = eng::addImage(&s, "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(1, 0, 0); },
          160, 240, 255, 0, 0},
         {"group alpha multiplies the child's",
          [](eng::Group& s) {
-             auto g = eng::newGroup(&s); g->alpha = 0.5f;
-             auto o = eng::newImageRect(g.get(), "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(0, 1, 0);
+             auto g = eng::addGroup(&s); g->alpha = 0.5f;
+             auto o = eng::addImage(g.get(), "white.png", 40, 40); o->x = 160; o->y = 240; o->fill = rgb(0, 1, 0);
          },
          160, 240, 0, 128, 0},
         {"group offset and scale carry to the child",
          [](eng::Group& s) {
-             auto g = eng::newGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
-             auto o = eng::newRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);  // device 110..130
+             auto g = eng::addGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
+             auto o = eng::addRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);  // device 110..130
          },
          126, 100, 0, 0, 255},
         {"nothing beyond the scaled child",
          [](eng::Group& s) {
-             auto g = eng::newGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
-             auto o = eng::newRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);
+             auto g = eng::addGroup(&s); g->x = 100; g->y = 100; g->xScale = g->yScale = 2;
+             auto o = eng::addRect(g.get(), 10, 0, 10, 10); o->fill = rgb(0, 0, 1);
          },
          134, 100, 0, 0, 0},
         {"a group's rotation turns its children about its origin",
          [](eng::Group& s) {
-             auto g = eng::newGroup(&s); g->x = 160; g->y = 240; g->rotation = 90;
-             auto o = eng::newRect(g.get(), 50, 0, 20, 20); o->fill = rgb(1, 1, 0);  // ends up below
+             auto g = eng::addGroup(&s); g->x = 160; g->y = 240; g->rotation = 90;
+             auto o = eng::addRect(g.get(), 50, 0, 20, 20); o->fill = rgb(1, 1, 0);  // ends up below
          },
          160, 290, 255, 255, 0},
         {"an invisible object draws nothing",
-         [](eng::Group& s) { auto o = eng::newRect(&s, 160, 240, 40, 40); o->isVisible = false; },
+         [](eng::Group& s) { auto o = eng::addRect(&s, 160, 240, 40, 40); o->isVisible = false; },
          160, 240, 0, 0, 0},
         {"rounded rect outline takes the stroke colour",
          [](eng::Group& s) {
-             auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 10);
+             auto o = eng::addRoundedRect(&s, 160, 240, 100, 60, 10);
              o->fill = rgb(0, 0, 1); o->stroke = rgb(1, 0, 0); o->strokeWidth = 6;
          },
          160, 210, 255, 0, 0},
         {"rounded rect inside takes the fill colour",
          [](eng::Group& s) {
-             auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 10);
+             auto o = eng::addRoundedRect(&s, 160, 240, 100, 60, 10);
              o->fill = rgb(0, 0, 1); o->stroke = rgb(1, 0, 0); o->strokeWidth = 6;
          },
          160, 240, 0, 0, 255},
         {"rounded corner is cut off",
-         [](eng::Group& s) { auto o = eng::newRoundedRect(&s, 160, 240, 100, 60, 20); o->fill = rgb(0, 1, 0); },
+         [](eng::Group& s) { auto o = eng::addRoundedRect(&s, 160, 240, 100, 60, 20); o->fill = rgb(0, 1, 0); },
          111, 211, 0, 0, 0},
         {"circle fills its centre",
-         [](eng::Group& s) { auto o = eng::newCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
+         [](eng::Group& s) { auto o = eng::addCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
          160, 240, 255, 0, 255},
         {"circle leaves its bounding box corner empty",
-         [](eng::Group& s) { auto o = eng::newCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
+         [](eng::Group& s) { auto o = eng::addCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
          133, 213, 0, 0, 0},
         {"line drawn in its stroke colour",
-         [](eng::Group& s) { auto o = eng::newLine(&s, 100, 100, 200, 100); o->stroke = rgb(0, 1, 1); o->strokeWidth = 4; },
+         [](eng::Group& s) { auto o = eng::addLine(&s, 100, 100, 200, 100); o->stroke = rgb(0, 1, 1); o->strokeWidth = 4; },
          150, 100, 0, 255, 255},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto g = eng::newGroup(&e().sceneLayer());
+        auto g = eng::addGroup(&e().sceneLayer());
         c.build(*g);
         attach(320, 480);
         off->render(e());
         const SDL_Color got = at(c.px, c.py);
         EXPECT_TRUE(near(got, c.r, c.g, c.b)) << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-        g->removeSelf();
+        g->remove();
     }
 }
 
 TEST_F(RenderTest, BackgroundCoversTheBleedBandsOfATallScreen) {
     attach(320, 693);  // 13 : 6, as a tall phone
     const auto& sm = e().screen();
-    ASSERT_GT(sm.actualContentHeight, 480.0f);
-    auto bg = eng::newRect(&e().backgroundLayer(), 160, 240, sm.actualContentWidth, sm.actualContentHeight);
+    ASSERT_GT(sm.windowSize.height, 480.0f);
+    auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, sm.windowSize.width, sm.windowSize.height);
     bg->fill = rgb(0, 0, 1);
-    auto content = eng::newRect(&e().sceneLayer(), 160, 240, 320, 480);
+    auto content = eng::addRect(&e().sceneLayer(), 160, 240, 320, 480);
     content->fill = rgb(0, 1, 0);
     off->render(e());
     EXPECT_TRUE(near(at(160, 3), 0, 0, 255)) << "top band";
@@ -152,7 +152,7 @@ TEST_F(RenderTest, TextIsDrawnInsideItsMeasuredBounds) {
     t.y = 240;
     t.font = "Sans.ttf";
     t.fontSize = 30;
-    auto text = eng::newText(&e().sceneLayer(), t);
+    auto text = eng::addText(&e().sceneLayer(), t);
     text->fill = rgb(0, 1, 0);
     off->render(e());
 
@@ -175,9 +175,9 @@ TEST_F(RenderTest, WrappedTextBreaksIntoSeveralLines) {
     t.text = "one two three four five six seven";
     t.font = "Sans.ttf";
     t.fontSize = 16;
-    auto single = eng::newText(&e().sceneLayer(), t);
+    auto single = eng::addText(&e().sceneLayer(), t);
     t.width = 80;
-    auto wrapped = eng::newText(&e().sceneLayer(), t);
+    auto wrapped = eng::addText(&e().sceneLayer(), t);
     EXPECT_FLOAT_EQ(wrapped->measuredWidth(), 80);
     EXPECT_GE(wrapped->measuredHeight(), 3 * single->measuredHeight());
 }
@@ -191,7 +191,7 @@ TEST_F(RenderTest, SymbolsTheFontLacksComeFromTheFallbackFont) {
     t.y = 240;
     t.font = "Sans.ttf";
     t.fontSize = 40;
-    auto text = eng::newText(&e().sceneLayer(), t);
+    auto text = eng::addText(&e().sceneLayer(), t);
     text->fill = rgb(1, 0, 0);
     off->render(e());
     std::vector<bool> sign;
@@ -214,7 +214,7 @@ TEST_F(RenderTest, SymbolsTheFontLacksComeFromTheFallbackFont) {
 TEST_F(RenderTest, MissingImageAndFontAreLoggedOnceAndDrawNothing) {
     attach(320, 480);
     eng::log::Capture cap;
-    auto img = eng::newImageRect(&e().sceneLayer(), "nothere.png", 40, 40);
+    auto img = eng::addImage(&e().sceneLayer(), "nothere.png", 40, 40);
     img->x = 160;
     img->y = 240;
     eng::TextOptions t;
@@ -222,7 +222,7 @@ TEST_F(RenderTest, MissingImageAndFontAreLoggedOnceAndDrawNothing) {
     t.font = "NoFont.ttf";
     t.x = 160;
     t.y = 100;
-    eng::newText(&e().sceneLayer(), t);
+    eng::addText(&e().sceneLayer(), t);
     off->render(e());
     off->render(e());
     int imageLines = 0, fontLines = 0;
@@ -237,11 +237,11 @@ TEST_F(RenderTest, MissingImageAndFontAreLoggedOnceAndDrawNothing) {
 
 TEST_F(RenderTest, StageHashChangesWithWhatIsDrawnOnly) {
     attach(320, 480);
-    auto g = eng::newGroup(&e().sceneLayer());
-    auto r = eng::newRect(g.get(), 100, 100, 20, 20);
+    auto g = eng::addGroup(&e().sceneLayer());
+    auto r = eng::addRect(g.get(), 100, 100, 20, 20);
     eng::TextOptions t;
     t.text = "a";
-    auto text = eng::newText(g.get(), t);
+    auto text = eng::addText(g.get(), t);
     auto& rend = off->renderer();
     struct Case {
         const char* what;
@@ -253,8 +253,8 @@ TEST_F(RenderTest, StageHashChangesWithWhatIsDrawnOnly) {
         {"fill colour", [&] { r->fill.g = 0.5f; }, true},
         {"group alpha", [&] { g->alpha = 0.5f; }, true},
         {"text", [&] { text->setText("b"); }, true},
-        {"a child added", [&] { eng::newRect(g.get(), 0, 0, 1, 1); }, true},
-        {"order within the group", [&] { r->toFront(); }, true},
+        {"a child added", [&] { eng::addRect(g.get(), 0, 0, 1, 1); }, true},
+        {"order within the group", [&] { r->bringToFront(); }, true},
         {"hidden", [&] { g->isVisible = false; }, true},
         {"a property of a hidden object", [&] { r->x += 5; }, false},
     };
@@ -274,7 +274,7 @@ TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
     t.font = "Sans.ttf";
     t.x = 160;
     t.y = 240;
-    auto text = eng::newText(&e().sceneLayer(), t);
+    auto text = eng::addText(&e().sceneLayer(), t);
     auto& rend = off->renderer();
     off->render(e());
     const auto first = rend.textRasterCount();

@@ -58,7 +58,7 @@ protected:
         md().currentTheme = md().prevTheme = themeNo;
         md().background->alpha = 1;  // the splash screen would have shown it
         preferences::set("gamePosition", position);
-        engine_->scenes().gotoScene("game", 0);
+        engine_->scenes().changeScene("game", 0);
         engine_->advance(1000);
         auto* g = dynamic_cast<Game*>(engine_->scenes().current());
         EXPECT_NE(g, nullptr);

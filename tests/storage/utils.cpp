@@ -85,7 +85,7 @@ TEST(PrintTable, OneLineDump) {
 
 TEST(IsInRect, StrictlyInsideTheBounds) {
     eng::Engine engine;
-    auto rect = eng::newRect(&engine.stage(), 100, 200, 40, 20);  // x 80..120, y 190..210
+    auto rect = eng::addRect(&engine.stage(), 100, 200, 40, 20);  // x 80..120, y 190..210
     struct Case {
         float x, y;
         bool inside;
