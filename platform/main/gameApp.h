@@ -15,7 +15,7 @@ inline AppInfo gameApp() {
     app.contentWidth = sol::config::contentWidth;
     app.contentHeight = sol::config::contentHeight;
     app.fps = sol::config::fps;
-    app.firstScenes = {"simulation", "simulation2"};
+    app.firstScenes = {"simulation", "simulation2", "settings"};
     app.start = [](eng::Engine& e, const std::string& firstScene) {
         sol::StartOptions so;
         so.firstScene = firstScene;
