@@ -44,23 +44,11 @@ protected:
         auto o = driver().find(name);
         return o ? o->text : "<no " + name + ">";
     }
-    // A press at the object's centre lifted (dx, dy) away from it.
+    // A press at the object's centre, moved and lifted (dx, dy) away from it.
     void pressAndLiftAway(const std::string& name, float dx, float dy) {
         float x, y;
         ASSERT_TRUE(driver().centre(name, x, y));
-        touchAt(eng::TouchPhase::Began, x, y, x, y);
-        touchAt(eng::TouchPhase::Moved, x + dx, y + dy, x, y);
-        touchAt(eng::TouchPhase::Ended, x + dx, y + dy, x, y);
-    }
-    void touchAt(eng::TouchPhase phase, float x, float y, float x0, float y0, int id = 40) {
-        eng::TouchEvent t;
-        t.phase = phase;
-        t.x = x;
-        t.y = y;
-        t.xStart = x0;
-        t.yStart = y0;
-        t.id = id;
-        engine().dispatchTouch(t);
+        driver().dragFromTo(x, y, x + dx, y + dy, 1);
     }
     static std::string hex(const eng::Color& c) {
         char buf[8];

@@ -299,10 +299,7 @@ TEST_F(SettingsTest, ADragOnAButtonScrollsAndAStillPressPresses) {
     advance(300);
     EXPECT_NEAR(driver().find("moreGamesButton icon")->alpha, 0, 1e-3) << "the pressed look went with the cancel";
 
-    ASSERT_TRUE(driver().centre("moreGamesButton", x, y));
-    touchAt(eng::TouchPhase::Began, x, y, x, y);
-    touchAt(eng::TouchPhase::Moved, x + 2, y + 3, x, y);
-    touchAt(eng::TouchPhase::Ended, x + 2, y + 3, x, y);
+    pressAndLiftAway("moreGamesButton", 2, 3);  // a finger that hardly moves
     EXPECT_EQ(services().lastUrl, config::developerStoreUrl);
 }
 
