@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "screens/button.h"
 
 namespace sol {
 
@@ -18,21 +19,13 @@ public:
     void onBackButtonEvent() override;
     void applyTheme();
 
-    // One of the two buttons: the outline carries the touch and the action.
-    struct DialogButton {
-        eng::ObjPtr stroke, backdrop, label;
-        std::string action;
-        eng::ListenerId listener = 0;
-        bool pressed = false;  // the touch began on this button
-    };
-
 private:
-    bool onButtonTouch(DialogButton& b, const eng::TouchEvent& e);
+    void answer(const std::string& action);
     void close(float fadeMs);
 
     eng::GroupPtr group;
     eng::ObjPtr panel, message;
-    std::array<DialogButton, 2> buttons;  // "New Game", "Cancel"
+    std::array<Button, 2> buttons;  // "New Game", "Cancel"
     bool closing = false;
 };
 

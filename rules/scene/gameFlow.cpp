@@ -62,50 +62,16 @@ void Game::onGameTimerTick() {
     setText(timeText, formatTime(model.elapsedSeconds));
 }
 
-void Game::undoRedoPressed(const std::string& action) {
-    auto& timers = eng::engine().timers();
-    if (undoRedoTimer) timers.cancel(undoRedoTimer);
-    undoRedoCount = 0;
-    undoRedoTimer = timers.after(
-        200,
-        [this, action](const eng::TimerEvent&) {
-            if (action == "undo") {
-                undoMove();
-            } else {
-                reapplyMove();
-            }
-            ++undoRedoCount;
-        },
-        0, kTag);
-}
-
-void Game::undoRedoReleased(const std::string& action) {
-    auto& timers = eng::engine().timers();
-    if (undoRedoTimer == 0) return;
-    // A tap shorter than one repeat still does its one step, at the release.
-    if (timers.isActive(undoRedoTimer) && undoRedoCount == 0) {
-        if (action == "undo") {
-            undoMove();
-        } else {
-            reapplyMove();
-        }
-    }
-    timers.cancel(undoRedoTimer);
-    undoRedoTimer = 0;
-    undoRedoCount = 0;
-}
-
 void Game::autoCompleteGame() {
     auto& e = eng::engine();
-    const std::vector<AutoMove> moves = autoCompleteButton.moves;
+    const std::vector<AutoMove> moves = autoCompleteMoves;
 
     const auto locked = hudButtons();
     for (Button* b : locked) b->canTouch = false;
     stockCanTouch = false;
     for (CardView& v : cardViews) v.canTouch = false;
 
-    for (eng::TweenId id : autoCompleteFades) e.tweens().cancel(id);
-    autoCompleteFades = {};
+    autoCompleteButton.stopOfferFade();
     autoCompleteLockFades.clear();
     autoCompleteLockFades.push_back(fadeTo(autoCompleteButton.text, 0, 200));
     for (Button* b : locked) autoCompleteLockFades.push_back(fadeTo(b->image, 0, 200));
@@ -140,23 +106,6 @@ void Game::autoCompleteGame() {
         1, kTag);
 }
 
-void Game::setAutoCompleteOffer(bool solved, bool animate) {
-    autoCompleteButton.canTouch = solved;
-    const float alpha = solved ? 1.0f : 0.0f;
-    auto& tw = eng::engine().tweens();
-    for (eng::TweenId id : autoCompleteFades) tw.cancel(id);
-    autoCompleteFades = {};
-    eng::ObjPtr parts[] = {autoCompleteButton.image, autoCompleteButton.text};
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (!parts[i]) continue;
-        if (animate) {
-            autoCompleteFades[i] = fadeTo(parts[i], alpha, 200);
-        } else {
-            parts[i]->alpha = alpha;
-        }
-    }
-}
-
 // --- MoveObserver, flow side
 
 void Game::moveStarted() {
@@ -173,8 +122,8 @@ void Game::scoreShown(const std::string& text) { animateScoreText(text); }
 void Game::textsChanged() { updateTexts(); }
 
 void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
-    autoCompleteButton.moves = moves;
-    setAutoCompleteOffer(solved, true);
+    autoCompleteMoves = moves;
+    autoCompleteButton.setOffered(solved, true);
 }
 
 void Game::gameWonNow() { recordWinStatistics(model); }

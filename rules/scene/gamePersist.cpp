@@ -121,8 +121,8 @@ void Game::launchNewGame() {
     e.timers().after(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
     updateUndRedo();
     updateTexts();
-    autoCompleteButton.moves.clear();
-    setAutoCompleteOffer(false, false);
+    autoCompleteMoves.clear();
+    autoCompleteButton.setOffered(false, false);
 }
 
 void Game::onApplicationSuspend() {

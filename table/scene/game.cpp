@@ -112,21 +112,16 @@ void Game::buildGeometry() {
 
 namespace {
 
-Button makeButton(eng::Group* g, const std::string& name, const std::string& action, const std::string& image,
-                  float x, float y, float w, float h, float iconRadius) {
-    Button b;
+ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
+                       float y, float size, float discRadius) {
+    ButtonSpec b;
+    b.name = name;
     b.action = action;
-    b.icon = eng::addImage(g, "assets/circle.png", iconRadius * 2, iconRadius * 2);
-    b.icon->name = name + " icon";
-    b.icon->x = x;
-    b.icon->y = y;
-    b.icon->alpha = 0.01f;
-    b.image = eng::addImage(g, image, w, h);
-    b.image->name = name;
-    b.image->x = x;
-    b.image->y = y;
-    // Buttons respond unless something turns them off (auto-complete does).
-    b.canTouch = true;
+    b.image = image;
+    b.x = x;
+    b.y = y;
+    b.width = b.height = size;
+    b.discRadius = discRadius;
     return b;
 }
 
@@ -206,34 +201,44 @@ void Game::create() {
     }
 
     // 9. Buttons.
-    newButton = makeButton(h, "newButton", "new", "assets/new.png", m.cw * 0.15f, bottomRow, W, W, W * 0.4f);
-    undoButton = makeButton(h, "undoButton", "undo", "assets/undo.png", m.cw * 0.383f, bottomRow, W, W, W * 0.4f);
-    undoButton.image->alpha = 0.5f;
-    redoButton = makeButton(h, "redoButton", "redo", "assets/redo.png", m.cw * 0.616f, bottomRow, W, W, W * 0.4f);
-    redoButton.image->alpha = 0.5f;
-    hintButton = makeButton(h, "hintButton", "hint", "assets/hint.png", m.cw * 0.85f, bottomRow, W, W, W * 0.4f);
-    hintButton.text = newHudText(h, "hintButton text", std::to_string(hintCount), m.cw * 0.85f,
-                                 bottomRow - W * 0.5f, m.font2, 12 * S, 0);
-    settingsButton = makeButton(h, "settingsButton", "settings", "assets/settings.png", m.cw * 0.08f, valueY,
-                                W * 0.4f, W * 0.4f, W * 0.4f);
-    themeButton = makeButton(h, "themeButton", "theme", "assets/theme.png", m.cw * 0.92f, valueY, W * 0.4f,
-                             W * 0.4f, W * 0.4f);
+    const float disc = W * 0.4f;
+    newButton.build(h, roundButton("newButton", "new", "assets/new.png", m.cw * 0.15f, bottomRow, W, disc));
     {
-        const float bw = m.cw * 0.4f * S, bh = bw * 0.25f;
-        Button& b = autoCompleteButton;
-        b.action = "solve";
-        b.canTouch = true;
-        b.icon = eng::addImage(h, "assets/button.png", bw, bh);
-        b.icon->name = "autoCompleteButton icon";
-        b.icon->x = m.cw * 0.5f;
-        b.icon->y = autoY;
-        b.icon->alpha = 0.01f;
-        b.image = eng::addImage(h, "assets/buttonStroke.png", bw, bh);
-        b.image->name = "autoCompleteButton";
-        b.image->x = m.cw * 0.5f;
-        b.image->y = autoY;
-        b.image->alpha = 0;
-        b.text = newHudText(h, "autoCompleteButton text", "Auto-Complete", m.cw * 0.5f, autoY, m.font2, 14 * S, 0);
+        ButtonSpec undo = roundButton("undoButton", "undo", "assets/undo.png", m.cw * 0.383f, bottomRow, W, disc);
+        undo.alpha = 0.5f;
+        undo.holdRepeatMs = 200;
+        undoButton.build(h, undo);
+        ButtonSpec redo = roundButton("redoButton", "redo", "assets/redo.png", m.cw * 0.616f, bottomRow, W, disc);
+        redo.alpha = 0.5f;
+        redo.holdRepeatMs = 200;
+        redoButton.build(h, redo);
+    }
+    {
+        ButtonSpec hint = roundButton("hintButton", "hint", "assets/hint.png", m.cw * 0.85f, bottomRow, W, disc);
+        // The count is kept but never shown; the press look leaves it alone.
+        hint.label = ButtonLabel{std::to_string(hintCount), m.font2, 12 * S, -W * 0.5f, 0, false};
+        hintButton.build(h, hint);
+    }
+    settingsButton.build(h, roundButton("settingsButton", "settings", "assets/settings.png", m.cw * 0.08f, valueY,
+                                        W * 0.4f, disc));
+    themeButton.build(h, roundButton("themeButton", "theme", "assets/theme.png", m.cw * 0.92f, valueY, W * 0.4f, disc));
+    {
+        const float bw = m.cw * 0.4f * S;
+        ButtonSpec solve;
+        solve.name = "autoCompleteButton";
+        solve.action = "solve";
+        solve.image = "assets/buttonStroke.png";
+        solve.x = m.cw * 0.5f;
+        solve.y = autoY;
+        solve.width = bw;
+        solve.height = bw * 0.25f;
+        solve.alpha = 0;  // offered only when the position is solved
+        solve.label = ButtonLabel{"Auto-Complete", m.font2, 14 * S, 0, 0, true};
+        autoCompleteButton.build(h, solve);
+    }
+    for (Button* b : hudButtons()) {
+        b->beforeTouch = [this] { removeHighlightedObjects(); };
+        b->onAction = [this](Button& pressed) { onButtonAction(pressed); };
     }
     eng::Scene::view().insert(tableGroup);
     eng::Scene::view().insert(hudGroup);
@@ -241,8 +246,8 @@ void Game::create() {
         hintButton.image->alpha = 0;
         hintButton.icon->alpha = 0;
         hintButton.text->alpha = 0;
-        redoButton.image->x = redoButton.icon->x = m.cw * 0.85f;
-        undoButton.image->x = undoButton.icon->x = m.cw * 0.5f;
+        redoButton.moveTo(m.cw * 0.85f);
+        undoButton.moveTo(m.cw * 0.5f);
     }
 }
 
@@ -262,8 +267,8 @@ void Game::show(eng::Phase phase) {
     if (gameLoaded) {
         std::vector<AutoMove> moves;
         const bool solved = model.isGameSolved(moves);
-        autoCompleteButton.moves = moves;
-        setAutoCompleteOffer(solved, false);
+        autoCompleteMoves = moves;
+        autoCompleteButton.setOffered(solved, false);
     }
     updateTexts();
     startGameTimer();
@@ -271,9 +276,7 @@ void Game::show(eng::Phase phase) {
     for (std::size_t i = 0; i < cardViews.size(); ++i)
         if (!cardViews[i].listener) listenToCard(static_cast<int>(i) + 1);
     stockListener = stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
-    for (Button* b : hudButtons()) {
-        b->listener = b->image->addTouchListener([this, b](const eng::TouchEvent& t) { return onButtonTouch(*b, t); });
-    }
+    for (Button* b : hudButtons()) b->listen();
     for (Button* b : {&undoButton, &redoButton, &newButton, &hintButton, &autoCompleteButton}) b->canTouch = true;
 }
 
@@ -290,18 +293,16 @@ void Game::hide(eng::Phase phase) {
     }
     if (stockSlot && stockListener) stockSlot->removeTouchListener(stockListener);
     stockListener = 0;
-    for (Button* b : hudButtons()) {
-        if (b->image && b->listener) b->image->removeTouchListener(b->listener);
-        b->listener = 0;
-    }
+    for (Button* b : hudButtons()) b->stopListening();
 }
 
 void Game::destroy() {
     // Timers that call back into this scene must not outlive it.
     auto& timers = eng::engine().timers();
-    for (eng::TimerId t : {gameTimer, undoRedoTimer, highlightPulseTimer, messageTimer, themeCycleTimer})
+    for (eng::TimerId t : {gameTimer, highlightPulseTimer, messageTimer, themeCycleTimer})
         if (t) timers.cancel(t);
-    gameTimer = undoRedoTimer = highlightPulseTimer = messageTimer = themeCycleTimer = 0;
+    gameTimer = highlightPulseTimer = messageTimer = themeCycleTimer = 0;
+    for (Button* b : hudButtons()) b->stopListening();
     if (keyListener) eng::engine().removeKeyListener(keyListener);
     keyListener = 0;
     if (tableGroup) tableGroup->remove();
@@ -329,11 +330,7 @@ void Game::applyTheme() {
         theme::setTheme(v.rankText, c.color);
         theme::setTheme(v.suitImage, c.color);
     }
-    for (Button* b : hudButtons()) {
-        theme::setTheme(b->image, "ui");
-        theme::setTheme(b->icon, "cardFront");
-        if (b->text) theme::setTheme(b->text, "ui");
-    }
+    for (Button* b : hudButtons()) b->applyTheme();
     for (auto& t : {messageText, movesLabel, movesText, historyText, scoreLabel, scoreText, scoreDeltaText,
                     timeLabel, timeText})
         theme::setTheme(t, "ui");
@@ -384,51 +381,25 @@ void Game::showSettings() {
 
 // ---------------------------------------------------------------- HUD buttons
 
-bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
-    removeHighlightedObjects();
-    if (!b.canTouch) return true;
-    auto& eng_ = eng::engine();
-    const bool undoRedo = b.action == "undo" || b.action == "redo";
-    const bool recolourText = b.text && &b != &hintButton;
-    if (e.phase == eng::TouchPhase::Began) {
-        eng_.captureTouch(b.image.get(), e.id);
-        b.icon->sendToBack();
-        tweenGame(b.icon, {{eng::Prop::Alpha, 1.f}}, 200, eng::Easing::Linear);
-        theme::setTheme(b.image, "uiContrast");
-        if (recolourText) theme::setTheme(b.text, "uiContrast");
-        if (undoRedo) undoRedoPressed(b.action);
-        return true;
-    }
-    if (e.phase == eng::TouchPhase::Moved) return true;
-
-    theme::setTheme(b.image, "ui");
-    if (recolourText) theme::setTheme(b.text, "ui");
-    tweenGame(b.icon, {{eng::Prop::Alpha, 0.f}}, 200, eng::Easing::Linear);
-    eng_.captureTouch(nullptr, e.id);
-    if (undoRedo) {
-        undoRedoReleased(b.action);
-        return true;
-    }
-    if (!utils::isInRect(e.x, e.y, b.image->contentBounds())) return true;
-    auto iconOff = [&] {
-        eng_.tweens().cancelObject(b.icon.get());
-        b.icon->alpha = 0;
-    };
+void Game::onButtonAction(Button& b) {
     if (b.action == "new") {
-        iconOff();
+        b.hideBackdrop();
         showNewGameOverlay();
     } else if (b.action == "solve") {
         autoCompleteGame();
     } else if (b.action == "hint") {
         showHint();
     } else if (b.action == "theme") {
-        iconOff();
+        b.hideBackdrop();
         showThemes();
     } else if (b.action == "settings") {
-        iconOff();
+        b.hideBackdrop();
         showSettings();
+    } else if (b.action == "undo") {
+        undoMove();
+    } else if (b.action == "redo") {
+        reapplyMove();
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- developer keys

@@ -19,19 +19,9 @@
 #include "engine/engine.h"
 #include "hints/hintEngine.h"
 #include "rules/klondike.h"
+#include "screens/button.h"
 
 namespace sol {
-
-// A HUD button: an image carrying an action, a pressed backdrop, maybe a label.
-struct Button {
-    eng::ObjPtr image;
-    eng::ObjPtr icon;
-    eng::ObjPtr text;
-    std::string action;
-    bool canTouch = false;
-    eng::ListenerId listener = 0;
-    std::vector<AutoMove> moves;  // autoCompleteButton: what auto-complete will play
-};
 
 // The four display objects of a card and its touch state.
 struct CardView {
@@ -98,19 +88,17 @@ public:
     std::array<Button*, 7> hudButtons() {
         return {&newButton, &undoButton, &redoButton, &hintButton, &settingsButton, &themeButton, &autoCompleteButton};
     }
+    std::vector<AutoMove> autoCompleteMoves;  // what the autoCompleteButton will play
     eng::ListenerId keyListener = 0;
 
     // --- timers
     eng::TimerId gameTimer = 0;
-    eng::TimerId undoRedoTimer = 0;
-    int undoRedoCount = 0;  // 0: the timer has not fired yet
     eng::TimerId highlightPulseTimer = 0;
     eng::TimerId messageTimer = 0;
     eng::TimerId themeCycleTimer = 0;
     std::vector<eng::ObjPtr> highlightedObjects;
     // Fades started by the flow, cancelled by id so that colour fades on the same objects survive.
     eng::TweenId messageFade = 0;
-    std::array<eng::TweenId, 2> autoCompleteFades{};
     std::vector<eng::TweenId> autoCompleteLockFades;
 
     // --- drag state
@@ -126,7 +114,7 @@ public:
     void showThemes();
     void hideThemes();
     void showSettings();
-    bool onButtonTouch(Button& b, const eng::TouchEvent& e);
+    void onButtonAction(Button& b);
     bool onKey(const eng::KeyEvent& e);
     void applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind,
                    bool autoStep = false) {
@@ -185,10 +173,7 @@ public:
     void onGameTimerTick();
     void undoMove() { model.undoMove(); }
     void reapplyMove() { model.reapplyMove(); }
-    void undoRedoPressed(const std::string& action);
-    void undoRedoReleased(const std::string& action);
     void autoCompleteGame();
-    void setAutoCompleteOffer(bool solved, bool animate);
     // MoveObserver, flow side
     void moveStarted() override;
     void layoutDone(bool autoStep) override;

@@ -67,7 +67,7 @@ protected:
         int made = 0;
         for (; made < presses && !g.model.gameWon; ++made) {
             if (g.autoCompleteButton.canTouch && g.autoCompleteButton.image->alpha == 1) {
-                const auto n = g.autoCompleteButton.moves.size();
+                const auto n = g.autoCompleteMoves.size();
                 EXPECT_TRUE(driver().tap("autoCompleteButton"));
                 advance(static_cast<double>(n) * 100 + 400);
                 continue;

@@ -41,6 +41,7 @@ TEST_F(GameTest, FlowUndoRedoButtonsStepByHold) {
         }
         const int before = history().historyIndex;
         const std::size_t wasteBefore = g.model.table.waste.size();
+        const std::size_t timersBefore = engine().timers().activeCount();
 
         ASSERT_TRUE(driver().press(c.button));
         advance(c.holdMs);
@@ -50,7 +51,7 @@ TEST_F(GameTest, FlowUndoRedoButtonsStepByHold) {
         const int sign = redo ? 1 : -1;
         EXPECT_EQ(history().historyIndex, before + sign * c.steps);
         EXPECT_EQ(g.model.table.waste.size(), wasteBefore + static_cast<std::size_t>(sign * c.steps));
-        EXPECT_EQ(g.undoRedoTimer, 0u);
+        EXPECT_EQ(engine().timers().activeCount(), timersBefore) << "the hold's repeat ended with the release";
     }
 }
 
@@ -98,7 +99,7 @@ TEST_F(GameTest, FlowAutoCompleteWinsInTwoSecondsAndUndoesStepByStep) {
     advance(500);
     // A resumed solved game offers the button at once.
     ASSERT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 1);
-    ASSERT_EQ(g.autoCompleteButton.moves.size(), 20u);
+    ASSERT_EQ(g.autoCompleteMoves.size(), 20u);
     const int won = preferences::getInt("gamesWon");
 
     ASSERT_TRUE(driver().tap("autoCompleteButton"));

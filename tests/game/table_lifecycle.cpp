@@ -59,7 +59,7 @@ TEST_F(TableLifecycle, RestoredGameOffersAutoCompleteAtOnceWhenSolved) {
         Game& g = restored(l);
         EXPECT_EQ(g.autoCompleteButton.image->alpha, c.alpha) << "no fade: shown as the table appears";
         EXPECT_EQ(g.autoCompleteButton.text->alpha, c.alpha);
-        EXPECT_EQ(g.autoCompleteButton.moves.empty(), c.alpha == 0.f);
+        EXPECT_EQ(g.autoCompleteMoves.empty(), c.alpha == 0.f);
     }
 }
 
