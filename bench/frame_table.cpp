@@ -87,7 +87,7 @@ private:
         }
         if (!best) return;
         const auto& img = *g->view(best).cardImage;
-        g->tableArea->localToContent(img.x, img.y - g->cardHeight * 0.4f, x0_, y0_);
+        g->tableArea->localToContent(img.x, img.y - g->geometry().cardHeight * 0.4f, x0_, y0_);
         touch_.phase = eng::TouchPhase::Began;
         touch_.x = x0_;
         touch_.y = y0_;

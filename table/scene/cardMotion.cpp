@@ -33,34 +33,33 @@ eng::TweenId Game::tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<Prop,
 
 float Game::columnCardY(int columnId, int cardId) const {
     const auto& col = model.table.column(columnId);
-    float y = columnY;
+    float y = geo.columnY;
     for (std::size_t i = 0; i < col.size(); ++i) {
         if (col[i] == cardId) return y;
-        y += model.table.card(col[i]).revealed ? fanOffset : fanOffset * 0.5f;
+        y += model.table.card(col[i]).revealed ? geo.fanOffset : geo.fanOffset * 0.5f;
     }
     eng::log::line("Table: card " + std::to_string(cardId) + " is not in column " + std::to_string(columnId));
-    return columnY;
+    return geo.columnY;
 }
 
 void Game::fanSlotCenter(int slot, float& x, float& y) const {
-    const float shift = slot == 3 ? 0.8f : slot == 2 ? 0.4f : 0.f;
-    x = wasteX + cardWidth * shift * dir;
-    y = topRowY;
+    x = geo.wasteFanX(slot);
+    y = geo.topRowY;
 }
 
 // Tweens the rank label and the suit symbol to a layout around (x, y).
 void Game::faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha) {
     CardView& v = view(cardId);
-    const float W = cardWidth, H = cardHeight;
+    const float W = geo.cardWidth, H = geo.cardHeight;
     if (layout == "top") {
         tweenGame(v.rankText, {{Prop::X, x - W * 0.17f}, {Prop::Y, y - H * 0.3f}, {Prop::XScale, 0.6f},
                                {Prop::YScale, 0.6f}, {Prop::Alpha, faceAlpha}});
         tweenGame(v.suitImage, {{Prop::X, x + W * 0.17f}, {Prop::Y, y - H * 0.3f}, {Prop::XScale, 0.7f},
                                 {Prop::YScale, 0.7f}, {Prop::Alpha, faceAlpha}});
     } else if (layout == "strip") {
-        tweenGame(v.rankText, {{Prop::X, x - W * 0.25f * dir}, {Prop::Y, y - H * 0.12f}, {Prop::XScale, 0.5f},
+        tweenGame(v.rankText, {{Prop::X, x - W * 0.25f * geo.dir}, {Prop::Y, y - H * 0.12f}, {Prop::XScale, 0.5f},
                                {Prop::YScale, 0.5f}, {Prop::Alpha, faceAlpha}});
-        tweenGame(v.suitImage, {{Prop::X, x - W * 0.25f * dir}, {Prop::Y, y + H * 0.12f}, {Prop::XScale, 0.7f},
+        tweenGame(v.suitImage, {{Prop::X, x - W * 0.25f * geo.dir}, {Prop::Y, y + H * 0.12f}, {Prop::XScale, 0.7f},
                                 {Prop::YScale, 0.7f}, {Prop::Alpha, faceAlpha}});
     } else {  // "center", and "hide" which is "center" unseen
         tweenGame(v.rankText, {{Prop::X, x}, {Prop::Y, y - H * 0.15f}, {Prop::XScale, 1.f}, {Prop::YScale, 1.f},
@@ -78,7 +77,7 @@ void Game::bringCardToFront(int cardId) {
 // ---------------------------------------------------------------- creation
 
 void Game::createDeckImages() {
-    const float W = cardWidth, H = cardHeight;
+    const float W = geo.cardWidth, H = geo.cardHeight;
     eng::Group* g = tableGroup.get();
     const auto n = model.table.deck.cards.size();
     cardViews.assign(n, CardView{});
@@ -89,17 +88,17 @@ void Game::createDeckImages() {
         CardView& v = cardViews[i];
         v.cardImage = eng::addImage(g, "assets/card.png", W, H);
         v.cardImage->name = name;
-        v.cardImage->x = stockX;
-        v.cardImage->y = topRowY;
+        v.cardImage->x = geo.stockX;
+        v.cardImage->y = geo.topRowY;
         v.cardImageStroke = eng::addImage(g, "assets/card_stroke.png", W, H);
         v.cardImageStroke->name = name + " stroke";
-        v.cardImageStroke->x = stockX;
-        v.cardImageStroke->y = topRowY;
+        v.cardImageStroke->x = geo.stockX;
+        v.cardImageStroke->y = geo.topRowY;
         v.cardImageStroke->alpha = 0;
         eng::TextOptions o;
         o.text = c.rank;
-        o.x = stockX;
-        o.y = topRowY - H * 0.1f;
+        o.x = geo.stockX;
+        o.y = geo.topRowY - H * 0.1f;
         o.font = md().font;
         o.fontSize = W * 0.7f;
         v.rankText = eng::addText(g, o);
@@ -107,8 +106,8 @@ void Game::createDeckImages() {
         v.rankText->alpha = 0;
         v.suitImage = eng::addImage(g, "assets/" + c.suit + ".png", W * 0.3f, W * 0.3f);
         v.suitImage->name = name + " suit";
-        v.suitImage->x = stockX;
-        v.suitImage->y = topRowY + H * 0.25f;
+        v.suitImage->x = geo.stockX;
+        v.suitImage->y = geo.topRowY + H * 0.25f;
         v.suitImage->alpha = 0;
         v.canTouch = true;
         listenToCard(id);
@@ -137,15 +136,15 @@ void Game::faceUp(int cardId) {
 
 void Game::distribute() {
     model.table.distribute();
-    const float W = cardWidth, H = cardHeight;
+    const float W = geo.cardWidth, H = geo.cardHeight;
     for (int i = 1; i <= 7; ++i) {
         const auto& col = model.table.column(i);
-        const float x = columnX[static_cast<std::size_t>(i - 1)];
+        const float x = geo.columnX[static_cast<std::size_t>(i - 1)];
         for (std::size_t k = 0; k < col.size(); ++k) {
             const int id = col[k];
             CardView& v = view(id);
             bringCardToFront(id);
-            const float y = columnY + static_cast<float>(k);
+            const float y = geo.columnY + static_cast<float>(k);
             v.cardImage->x = v.cardImageStroke->x = x;
             v.cardImage->y = v.cardImageStroke->y = y;
             v.rankText->x = x;
@@ -168,15 +167,15 @@ void Game::distribute() {
 }
 
 void Game::placeRestoredCards() {
-    const float H = cardHeight;
+    const float H = geo.cardHeight;
     for (int i = 1; i <= 7; ++i) {
-        const float x = columnX[static_cast<std::size_t>(i - 1)];
+        const float x = geo.columnX[static_cast<std::size_t>(i - 1)];
         for (int id : model.table.column(i)) {
             CardView& v = view(id);
             v.cardImage->x = v.cardImageStroke->x = v.rankText->x = v.suitImage->x = x;
-            v.cardImage->y = v.cardImageStroke->y = columnY;
-            v.rankText->y = columnY - H * 0.1f;
-            v.suitImage->y = columnY + H * 0.25f;
+            v.cardImage->y = v.cardImageStroke->y = geo.columnY;
+            v.rankText->y = geo.columnY - H * 0.1f;
+            v.suitImage->y = geo.columnY + H * 0.25f;
         }
     }
     stockCard->bringToFront();
@@ -203,7 +202,7 @@ void Game::layWasteTop(std::size_t count) {
 void Game::moveCardToOriginalPosition(int cardId) {
     Card& c = model.table.card(cardId);
     CardView& v = view(cardId);
-    float x = stockX, y = topRowY, strokeAlpha = 0, faceAlpha = 1;
+    float x = geo.stockX, y = geo.topRowY, strokeAlpha = 0, faceAlpha = 1;
     std::string layout = "center";
     switch (c.pile) {
     case Pile::Waste:
@@ -213,7 +212,7 @@ void Game::moveCardToOriginalPosition(int cardId) {
     case Pile::Column: {
         const int col = std::clamp(c.columnId, 1, 7);
         const auto& cards = model.table.column(col);
-        x = columnX[static_cast<std::size_t>(col - 1)];
+        x = geo.columnX[static_cast<std::size_t>(col - 1)];
         y = columnCardY(col, cardId);
         const bool covered = !cards.empty() && cards.back() != cardId;
         c.columnDisplay = !c.revealed ? "hide" : covered ? "top" : "center";
@@ -223,7 +222,7 @@ void Game::moveCardToOriginalPosition(int cardId) {
         break;
     }
     case Pile::Foundation:
-        x = foundationX[static_cast<std::size_t>(std::clamp(c.foundationId, 1, 4) - 1)];
+        x = geo.foundationX[static_cast<std::size_t>(std::clamp(c.foundationId, 1, 4) - 1)];
         break;
     default:  // the stock: face unseen under the back image
         faceAlpha = 0;
@@ -247,7 +246,7 @@ void Game::cardTransition(int cardId, const std::string& mode) {
     const CardView& v = view(cardId);
     float x = v.cardImage->x, y = v.cardImage->y;
     if (c.pile == Pile::Column && c.columnId >= 1 && c.columnId <= 7) {
-        x = columnX[static_cast<std::size_t>(c.columnId - 1)];
+        x = geo.columnX[static_cast<std::size_t>(c.columnId - 1)];
         y = columnCardY(c.columnId, cardId);
     }
     faceLayout(cardId, mode, x, y, mode == "hide" ? 0.f : 1.f);
@@ -270,8 +269,8 @@ void Game::applyInitialCardTransition() {
     if (t.stock.empty()) {
         stockCard->alpha = 0;
     } else {
-        stockCard->x = stockX;
-        stockCard->y = topRowY;
+        stockCard->x = geo.stockX;
+        stockCard->y = geo.topRowY;
         stockCard->alpha = 1;
     }
     for (int id : t.stock) moveCardToOriginalPosition(id);
@@ -299,15 +298,15 @@ void Game::cardPlaced(int cardId) {
     case Pile::Waste: {
         layWasteTop(4);  // the new top card and the three it pushes along
         if (t.stock.empty()) {
-            stockCard->x = stockX;
-            tweenGame(stockCard, {{Prop::X, wasteX}, {Prop::Alpha, 0.f}});
+            stockCard->x = geo.stockX;
+            tweenGame(stockCard, {{Prop::X, geo.wasteX}, {Prop::Alpha, 0.f}});
         }
         break;
     }
     case Pile::Stock: {
         if (t.stock.size() == 1) {  // the stock was empty before this card
-            stockCard->x = wasteX;
-            tweenGame(stockCard, {{Prop::X, stockX}, {Prop::Alpha, 1.f}});
+            stockCard->x = geo.wasteX;
+            tweenGame(stockCard, {{Prop::X, geo.stockX}, {Prop::Alpha, 1.f}});
         }
         auto& tw = eng::engine().tweens();
         for (auto& o : {v.rankText, v.suitImage}) {
@@ -317,11 +316,11 @@ void Game::cardPlaced(int cardId) {
         // Cancelling may have cut the face's colour fade: set it again.
         theme::updateColor(v.rankText, c.color, c.color);
         theme::updateColor(v.suitImage, c.color, c.color);
-        tweenGame(v.cardImage, {{Prop::X, stockX}, {Prop::Y, topRowY}});
-        tweenGame(v.cardImageStroke, {{Prop::X, stockX}, {Prop::Y, topRowY}, {Prop::Alpha, 0.f}});
-        tweenGame(v.rankText, {{Prop::X, stockX}, {Prop::Y, topRowY - cardHeight * 0.1f}, {Prop::XScale, 1.f},
+        tweenGame(v.cardImage, {{Prop::X, geo.stockX}, {Prop::Y, geo.topRowY}});
+        tweenGame(v.cardImageStroke, {{Prop::X, geo.stockX}, {Prop::Y, geo.topRowY}, {Prop::Alpha, 0.f}});
+        tweenGame(v.rankText, {{Prop::X, geo.stockX}, {Prop::Y, geo.topRowY - geo.cardHeight * 0.1f}, {Prop::XScale, 1.f},
                                {Prop::YScale, 1.f}});
-        tweenGame(v.suitImage, {{Prop::X, stockX}, {Prop::Y, topRowY + cardHeight * 0.25f}, {Prop::XScale, 1.f},
+        tweenGame(v.suitImage, {{Prop::X, geo.stockX}, {Prop::Y, geo.topRowY + geo.cardHeight * 0.25f}, {Prop::XScale, 1.f},
                                 {Prop::YScale, 1.f}});
         break;
     }

@@ -56,55 +56,34 @@ nlohmann::json hintToJson(const Hint& h) {
 
 void Game::buildGeometry() {
     const Md& m = md();
-    const float S = m.sizingRatio;
-    const float T = m.statusBarHeight - m.bleedHeightHalf;
+    geo = TableGeometry::compute(m, gamePosition == "right" ? TableSide::Right : TableSide::Left);
     eng::Group* g = tableGroup.get();
-
-    const float areaW = m.cw * 0.98f * S, areaH = m.ch * S;
-    const float areaTop = T + m.ach * 0.08f;
-    tableArea = eng::addRect(g, m.cwc, areaTop + areaH * 0.5f, areaW, areaH);
+    tableArea = eng::addRect(g, geo.areaX, geo.areaY, geo.areaWidth, geo.areaHeight);
     tableArea->name = "tableArea";
     tableArea->fill = eng::Color{1, 1, 1, 1};
     tableArea->alpha = 0;
-
-    cardWidth = areaW / 7.2f;
-    cardHeight = cardWidth * 1.3f;
-    fanOffset = cardHeight * 0.33f;
-    slotWidth = areaW / 7.f;
-    dir = gamePosition == "right" ? -1.f : 1.f;
-    const float W = cardWidth, H = cardHeight;
-    const float left = m.cwc - areaW * 0.5f, right = m.cwc + areaW * 0.5f;
-    topRowY = areaTop + H * 0.5f;
-    columnY = areaTop + H * 1.75f;
-
-    for (int i = 0; i < 7; ++i) {
-        const float off = slotWidth * static_cast<float>(i) + slotWidth * 0.5f;
-        columnX[static_cast<std::size_t>(i)] = dir > 0 ? left + off : right - off;
-    }
-    for (int i = 0; i < 4; ++i) foundationX[static_cast<std::size_t>(i)] = columnX[static_cast<std::size_t>(i + 3)];
-    stockX = columnX[0];
-    wasteX = columnX[1];
+    const float W = geo.cardWidth, H = geo.cardHeight;
 
     for (int i = 0; i < 7; ++i)
         columnSlots[static_cast<std::size_t>(i)] =
-            newSlot(g, "column " + std::to_string(i + 1), columnX[static_cast<std::size_t>(i)], columnY, W, H);
+            newSlot(g, "column " + std::to_string(i + 1), geo.columnX[static_cast<std::size_t>(i)], geo.columnY, W, H);
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const std::string name = "foundation " + std::to_string(i + 1);
-        foundationSlots[k] = newSlot(g, name, foundationX[k], topRowY, W, H);
-        foundationIcons[k] = newHudText(g, name + " letter", "A", foundationX[k], topRowY - H * 0.15f, m.font,
+        foundationSlots[k] = newSlot(g, name, geo.foundationX[k], geo.topRowY, W, H);
+        foundationIcons[k] = newHudText(g, name + " letter", "A", geo.foundationX[k], geo.topRowY - H * 0.15f, m.font,
                                         W * 0.7f, 1);
     }
-    stockSlot = newSlot(g, "stock", stockX, topRowY, W, H);
+    stockSlot = newSlot(g, "stock", geo.stockX, geo.topRowY, W, H);
     stockIcon = eng::addImage(g, "assets/stockPileCircle.png", W * 0.6f, W * 0.6f);
     stockIcon->name = "stockIcon";
-    stockIcon->x = stockX;
-    stockIcon->y = topRowY;
+    stockIcon->x = geo.stockX;
+    stockIcon->y = geo.topRowY;
     stockCard = eng::addImage(g, "assets/card.png", W + 1, H + 1);
     stockCard->name = "stockCard";
-    stockCard->x = stockX;
-    stockCard->y = topRowY;
-    wasteSlot = newSlot(g, "waste", wasteX, topRowY, W, H);
+    stockCard->x = geo.stockX;
+    stockCard->y = geo.topRowY;
+    wasteSlot = newSlot(g, "waste", geo.wasteX, geo.topRowY, W, H);
     wasteSlot->alpha = 0;
 }
 
@@ -158,7 +137,7 @@ void Game::create() {
 
     // 3. Table geometry and piles.
     buildGeometry();
-    const float W = cardWidth;
+    const float W = geo.cardWidth;
 
     // 4. HUD texts.
     eng::Group* h = hudGroup.get();
@@ -254,8 +233,7 @@ void Game::create() {
 void Game::show(eng::Phase phase) {
     auto& e = eng::engine();
     if (phase == eng::Phase::Will) {
-        tableShiftY = tableArea->height * 0.05f;
-        tableGroup->y = tableShiftY;
+        tableGroup->y = geo.tableShiftY;
         updateUndRedo();
         applyTheme();
         return;

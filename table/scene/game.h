@@ -20,6 +20,7 @@
 #include "hints/hintEngine.h"
 #include "rules/klondike.h"
 #include "screens/button.h"
+#include "table/scene/tableGeometry.h"
 
 namespace sol {
 
@@ -64,11 +65,8 @@ public:
     std::optional<Hint> lastHint;  // the hint shown since the last move, if any
 
     // --- geometry (content coordinates within tableGroup)
-    float cardWidth = 0, cardHeight = 0, fanOffset = 0, slotWidth = 0, tableShiftY = 0;
-    float dir = 1;  // +1 "left", -1 "right"
-    std::array<float, 7> columnX{};
-    std::array<float, 4> foundationX{};
-    float stockX = 0, wasteX = 0, topRowY = 0, columnY = 0;
+    TableGeometry geo;
+    const TableGeometry& geometry() const { return geo; }
 
     // --- display
     eng::GroupPtr tableGroup, hudGroup;

@@ -86,7 +86,7 @@ protected:
     // Where a finger takes the card: its top strip, which shows even when cards lie on it.
     static void grabPoint(const sol::Game& g, int id, float& cx, float& cy) {
         const auto& img = *g.view(id).cardImage;
-        toContent(g, img.x, img.y - g.cardHeight * 0.4f, cx, cy);
+        toContent(g, img.x, img.y - g.geometry().cardHeight * 0.4f, cx, cy);
     }
     void tapCard(const sol::Game& g, int id) {
         float x, y;
@@ -97,7 +97,7 @@ protected:
     void dragCardTo(sol::Game& g, int id, float tx, float ty, int steps = 8) {
         float x0, y0, x1, y1;
         grabPoint(g, id, x0, y0);
-        toContent(g, tx, ty - g.cardHeight * 0.4f, x1, y1);
+        toContent(g, tx, ty - g.geometry().cardHeight * 0.4f, x1, y1);
         driver().dragFromTo(x0, y0, x1, y1, steps);
     }
 };

@@ -40,17 +40,17 @@ TEST_F(TableLayout, GeometryFollowsSizingRatio) {
         ASSERT_FLOAT_EQ(md().sizingRatio, c.S);
         EXPECT_NEAR(g.tableArea->width, c.areaW, kTol);
         EXPECT_NEAR(g.tableArea->height, c.areaH, kTol);
-        EXPECT_NEAR(g.cardWidth, c.W, kTol);
-        EXPECT_NEAR(g.cardHeight, c.H, kTol);
-        EXPECT_NEAR(g.fanOffset, c.F, kTol);
-        EXPECT_NEAR(g.slotWidth, c.slot, kTol);
+        EXPECT_NEAR(g.geometry().cardWidth, c.W, kTol);
+        EXPECT_NEAR(g.geometry().cardHeight, c.H, kTol);
+        EXPECT_NEAR(g.geometry().fanOffset, c.F, kTol);
+        EXPECT_NEAR(g.geometry().slotWidth, c.slot, kTol);
         // The area's top edge, and the two rows measured from it.
         const float top = md().statusBarHeight - md().bleedHeightHalf + md().ach * 0.08f;
         EXPECT_NEAR(g.tableArea->y - g.tableArea->height * 0.5f, top, kTol);
-        EXPECT_NEAR(g.topRowY, top + c.H * 0.5f, kTol);
-        EXPECT_NEAR(g.columnY, top + c.H * 1.75f, kTol);
-        EXPECT_NEAR(g.tableShiftY, c.areaH * 0.05f, kTol);
-        EXPECT_NEAR(g.tableGroup->y, g.tableShiftY, kTol);
+        EXPECT_NEAR(g.geometry().topRowY, top + c.H * 0.5f, kTol);
+        EXPECT_NEAR(g.geometry().columnY, top + c.H * 1.75f, kTol);
+        EXPECT_NEAR(g.geometry().tableShiftY, c.areaH * 0.05f, kTol);
+        EXPECT_NEAR(g.tableGroup->y, g.geometry().tableShiftY, kTol);
     }
 }
 
@@ -78,12 +78,12 @@ TEST_F(TableLayout, LeftAndRightLayoutsMirrorThePiles) {
         EXPECT_FLOAT_EQ(d.find("waste")->x, d.find("column 2")->x);
         for (int i = 1; i <= 4; ++i) {
             EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->x, d.find("column " + std::to_string(i + 3))->x);
-            EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->y, g.topRowY);
+            EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->y, g.geometry().topRowY);
         }
-        EXPECT_FLOAT_EQ(d.find("stockCard")->width, g.cardWidth + 1);
-        EXPECT_FLOAT_EQ(d.find("stockIcon")->width, g.cardWidth * 0.6f);
+        EXPECT_FLOAT_EQ(d.find("stockCard")->width, g.geometry().cardWidth + 1);
+        EXPECT_FLOAT_EQ(d.find("stockIcon")->width, g.geometry().cardWidth * 0.6f);
         EXPECT_EQ(d.find("waste")->alpha, 0.f);
-        EXPECT_FLOAT_EQ(g.dir, std::string(c.position) == "left" ? 1.f : -1.f);
+        EXPECT_FLOAT_EQ(g.geometry().dir, std::string(c.position) == "left" ? 1.f : -1.f);
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
         ASSERT_EQ(col.size(), static_cast<std::size_t>(i));
         for (std::size_t k = 0; k < col.size(); ++k) {
             const auto& v = g.view(col[k]);
-            EXPECT_FLOAT_EQ(v.cardImage->x, g.columnX[static_cast<std::size_t>(i - 1)]);
-            EXPECT_FLOAT_EQ(v.cardImage->y, g.columnY + static_cast<float>(k)) << "column " << i << " card " << k;
+            EXPECT_FLOAT_EQ(v.cardImage->x, g.geometry().columnX[static_cast<std::size_t>(i - 1)]);
+            EXPECT_FLOAT_EQ(v.cardImage->y, g.geometry().columnY + static_cast<float>(k)) << "column " << i << " card " << k;
             EXPECT_FLOAT_EQ(v.cardImageStroke->y, v.cardImage->y);
             EXPECT_EQ(t.card(col[k]).revealed, k + 1 == col.size());
         }
@@ -155,7 +155,7 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
 
     g.applyInitialCardTransition();
     advance(300);
-    const float F = g.fanOffset;
+    const float F = g.geometry().fanOffset;
     for (int i = 1; i <= 7; ++i) {
         const auto& col = t.column(i);
         for (std::size_t k = 1; k < col.size(); ++k) {
@@ -171,7 +171,7 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
         }
     }
     for (int id : t.stock) {
-        EXPECT_FLOAT_EQ(g.view(id).cardImage->x, g.stockX);
+        EXPECT_FLOAT_EQ(g.view(id).cardImage->x, g.geometry().stockX);
         EXPECT_EQ(alphaOf(g.view(id).rankText), 0.f);
     }
     EXPECT_EQ(g.stockCard->alpha, 1.f);
@@ -186,13 +186,13 @@ TEST_F(TableLayout, WasteFanOpensAwayFromTheStock) {
         Game& g = openTable();
         advance(300);
         const auto& t = g.model.table;
-        const float W = g.cardWidth;
+        const float W = g.geometry().cardWidth;
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(driver().tap(card(t.stock.back()))) << "a stock card takes the tap";
             advance(300);
         }
         ASSERT_EQ(t.waste.size(), 3u);
-        const float expected[] = {g.wasteX, g.wasteX + W * 0.4f * g.dir, g.wasteX + W * 0.8f * g.dir};
+        const float expected[] = {g.geometry().wasteX, g.geometry().wasteX + W * 0.4f * g.geometry().dir, g.geometry().wasteX + W * 0.8f * g.geometry().dir};
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(g.view(t.waste[k]).cardImage->x, expected[k], kTol) << "waste card " << k;
             EXPECT_EQ(g.view(t.waste[k]).cardImageStroke->alpha, 1.f);
@@ -200,7 +200,7 @@ TEST_F(TableLayout, WasteFanOpensAwayFromTheStock) {
         }
         // The strip shows the rank on the side the next card leaves open.
         const auto& second = g.view(t.waste[1]);
-        EXPECT_NEAR(second.rankText->x, second.cardImage->x - W * 0.25f * g.dir, kTol);
+        EXPECT_NEAR(second.rankText->x, second.cardImage->x - W * 0.25f * g.geometry().dir, kTol);
         EXPECT_FLOAT_EQ(second.rankText->xScale, 0.5f);
 
         const int third = t.waste[0];
@@ -210,10 +210,10 @@ TEST_F(TableLayout, WasteFanOpensAwayFromTheStock) {
         EXPECT_GT(midway, 0.f);
         EXPECT_LT(midway, 1.f) << "the outline fades";
         advance(200);
-        EXPECT_NEAR(g.view(third).cardImage->x, g.wasteX, kTol) << "slot 0 lies under slot 1";
+        EXPECT_NEAR(g.view(third).cardImage->x, g.geometry().wasteX, kTol) << "slot 0 lies under slot 1";
         EXPECT_EQ(g.view(third).cardImageStroke->alpha, 0.f);
-        EXPECT_NEAR(g.view(t.waste[1]).cardImage->x, g.wasteX, kTol);
-        EXPECT_NEAR(g.view(t.waste[3]).cardImage->x, g.wasteX + W * 0.8f * g.dir, kTol);
+        EXPECT_NEAR(g.view(t.waste[1]).cardImage->x, g.geometry().wasteX, kTol);
+        EXPECT_NEAR(g.view(t.waste[3]).cardImage->x, g.geometry().wasteX + W * 0.8f * g.geometry().dir, kTol);
     }
 }
 
@@ -229,18 +229,18 @@ TEST_F(TableLayout, StockBackImageSlidesOntoTheWasteAndBack) {
     g.model.stockPileTouch();  // the last three cards
     ASSERT_TRUE(t.stock.empty());
     advance(100);
-    EXPECT_GT(g.stockCard->x * g.dir, g.stockX * g.dir);
-    EXPECT_LT(g.stockCard->x * g.dir, g.wasteX * g.dir);
+    EXPECT_GT(g.stockCard->x * g.geometry().dir, g.geometry().stockX * g.geometry().dir);
+    EXPECT_LT(g.stockCard->x * g.geometry().dir, g.geometry().wasteX * g.geometry().dir);
     EXPECT_GT(g.stockCard->alpha, 0.f);
     EXPECT_LT(g.stockCard->alpha, 1.f);
     advance(200);
-    EXPECT_NEAR(g.stockCard->x, g.wasteX, kTol);
+    EXPECT_NEAR(g.stockCard->x, g.geometry().wasteX, kTol);
     EXPECT_EQ(g.stockCard->alpha, 0.f);
 
     g.model.stockPileTouch();  // the recycle
     ASSERT_EQ(t.stock.size(), 24u);
     advance(300);
-    EXPECT_NEAR(g.stockCard->x, g.stockX, kTol);
+    EXPECT_NEAR(g.stockCard->x, g.geometry().stockX, kTol);
     EXPECT_EQ(g.stockCard->alpha, 1.f);
     EXPECT_EQ(g.tableGroup->children().back(), g.stockCard) << "the back image covers the recycled cards";
     for (int id : t.stock) EXPECT_EQ(g.view(id).rankText->alpha, 0.f);
@@ -270,5 +270,5 @@ TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
     EXPECT_TRUE(sameColor(img.fill, back));
     EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
     EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f);
-    EXPECT_NEAR(g.view(nine).cardImage->y, img.y + g.fanOffset * 0.5f, kTol) << "back on the face-down card";
+    EXPECT_NEAR(g.view(nine).cardImage->y, img.y + g.geometry().fanOffset * 0.5f, kTol) << "back on the face-down card";
 }

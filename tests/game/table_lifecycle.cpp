@@ -70,24 +70,24 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
     advance(300);
     const auto& t = g.model.table;
     ASSERT_EQ(t.column(3).size(), 4u);
-    const float F = g.fanOffset;
-    const float ys[] = {g.columnY, g.columnY + F * 0.5f, g.columnY + F, g.columnY + F * 2};
+    const float F = g.geometry().fanOffset;
+    const float ys[] = {g.geometry().columnY, g.geometry().columnY + F * 0.5f, g.geometry().columnY + F, g.geometry().columnY + F * 2};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->y, ys[k], kTol) << k;
-        EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->x, g.columnX[2], kTol) << k;
+        EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->x, g.geometry().columnX[2], kTol) << k;
     }
     EXPECT_EQ(t.card(hearts(8)).columnDisplay, "top");
     EXPECT_EQ(t.card(spades(7)).columnDisplay, "center");
     EXPECT_EQ(g.view(clubs(9)).rankText->alpha, 0.f);
     // The fan: the top three on slots 3, 2, 1, the two below under slot 1 without outline.
-    const float W = g.cardWidth;
-    const float xs[] = {g.wasteX, g.wasteX, g.wasteX, g.wasteX + W * 0.4f, g.wasteX + W * 0.8f};
+    const float W = g.geometry().cardWidth;
+    const float xs[] = {g.geometry().wasteX, g.geometry().wasteX, g.geometry().wasteX, g.geometry().wasteX + W * 0.4f, g.geometry().wasteX + W * 0.8f};
     const float strokes[] = {0, 0, 1, 1, 1};
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_NEAR(g.view(t.waste[k]).cardImage->x, xs[k], kTol) << k;
         EXPECT_EQ(g.view(t.waste[k]).cardImageStroke->alpha, strokes[k]) << k;
     }
-    EXPECT_NEAR(g.view(diamonds(2)).cardImage->x, g.foundationX[1], kTol);
+    EXPECT_NEAR(g.view(diamonds(2)).cardImage->x, g.geometry().foundationX[1], kTol);
     EXPECT_EQ(g.view(diamonds(2)).cardImageStroke->alpha, 0.f);
     EXPECT_EQ(g.stockCard->alpha, 1.f);
     EXPECT_EQ(g.tableGroup->alpha, 1.f);
@@ -187,7 +187,7 @@ TEST_F(TableLifecycle, SettingsButtonLeavesOnlyForARegisteredScreen) {
     advance(400);
     ASSERT_EQ(engine().scenes().currentName(), "game");
     EXPECT_EQ(engine().scenes().find("settings"), nullptr);
-    EXPECT_NEAR(g.tableGroup->y, g.tableShiftY, kTol) << "shifted once, not twice";
+    EXPECT_NEAR(g.tableGroup->y, g.geometry().tableShiftY, kTol) << "shifted once, not twice";
     for (const CardView& v : g.cardViews) EXPECT_TRUE(v.cardImage->hasTouchListeners());
     EXPECT_TRUE(g.stockSlot->hasTouchListeners());
 }

@@ -43,8 +43,8 @@ protected:
         arrange(g, l);
         return g;
     }
-    float colX(const Game& g, int col) const { return g.columnX[static_cast<std::size_t>(col - 1)]; }
-    float foundX(const Game& g, int f) const { return g.foundationX[static_cast<std::size_t>(f - 1)]; }
+    float colX(const Game& g, int col) const { return g.geometry().columnX[static_cast<std::size_t>(col - 1)]; }
+    float foundX(const Game& g, int f) const { return g.geometry().foundationX[static_cast<std::size_t>(f - 1)]; }
     // The card's home: where the scene itself would send it.
     void expectHome(Game& g, int id) {
         const auto& img = *g.view(id).cardImage;
@@ -59,18 +59,18 @@ protected:
 TEST_F(TableTouch, LoneAceOverAFoundationAndAColumnGoesToTheFoundation) {
     Game& g = table({.columns = {{4, {{clubs(1)}}}, {5, {{hearts(5)}}}}});
     // Mostly over column 5's card, its top edge just inside foundation 2's slot.
-    dragCardTo(g, clubs(1), colX(g, 5), g.columnY - g.cardHeight * 0.3f);
+    dragCardTo(g, clubs(1), colX(g, 5), g.geometry().columnY - g.geometry().cardHeight * 0.3f);
     advance(300);
     EXPECT_EQ(g.model.table.foundation(2), std::vector<int>{clubs(1)});
     EXPECT_NEAR(g.view(clubs(1)).cardImage->x, foundX(g, 2), kTol);
-    EXPECT_NEAR(g.view(clubs(1)).cardImage->y, g.topRowY, kTol);
+    EXPECT_NEAR(g.view(clubs(1)).cardImage->y, g.geometry().topRowY, kTol);
 }
 
 TEST_F(TableTouch, RunOverAFoundationIsMeasuredAgainstTheColumns) {
     // Two of hearts with the Ace of spades on it; the two alone would fit foundation 1.
     Game& g = table({.columns = {{3, {{hearts(2)}, {spades(1)}}}, {4, {{spades(3)}}}},
                      .foundations = {{1, {hearts(1)}}}});
-    dragCardTo(g, hearts(2), foundX(g, 1), g.topRowY + g.cardHeight * 0.3f);
+    dragCardTo(g, hearts(2), foundX(g, 1), g.geometry().topRowY + g.geometry().cardHeight * 0.3f);
     advance(300);
     EXPECT_EQ(g.model.table.foundation(1), std::vector<int>{hearts(1)});
     EXPECT_EQ(g.model.table.column(4), (std::vector<int>{spades(3), hearts(2), spades(1)}));
@@ -86,7 +86,7 @@ TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
         g.draggedCards = {nine};
         auto& img = *g.view(nine).cardImage;
         img.x = (colX(g, 2) + colX(g, 3)) * 0.5f;
-        img.y = g.columnY;
+        img.y = g.geometry().columnY;
         const float a2 = Game::getOverlapArea(*g.view(clubs(10)).cardImage, img);
         const float a3 = Game::getOverlapArea(*g.view(spades(10)).cardImage, img);
         ASSERT_GT(a2, 0.f);
@@ -152,18 +152,18 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         const auto& img = *g.view(nine).cardImage;
         float x0, y0, x1, y1;
         toContent(g, img.x, img.y, x0, y0);
-        toContent(g, tenImg.x, tenImg.y + g.fanOffset, x1, y1);
+        toContent(g, tenImg.x, tenImg.y + g.geometry().fanOffset, x1, y1);
         touch(eng::TouchPhase::Began, x0, y0, 3);
         touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
         EXPECT_EQ(g.model.table.card(ten).columnDisplay, "top") << "the preview";
-        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * 0.3f, kTol);
+        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.geometry().cardHeight * 0.3f, kTol);
         touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
         EXPECT_EQ(g.model.table.card(ten).columnDisplay, c.lands ? "top" : "center");
-        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
+        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.geometry().cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
         EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
         expectHome(g, nine);
         expectHome(g, ten);
@@ -253,7 +253,7 @@ TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
     float x0, y0, x1, y1, tx, ty;
     toContent(g, img.x, img.y, x0, y0);
     toContent(g, img.x, img.y + 100, x1, y1);
-    toContent(g, colX(g, 2), g.columnY + g.fanOffset, tx, ty);  // a legal place, but not under the card
+    toContent(g, colX(g, 2), g.geometry().columnY + g.geometry().fanOffset, tx, ty);  // a legal place, but not under the card
     touch(eng::TouchPhase::Began, x0, y0, 4);
     touch(eng::TouchPhase::Moved, x1, y1, 4);
     touch(eng::TouchPhase::Ended, tx, ty, 4);
@@ -312,7 +312,7 @@ TEST_F(TableTouch, CardCoveredDuringTheDragLandsNowhere) {
     touch(eng::TouchPhase::Began, x, y, 6);
     g.model.stockPileTouch();
     ASSERT_NE(g.model.table.waste.back(), seven);
-    const float dx = colX(g, 4) - g.view(seven).cardImage->x, dy = g.columnY + g.fanOffset - g.topRowY;
+    const float dx = colX(g, 4) - g.view(seven).cardImage->x, dy = g.geometry().columnY + g.geometry().fanOffset - g.geometry().topRowY;
     touch(eng::TouchPhase::Moved, x + dx, y + dy, 6);
     touch(eng::TouchPhase::Ended, x + dx, y + dy, 6);
     advance(300);

@@ -122,8 +122,8 @@ TEST_F(TableShots, ThemesLayoutsAndScreens) {
                 // An empty foundation's outline: lighter than the table near the slot's left edge.
                 const auto& f4 = *g.foundationSlots[3];
                 int x0, y0, x1, y1;
-                tablePixel(g, f4.x - g.cardWidth * 0.5f, f4.y + g.cardHeight * 0.3f, x0, y0);
-                tablePixel(g, f4.x - g.cardWidth * 0.35f, f4.y + g.cardHeight * 0.3f, x1, y1);
+                tablePixel(g, f4.x - g.geometry().cardWidth * 0.5f, f4.y + g.geometry().cardHeight * 0.3f, x0, y0);
+                tablePixel(g, f4.x - g.geometry().cardWidth * 0.35f, f4.y + g.geometry().cardHeight * 0.3f, x1, y1);
                 const SDL_Color table = off->pixel(px, py);
                 int brightest = 0;
                 for (int x = x0; x <= x1; ++x) brightest = std::max(brightest, sum(off->pixel(x, y0)));
@@ -139,7 +139,7 @@ TEST_F(TableShots, ThemesLayoutsAndScreens) {
                 EXPECT_GT(inUi, (bx1 - bx0) * (by1 - by0) / 20) << "the New button is not drawn in ui";
 
                 // The stock's back image on the layout's side, in cardBack.
-                tablePixel(g, g.stockX, g.topRowY + g.cardHeight * 0.3f, px, py);
+                tablePixel(g, g.geometry().stockX, g.geometry().topRowY + g.geometry().cardHeight * 0.3f, px, py);
                 EXPECT_TRUE(near(off->pixel(px, py), back, 3)) << "no stock back at the stock";
                 EXPECT_EQ(px < s.w / 2, std::string(position) == "left");
             }
@@ -172,8 +172,8 @@ TEST_F(TableShots, GameInProgressAndMidDragPreview) {
         // The fan opens away from the stock: the top card's face is drawn 0.8 W off the waste slot.
         {
             int px, py;
-            tablePixel(g, g.wasteX + g.cardWidth * 0.8f * g.dir + g.cardWidth * 0.4f * g.dir,
-                       g.topRowY + g.cardHeight * 0.4f, px, py);
+            tablePixel(g, g.geometry().wasteX + g.geometry().cardWidth * 0.8f * g.geometry().dir + g.geometry().cardWidth * 0.4f * g.geometry().dir,
+                       g.geometry().topRowY + g.geometry().cardHeight * 0.4f, px, py);
             EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3)) << "no top waste card there";
         }
 
@@ -190,14 +190,14 @@ TEST_F(TableShots, GameInProgressAndMidDragPreview) {
         t.id = 1;
         engine_->dispatchTouch(t);
         t.phase = eng::TouchPhase::Moved;
-        g.tableArea->localToContent(to.x + 6, to.y + g.fanOffset, t.x, t.y);
+        g.tableArea->localToContent(to.x + 6, to.y + g.geometry().fanOffset, t.x, t.y);
         engine_->dispatchTouch(t);
         engine_->advance(300);
         render("mid_drag_" + position);
         EXPECT_EQ(g.model.table.card(target).columnDisplay, "top");
         // The dragged card's face colour shows where the finger holds it, above the target.
         int px, py;
-        tablePixel(g, from.x + g.cardWidth * 0.4f, from.y + g.cardHeight * 0.45f, px, py);
+        tablePixel(g, from.x + g.geometry().cardWidth * 0.4f, from.y + g.geometry().cardHeight * 0.45f, px, py);
         EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3));
     }
 }
