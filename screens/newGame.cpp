@@ -1,11 +1,10 @@
 // The new-game dialog: a panel over the table asking whether the game in progress may be
-// abandoned. It only records the answer in md().action and closes; the table, once the
-// dialog has gone, deals or goes on (launchNewGame).
+// abandoned. It only records the answer in md().action and closes; its opener, told when the
+// dialog has gone, deals or goes on.
 #include "screens/newGame.h"
 
 #include "app/md.h"
 #include "screens/theme.h"
-#include "table/scene/game.h"
 
 namespace sol {
 
@@ -87,8 +86,8 @@ void NewGame::hide(eng::Phase phase) {
         for (Button& b : buttons) b.stopListening();
         return;
     }
-    // Whatever the answer, the table decides what follows.
-    if (auto* table = dynamic_cast<Game*>(eng::engine().scenes().find("game"))) table->launchNewGame();
+    // Whatever the answer, the opener decides what follows.
+    if (auto fn = std::move(onClosed)) fn();
 }
 
 void NewGame::destroy() {

@@ -1,7 +1,9 @@
 // The overlay `newGame`: asks the player to confirm that the game in progress may be abandoned.
-// Its answer is md().action: "" until a button is pressed, then "new" or "cancel".
+// Its answer is md().action: "" until a button is pressed, then "new" or "cancel". Whoever
+// opened it hears of its closing through the callback given to whenClosed, whatever the answer.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -18,6 +20,8 @@ public:
     void destroy() override;
     void onBackButtonEvent() override;
     void applyTheme();
+    // Called once the dialog has fully closed; the opener reads md().action then.
+    void whenClosed(std::function<void()> fn) { onClosed = std::move(fn); }
 
 private:
     void answer(const std::string& action);
@@ -27,6 +31,7 @@ private:
     eng::ObjPtr panel, message;
     std::array<Button, 2> buttons;  // "New Game", "Cancel"
     bool closing = false;
+    std::function<void()> onClosed;
 };
 
 }  // namespace sol

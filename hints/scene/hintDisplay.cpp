@@ -4,15 +4,13 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
 
 namespace sol {
 
-namespace {
-constexpr const char* kTag = "game";
-}  // namespace
 
 void Game::showHint() {
     const float y = newButton.image ? newButton.image->y - 2.5f * newButton.image->height : md().chc;
@@ -82,12 +80,12 @@ void Game::showHint() {
                 p.to = {{eng::Prop::Alpha, 0.5f}};
                 p.timeMs = 400;
                 p.easing = eng::Easing::OutQuad;
-                p.tag = kTag;
+                p.tag = kGameTag;
                 p.iterations = 0;
                 tw.animate(o, std::move(p));
             }
         },
-        0, kTag);
+        0, kGameTag);
 }
 
 void Game::highlightObject(const eng::ObjPtr& target, int n) {
@@ -131,7 +129,7 @@ void Game::animateText(const std::string& text, float x, float y, float duration
             if (messageFade) eng::engine().tweens().cancel(messageFade);
             messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 0.f}}, 0.5f * durationMs);
         },
-        1, kTag);
+        1, kGameTag);
 }
 
 }  // namespace sol

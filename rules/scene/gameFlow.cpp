@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "rules/scoring.h"
 #include "rules/statistics.h"
 #include "screens/theme.h"
@@ -14,7 +15,6 @@ namespace sol {
 
 namespace {
 
-constexpr const char* kTag = "game";
 constexpr const char* kNoRecycleMessage =
     "In Vegas mode, you can go through the stockpile only a limited number of times. No more recycles left!";
 
@@ -54,7 +54,7 @@ void Game::updateStockPileIcon() {
 void Game::startGameTimer() {
     auto& timers = eng::engine().timers();
     if (gameTimer) timers.cancel(gameTimer);
-    gameTimer = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kTag);
+    gameTimer = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kGameTag);
 }
 
 void Game::onGameTimerTick() {
@@ -84,7 +84,7 @@ void Game::autoCompleteGame() {
             [this, m](const eng::TimerEvent&) {
                 applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
             },
-            1, kTag);
+            1, kGameTag);
     }
     // Created after the steps, so at the same due time it fires after the last one.
     e.timers().after(
@@ -103,7 +103,7 @@ void Game::autoCompleteGame() {
             if (showHintButton) fadeTo(hintButton.image, 1, 200);
             updateUndRedo();
         },
-        1, kTag);
+        1, kGameTag);
 }
 
 // --- MoveObserver, flow side

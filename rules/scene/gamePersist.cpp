@@ -5,12 +5,14 @@
 
 #include "ads/adMethod.h"
 #include "app/md.h"
+#include "app/tags.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
 #include "rules/gameState.h"
 #include "rules/history.h"
 #include "rules/statistics.h"
 #include "rules/scoring.h"
+#include "screens/newGame.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
@@ -18,7 +20,6 @@
 namespace sol {
 
 namespace {
-constexpr const char* kTag = "game";
 constexpr const char* kStateFile = "gameState.json";
 }  // namespace
 
@@ -98,16 +99,24 @@ void Game::showNewGameOverlay() {
         eng::log::line("The new game dialog is not registered; the game goes on");
         return;
     }
-    e.tweens().pauseTag(kTag);
-    e.timers().pauseTag(kTag);
+    e.tweens().pauseTag(kGameTag);
+    e.timers().pauseTag(kGameTag);
     saveGameState();
     e.scenes().openOverlay("newGame", 200, true);
+    if (auto* dialog = dynamic_cast<NewGame*>(e.scenes().overlay())) {
+        dialog->whenClosed([this] { launchNewGame(); });
+    } else {
+        // No answer will come: the table must not stay frozen beneath whatever opened.
+        eng::log::line("The new game dialog did not open; the game goes on");
+        e.tweens().resumeTag(kGameTag);
+        e.timers().resumeTag(kGameTag);
+    }
 }
 
 void Game::launchNewGame() {
     auto& e = eng::engine();
-    e.tweens().resumeTag(kTag);
-    e.timers().resumeTag(kTag);
+    e.tweens().resumeTag(kGameTag);
+    e.timers().resumeTag(kGameTag);
     if (md().action != "new") return;
     if (md().adPlayable) adMethod::showAdmobIntAd();
 
@@ -118,7 +127,7 @@ void Game::launchNewGame() {
     createDeckImages();
     distribute();
     applyTheme();
-    e.timers().after(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
+    e.timers().after(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kGameTag);
     updateUndRedo();
     updateTexts();
     autoCompleteMoves.clear();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "engine/log.h"
 #include "screens/theme.h"
 #include "table/scene/game.h"
@@ -25,7 +26,7 @@ eng::TweenId Game::tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<Prop,
     p.timeMs = timeMs;
     p.delayMs = delayMs;
     p.easing = easing;
-    p.tag = "game";
+    p.tag = kGameTag;
     return eng::engine().tweens().animate(obj, std::move(p));
 }
 

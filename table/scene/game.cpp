@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "engine/log.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
@@ -332,16 +333,16 @@ void Game::showThemes() {
         eng::log::line("Table: the theme selector is not available");
         return;
     }
-    e.tweens().pauseTag("game");
-    e.timers().pauseTag("game");
+    e.tweens().pauseTag(kGameTag);
+    e.timers().pauseTag(kGameTag);
     saveGameState();
     e.scenes().openOverlay("themeSelector", 200, true);
 }
 
 void Game::hideThemes() {
     auto& e = eng::engine();
-    e.tweens().resumeTag("game");
-    e.timers().resumeTag("game");
+    e.tweens().resumeTag(kGameTag);
+    e.timers().resumeTag(kGameTag);
 }
 
 void Game::showSettings() {
@@ -351,8 +352,8 @@ void Game::showSettings() {
         return;
     }
     tableGroup->alpha = 0;
-    e.tweens().cancelTag("game");
-    e.timers().cancelTag("game");
+    e.tweens().cancelTag(kGameTag);
+    e.timers().cancelTag(kGameTag);
     saveGameState();
     e.scenes().changeScene("settings", 200);
 }
@@ -415,7 +416,7 @@ bool Game::onKey(const eng::KeyEvent& e) {
                 mm.currentTheme = mm.currentTheme % 35 + 1;
                 applyTheme();
             },
-            34, "game");
+            34, kGameTag);
     }
     return false;
 }
