@@ -6,9 +6,11 @@
 #include "app/config.h"
 #include "rules/gameState.h"
 #include "screens/settings.h"
+#include "tests/game/cardIds.h"
 
 using namespace sol;
 using Json = nlohmann::json;
+using cardids::cardName;
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(SettingsTest, AnArrowPressLiftedOutsideChangesNothing) {
 
 TEST_F(SettingsTest, ScoringAndShuffleShowNoNoticeAndTheGameKeepsItsMode) {
     Game& before = openTable();
-    ASSERT_EQ(before.model.scoreState.mode, "standard");
+    ASSERT_EQ(before.model().scoreState.mode, "standard");
     advance(300);
     ASSERT_TRUE(driver().tap("settingsButton"));
     advance(400);
@@ -147,16 +149,16 @@ TEST_F(SettingsTest, ScoringAndShuffleShowNoNoticeAndTheGameKeepsItsMode) {
     EXPECT_EQ(preferences::getString("scoreMode"), "standard_timed");
     EXPECT_EQ(preferences::getString("shuffleMethod"), "random");
     Game& g = backToTable();
-    EXPECT_EQ(g.model.scoreState.mode, "standard") << "the game in progress keeps the mode it was dealt with";
-    EXPECT_EQ(g.timeLabel->alpha, 0.f) << "no clock shown: not a timed game";
+    EXPECT_EQ(g.model().scoreState.mode, "standard") << "the game in progress keeps the mode it was dealt with";
+    EXPECT_EQ(object("timeLabel")->alpha, 0.f) << "no clock shown: not a timed game";
 }
 
 TEST_F(SettingsTest, ALayoutChangeShowsTheOtherLayoutWithTheGameWhereItStood) {
     Game& first = openTable();
     advance(300);
-    first.model.stockPileTouch();  // a move, so the game is not a fresh deal
+    first.stockPileTouch();  // a move, so the game is not a fresh deal
     advance(300);
-    const Json where = gameStateToJson(first.model);
+    const Json where = gameStateToJson(first.model());
     const float stockXLeft = first.geometry().stockX;
     ASSERT_TRUE(driver().tap("settingsButton"));
     advance(400);
@@ -165,12 +167,16 @@ TEST_F(SettingsTest, ALayoutChangeShowsTheOtherLayoutWithTheGameWhereItStood) {
     step("showHint", "right");
     step("cardTap", "right");
     Game& g = backToTable();
-    EXPECT_EQ(g.gamePosition, "right");
     EXPECT_GT(g.geometry().stockX, stockXLeft) << "the stock stands on the right";
-    EXPECT_FALSE(g.showHintButton);
-    EXPECT_EQ(g.hintButton.image->alpha, 0.f);
-    EXPECT_FALSE(g.enableTapToMove);
-    EXPECT_EQ(gameStateToJson(g.model), where) << "the same game, where it stood";
+    EXPECT_EQ(object("hintButton")->alpha, 0.f) << "no hint button";
+    EXPECT_EQ(gameStateToJson(g.model()), where) << "the same game, where it stood";
+    // Tap-to-move is off: a tap on any face-up card of the columns moves nothing.
+    for (const Card& c : g.model().table.deck.cards)
+        if (c.revealed && c.pile == Pile::Column) {
+            ASSERT_TRUE(driver().tap(cardName(c.id)));
+        }
+    advance(400);
+    EXPECT_EQ(gameStateToJson(g.model()), where);
     EXPECT_EQ(engine().scenes().find("settings"), nullptr) << "the table removes the settings once shown";
 }
 

@@ -155,7 +155,7 @@ TEST_F(StatsTest, AVegasCumulativeGameInProgressCarriesItsOwnBalanceAfterAReset)
     preferences::save();
     restartApp();
     Game& g = openTable();
-    ASSERT_EQ(g.model.scoreState.vegasCumulative, 200);
+    ASSERT_EQ(g.model().scoreState.vegasCumulative, 200);
 
     advance(300);
     ASSERT_TRUE(driver().tap("settingsButton"));
@@ -171,12 +171,12 @@ TEST_F(StatsTest, AVegasCumulativeGameInProgressCarriesItsOwnBalanceAfterAReset)
     driver().key("back");
     advance(400);
     Game& again = *dynamic_cast<Game*>(engine().scenes().current());
-    ASSERT_EQ(again.model.scoreState.vegasCumulative, 200) << "restored with its own balance";
+    ASSERT_EQ(again.model().scoreState.vegasCumulative, 200) << "restored with its own balance";
 
     ASSERT_TRUE(driver().tap("card 23"));  // the last card, from the waste to its foundation
     advance(1000);
-    ASSERT_TRUE(again.model.isGameWon());
-    const int balance = again.model.scoreState.vegasCumulative;
+    ASSERT_TRUE(again.model().isGameWon());
+    const int balance = again.model().scoreState.vegasCumulative;
     EXPECT_GT(balance, 200);
     EXPECT_EQ(preferences::getInt("vegasCumulativeScore"), balance);
     EXPECT_EQ(preferences::getInt("highscoreVegasCumulative"), balance);

@@ -5,8 +5,10 @@
 
 #include "screens/theme.h"
 #include "screens/themeSelector.h"
+#include "tests/game/cardIds.h"
 
 using namespace sol;
+using cardids::cardName;
 
 namespace {
 
@@ -26,8 +28,8 @@ protected:
     // A red card lying face up: its suit shows the red of the theme.
     eng::ObjPtr redSuitFaceUp() {
         Game& g = table();
-        for (const Card& c : g.model.table.deck.cards)
-            if (c.revealed && c.color == "red") return g.view(c.id).suitImage;
+        for (const Card& c : g.model().table.deck.cards)
+            if (c.revealed && c.color == "red") return object(cardName(c.id) + " suit");
         return nullptr;
     }
 };
@@ -119,10 +121,10 @@ TEST_F(ThemeSelectorTest, TheBackKeyAfterAChoiceKeepsTheThemeAndTheClockRunsAgai
     advance(3500);
     ASSERT_TRUE(driver().tap("themeButton"));
     advance(400);
-    const int before = g.model.elapsedSeconds;
+    const int before = g.model().elapsedSeconds;
     ASSERT_TRUE(driver().tap("swatch 4"));
     advance(2000);
-    EXPECT_EQ(g.model.elapsedSeconds, before) << "the clock stands while the selector shows";
+    EXPECT_EQ(g.model().elapsedSeconds, before) << "the clock stands while the selector shows";
     EXPECT_TRUE(driver().key("back"));
     advance(200);
     EXPECT_EQ(engine().scenes().overlayName(), "themeSelector") << "a 300 ms fade";
@@ -130,7 +132,7 @@ TEST_F(ThemeSelectorTest, TheBackKeyAfterAChoiceKeepsTheThemeAndTheClockRunsAgai
     EXPECT_EQ(engine().scenes().overlayName(), "");
     EXPECT_EQ(md().currentTheme, 4);
     advance(1000);
-    EXPECT_EQ(g.model.elapsedSeconds, before + 1);
+    EXPECT_EQ(g.model().elapsedSeconds, before + 1);
 }
 
 TEST_F(ThemeSelectorTest, ATapOutsideThePanelCloses) {
