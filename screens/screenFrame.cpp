@@ -1,8 +1,6 @@
 // The shared frame of the settings and statistics screens.
 #include "screens/screenFrame.h"
 
-#include <algorithm>
-
 #include "app/md.h"
 #include "engine/color.h"
 #include "screens/theme.h"
@@ -70,15 +68,7 @@ eng::ObjPtr ScreenFrame::addText(const std::string& text, float x, float y, floa
 
 void ScreenFrame::addRoundButton(Button& b, const std::string& name, const std::string& action,
                                  const std::string& image, float x, float y) {
-    const float size = std::max(kMinTouch, kMinTouch * md().sizingRatio);
-    ButtonSpec s;
-    s.name = name;
-    s.action = action;
-    s.image = image;
-    s.x = x;
-    s.y = y;
-    s.width = s.height = size;
-    s.discRadius = size * 0.6f;
+    ButtonSpec s = roundButton(name, action, image, x, y, kMinTouch, kMinTouch * 0.6f);
     s.backdropAlpha = 0;
     s.strictRelease = true;
     b.build(&scroll->content(), s);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "screens/button.h"
+#include "screens/dialogPanel.h"
 
 namespace sol {
 
@@ -20,7 +21,7 @@ private:
     void close(float fadeMs);
 
     eng::GroupPtr group;
-    eng::ObjPtr panel, message;
+    DialogPanel dialog;
     Button okay;
     bool closing = false;
 };

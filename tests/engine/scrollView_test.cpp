@@ -79,16 +79,7 @@ protected:
             return true;
         });
     }
-    void touch(TouchPhase phase, float x, float y, float y0) {
-        TouchEvent t;
-        t.phase = phase;
-        t.x = x;
-        t.y = y;
-        t.xStart = x;
-        t.yStart = y0;
-        t.id = 3;
-        e().dispatchTouch(t);
-    }
+    void touch(TouchPhase phase, float x, float y, float y0) { Driver(e()).send(phase, x, y, x, y0, 3); }
 };
 
 TEST_F(ScrollPressTest, ADragThatStartsOnAButtonScrollsAndPressesNothing) {
