@@ -34,7 +34,7 @@ public:
     // Off in offscreen runs: nothing is launched, the request is only logged.
     bool allowOpen = true;
 
-private:
+protected:
     int apiLevel_;
     std::string appName_;
     CaptureFn capture_;
