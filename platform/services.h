@@ -35,6 +35,12 @@ public:
     bool allowOpen = true;
 
 protected:
+    // "<app name> <local date and time>": a capture's file name without ".png".
+    std::string captureBaseName() const;
+    // Renders the screen into a PNG at path; false (and a log line) on failure.
+    bool saveCapture(const std::string& path);
+
+private:
     int apiLevel_;
     std::string appName_;
     CaptureFn capture_;

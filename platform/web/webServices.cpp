@@ -1,8 +1,5 @@
 #include "platform/web/webServices.h"
 
-#include <ctime>
-
-#include <SDL_image.h>
 #include <emscripten.h>
 
 #include "engine/log.h"
@@ -25,25 +22,9 @@ void persist() { pagePersist(); }
 
 bool WebServices::captureScreenToAlbum() {
     ++captures;
-    SDL_Surface* s = capture_ ? capture_() : nullptr;
-    if (!s) {
-        eng::log::line("Capture error: the screen could not be read");
-        return false;
-    }
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
-    const std::string name = appName_ + " " + stamp + ".png";
     // The picture passes through the in-memory file system on its way to the download.
-    const std::string path = "/tmp/capture.png";
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) {
-        eng::log::line("Capture error: " + path + ": " + IMG_GetError());
-        return false;
-    }
+    const std::string path = "/tmp/capture.png", name = captureBaseName() + ".png";
+    if (!saveCapture(path)) return false;
     pageDownload(path.c_str(), name.c_str());
     eng::log::line("Screenshot downloaded: " + name);
     return true;

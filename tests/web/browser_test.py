@@ -78,6 +78,7 @@ class DevTools:
     def __init__(self, url):
         self.ws = websocket.create_connection(url, timeout=30, suppress_origin=True)
         self.next_id = 0
+        self.console = []  # the page's console lines (the game's log), in order
 
     def call(self, method, **params):
         self.next_id += 1
@@ -85,6 +86,8 @@ class DevTools:
         deadline = time.time() + 30
         while time.time() < deadline:
             msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
             if msg.get("id") == self.next_id:
                 if "error" in msg:
                     raise RuntimeError(f"{method}: {msg['error']}")
@@ -243,6 +246,7 @@ def main():
         dt = DevTools(target["webSocketDebuggerUrl"])
         window_id = dt.call("Browser.getWindowForTarget", targetId=target["id"])["windowId"]
         dt.call("Page.enable")
+        dt.call("Runtime.enable")
         dt.call("Emulation.setDeviceMetricsOverride", width=CSS_W, height=CSS_H, deviceScaleFactor=DPR, mobile=True)
         dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
@@ -254,6 +258,8 @@ def main():
             mean, far = difference(table, native)
             check(mean < 3.0 and far < 0.02,
                   f"first frame against the native render: mean difference {mean:.2f}, {far:.2%} of pixels far off")
+        check(any(line.startswith("Seed: 2 files") for line in dt.console),
+              "the page's ?seed= reached the shell: " + next((l for l in dt.console if l.startswith("Seed")), "no seed line"))
         before = saved_game(dt)
         check(before is not None and before["moveCount"] == 0 and not before["waste"],
               "the seeded game was loaded (no move yet, the waste empty)")
