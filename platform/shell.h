@@ -1,5 +1,7 @@
-// The desktop shell: options, the SDL window or an offscreen surface, folders, services, the
-// frame loop and the scripted offscreen run.
+// The shell: options, the SDL window (a desktop window or the browser's canvas) or an offscreen
+// surface, folders, services, the frame function and the scripted offscreen run.
+// Invariant: the window's run is frame() and nothing else; only the desktop's loop around it
+// may block or sleep.
 //
 // Contents
 //   ShellOptions, parseOptions   the shell's own command line (the game reads none of it)

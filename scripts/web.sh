@@ -19,7 +19,9 @@ fi
 jobs="$(nproc)"
 
 scripts/deps.sh web
-prefix="$(scripts/webdeps.sh | tail -n 1)"
+# Its progress shows on stderr; its last line is the prefix.
+prefix="$(scripts/webdeps.sh | tee /dev/stderr | tail -n 1)"
+[[ -f "$prefix/done" ]] || { echo "web.sh: the browser libraries did not build" >&2; exit 1; }
 
 if [[ ! -f build/CMakeCache.txt ]]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
