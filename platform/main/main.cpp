@@ -1,4 +1,4 @@
-// The desktop executable: the shell's options, then the shell running the game.
+// The executable (desktop and browser): the shell's options, then the shell running the game.
 #include <cstdio>
 
 #include "platform/main/gameApp.h"
@@ -10,5 +10,10 @@ int main(int argc, char** argv) {
         std::fputs(plat::usageText(), stdout);
         return 0;
     }
-    return plat::Shell(std::move(o), plat::gameApp()).run();
+    // On the heap: in the browser run() hands the loop to the page's animation frames and
+    // returns no more, and the shell must outlive main's stack.
+    auto* shell = new plat::Shell(std::move(o), plat::gameApp());
+    const int code = shell->run();
+    delete shell;
+    return code;
 }
