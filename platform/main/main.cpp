@@ -5,10 +5,15 @@
 
 int main(int argc, char** argv) {
     plat::ShellOptions o;
-    if (!plat::parseOptions(argc, argv, o)) std::fputs(plat::usageText(), stderr);
+    plat::AppInfo app = plat::gameApp();
+    if (!plat::parseOptions(argc, argv, o)) {
+        std::fputs(plat::usageText(), stderr);
+        std::fputs(app.settingsHelp.c_str(), stderr);
+    }
     if (o.help) {
         std::fputs(plat::usageText(), stdout);
+        std::fputs(app.settingsHelp.c_str(), stdout);
         return 0;
     }
-    return plat::Shell(std::move(o), plat::gameApp()).run();
+    return plat::Shell(std::move(o), std::move(app)).run();
 }
