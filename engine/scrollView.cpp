@@ -12,7 +12,7 @@ ScrollView::ScrollView(float w, float h) {
     clipsChildren = true;
 }
 
-std::shared_ptr<ScrollView> newScrollView(Group* parent, float x, float y, float width, float height) {
+std::shared_ptr<ScrollView> addScrollView(Group* parent, float x, float y, float width, float height) {
     auto v = std::make_shared<ScrollView>(width, height);
     v->x = x;
     v->y = y;

@@ -23,7 +23,7 @@ public:
     void takeFocus(const TouchEvent& e);
 
 private:
-    friend std::shared_ptr<ScrollView> newScrollView(Group*, float, float, float, float);
+    friend std::shared_ptr<ScrollView> addScrollView(Group*, float, float, float, float);
     bool onTouch(const TouchEvent& e);
     void place();
     GroupPtr content_;
@@ -32,6 +32,6 @@ private:
 };
 
 // Centred on (x, y) in `parent`, like every other object.
-std::shared_ptr<ScrollView> newScrollView(Group* parent, float x, float y, float width, float height);
+std::shared_ptr<ScrollView> addScrollView(Group* parent, float x, float y, float width, float height);
 
 }  // namespace eng

@@ -1,12 +1,10 @@
 // The new-game dialog: a panel over the table asking whether the game in progress may be
-// abandoned. It only records the answer in md().action and closes; the table, once the
-// dialog has gone, deals or goes on (launchNewGame).
+// abandoned. It only records the answer in md().action and closes; its opener, told when the
+// dialog has gone, deals or goes on.
 #include "screens/newGame.h"
 
 #include "app/md.h"
 #include "screens/theme.h"
-#include "storage/utils.h"
-#include "table/scene/game.h"
 
 namespace sol {
 
@@ -47,24 +45,23 @@ void NewGame::create() {
     const Choice choices[] = {{"New Game", "new", "newGameButton", m.chc + 10 * s},
                           {"Cancel", "cancel", "cancelButton", m.chc + 60 * s}};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        DialogButton& b = buttons[i];
-        b = DialogButton{};
+        // The outline carries the touch; the filled backdrop lies above it, the label on top.
+        ButtonSpec b;
+        b.name = choices[i].name;
         b.action = choices[i].action;
-        b.stroke = eng::addImage(group.get(), "assets/buttonStroke.png", buttonWidth, buttonHeight);
-        b.stroke->x = m.cwc;
-        b.stroke->y = choices[i].y;
-        b.stroke->name = choices[i].name;
-        b.backdrop = eng::addImage(group.get(), "assets/button.png", buttonWidth, buttonHeight);
-        b.backdrop->x = m.cwc;
-        b.backdrop->y = choices[i].y;
-        b.backdrop->alpha = 0;
-        eng::TextOptions t;
-        t.text = choices[i].label;
-        t.x = m.cwc;
-        t.y = choices[i].y;
-        t.font = m.font2;
-        t.fontSize = 14 * s;
-        b.label = eng::addText(group.get(), t);
+        b.image = "assets/buttonStroke.png";
+        b.x = m.cwc;
+        b.y = choices[i].y;
+        b.width = buttonWidth;
+        b.height = buttonHeight;
+        b.backdropAlpha = 0;
+        b.backdropOverImage = true;
+        b.backdropToBack = false;
+        b.backdropFadeMs = 500;  // the tween service's default: the dialog sets none
+        b.strictRelease = true;
+        b.label = ButtonLabel{choices[i].label, m.font2, 14 * s, 0, 1, true};
+        buttons[i].build(group.get(), b);
+        buttons[i].onAction = [this](Button& pressed) { answer(pressed.action); };
     }
 }
 
@@ -72,11 +69,7 @@ void NewGame::applyTheme() {
     theme::setTheme(panel, "bg");
     panel->stroke = theme::colorOf(md().currentTheme, "ui");
     theme::setTheme(message, "ui");
-    for (DialogButton& b : buttons) {
-        theme::setTheme(b.stroke, "ui");
-        theme::setTheme(b.label, "ui");
-        theme::setTheme(b.backdrop, "cardFront");
-    }
+    for (Button& b : buttons) b.applyTheme();
 }
 
 void NewGame::show(eng::Phase phase) {
@@ -85,23 +78,16 @@ void NewGame::show(eng::Phase phase) {
         return;
     }
     if (closing) return;  // closed while it was still fading in
-    for (DialogButton& b : buttons) {
-        DialogButton* bp = &b;
-        b.listener = b.stroke->addTouchListener([this, bp](const eng::TouchEvent& e) { return onButtonTouch(*bp, e); });
-    }
+    for (Button& b : buttons) b.listen();
 }
 
 void NewGame::hide(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
-        for (DialogButton& b : buttons) {
-            if (b.listener) b.stroke->removeTouchListener(b.listener);
-            b.listener = 0;
-            b.pressed = false;
-        }
+        for (Button& b : buttons) b.stopListening();
         return;
     }
-    // Whatever the answer, the table decides what follows.
-    if (auto* table = dynamic_cast<Game*>(eng::engine().scenes().find("game"))) table->launchNewGame();
+    // Whatever the answer, the opener decides what follows.
+    if (auto fn = std::move(onClosed)) fn();
 }
 
 void NewGame::destroy() {
@@ -117,42 +103,10 @@ void NewGame::close(float fadeMs) {
     eng::engine().scenes().closeOverlay(fadeMs);
 }
 
-bool NewGame::onButtonTouch(DialogButton& b, const eng::TouchEvent& e) {
-    auto& eng = eng::engine();
-    auto fadeBackdrop = [&](float alpha) {
-        eng::TweenParams p;  // the tween service's default duration
-        p.to = {{eng::Prop::Alpha, alpha}};
-        p.tag = "game";
-        eng.tweens().animate(b.backdrop, std::move(p));
-    };
-    switch (e.phase) {
-    case eng::TouchPhase::Began:
-        b.pressed = true;
-        eng.captureTouch(b.stroke.get(), e.id);
-        theme::setTheme(b.stroke, "uiContrast");
-        theme::setTheme(b.label, "uiContrast");
-        fadeBackdrop(1);
-        break;
-    case eng::TouchPhase::Moved:
-        break;
-    case eng::TouchPhase::Ended:
-    case eng::TouchPhase::Cancelled: {
-        const bool wasPressed = b.pressed;
-        b.pressed = false;
-        eng.captureTouch(nullptr, e.id);
-        theme::setTheme(b.stroke, "ui");
-        theme::setTheme(b.label, "ui");
-        fadeBackdrop(0);
-        // Only a touch that began here and is lifted inside answers the dialog.
-        if (wasPressed && e.phase == eng::TouchPhase::Ended && !closing &&
-            utils::isInRect(e.x, e.y, b.stroke->contentBounds())) {
-            md().action = b.action;
-            close(300);
-        }
-        break;
-    }
-    }
-    return true;
+void NewGame::answer(const std::string& action) {
+    if (closing) return;
+    md().action = action;
+    close(300);
 }
 
 }  // namespace sol

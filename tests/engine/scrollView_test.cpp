@@ -13,7 +13,7 @@ namespace {
 // 100 wide on the left, so the right half of the area is the area's own.
 class ScrollTest : public EngineTest {
 protected:
-    std::shared_ptr<ScrollView> area = newScrollView(&stage(), 160, 240, 200, 100);
+    std::shared_ptr<ScrollView> area = addScrollView(&stage(), 160, 240, 200, 100);
     std::vector<int> hits;
     ScrollTest() {
         area->name = "area";

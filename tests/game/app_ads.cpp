@@ -90,14 +90,16 @@ TEST_F(AdsTest, ANewGameBeforeTheFirstAdvertHasLoadedStartsWithoutOne) {
 
 TEST_F(AdsTest, AnAdvertShowsOverTheNewDealAndItsReplacementMustLoadFirst) {
     startAndLoad();
-    table().model.moveCount = 7;  // a game in progress
+    ASSERT_TRUE(driver().tap("stock"));  // a game in progress
+    advance(300);
+    ASSERT_EQ(table().model().moveCount, 1);
     const int played = gamesPlayed();
     eng::log::Capture log;
     confirmNewGame();
     ASSERT_TRUE(advertShowing());
     EXPECT_TRUE(log.contains("Admob event: interstitial ad displayed"));
     EXPECT_EQ(gamesPlayed(), played + 1) << "the deal is built beneath the advert";
-    EXPECT_EQ(table().model.moveCount, 0);
+    EXPECT_EQ(table().model().moveCount, 0);
 
     services().wallSeconds += 95.5;
     closeWithTheButton();

@@ -67,6 +67,13 @@ protected:
                std::abs(c.b - static_cast<int>(k.b * 255 + 0.5f)) <= tol;
     }
 
+    eng::ObjPtr object(const std::string& name) const {
+        eng::ObjPtr o = engine_->stage().findByName(name);
+        if (!o) throw std::runtime_error("no display object \"" + name + "\"");
+        return o;
+    }
+    static std::string cardName(int id) { return "card " + std::to_string(id); }
+
     testsupport::TempDir docs, caches;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<plat::Offscreen> off;
@@ -120,21 +127,21 @@ TEST_F(FlowShots, AnAdvertOverTheTableThenTheNewDeal) {
 
 TEST_F(FlowShots, TimedGameShowsItsClock) {
     preferences::set("scoreMode", "standard_timed");
-    Game& g = open();
+    open();
     engine_->advance(75000);
-    ASSERT_EQ(g.timeText->text, "1m 16s");  // one second passed while the table appeared
+    ASSERT_EQ(object("timeText")->text, "1m 16s");  // one second passed while the table appeared
     render("flow_timed");
-    EXPECT_FLOAT_EQ(g.timeText->alpha, 1);
+    EXPECT_FLOAT_EQ(object("timeText")->alpha, 1);
 }
 
 TEST_F(FlowShots, AutoCompleteOffered) {
     flow::writeLayout(flow::solvedLayout());
-    Game& g = open();
+    open();
     engine_->advance(500);
     render("flow_autocomplete");
-    ASSERT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 1);
+    ASSERT_FLOAT_EQ(object("autoCompleteButton")->alpha, 1);
     // The button's outline is drawn in the ui colour somewhere along its left edge.
-    const auto b = g.autoCompleteButton.image->contentBounds();
+    const auto b = object("autoCompleteButton")->contentBounds();
     bool outline = false;
     for (float x = b.xMin; x < b.xMin + 4 && !outline; x += 0.25f)
         outline = near(at(x, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "ui"), 40);
