@@ -132,11 +132,11 @@ void LocalAdService::show(eng::AdType type) {
     loaded_ = false;
     buildView();
     keyListener_ = e_.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); }, true);
-    closeAnswers_ = false;
     closeTimer_ = e_.timers().after(settings_.closeDelayMs, [this](const eng::TimerEvent&) {
         closeTimer_ = 0;
-        closeAnswers_ = true;
-        if (closeGroup_) closeGroup_->alpha = 1;
+        if (!close_) return;
+        close_->canTouch = true;
+        close_->image->alpha = 1;
     });
     e_.markDirty();
     emit(eng::AdEventKind::Displayed, eng::AdType::Interstitial, "displayed");
@@ -193,17 +193,30 @@ void LocalAdService::buildView() {
     labelText->x = left + 14 + labelText->width / 2;
     labelText->fill = rgb("#c9ccd3");
 
-    closeGroup_ = eng::addGroup(view_.get());
-    closeGroup_->alpha = kCloseDimAlpha;
-    closeGroup_->x = right - 24;
-    closeGroup_->y = rowY;
-    close_ = eng::addCircle(closeGroup_.get(), 0, 0, kCloseRadius);
-    close_->name = "advertClose";
-    close_->fill = rgb("#2a2d35");
-    close_->stroke = rgb("#c9ccd3");
-    close_->strokeWidth = 1.5f;
-    close_->addTouchListener([this](const eng::TouchEvent& t) { return onCloseTouch(t); });
-    for (float s : {1.0f, -1.0f}) eng::addLine(closeGroup_.get(), -5, -5 * s, 5, 5 * s)->strokeWidth = 2;
+    const float closeX = right - 24;
+    auto ring = eng::addCircle(view_.get(), closeX, rowY, kCloseRadius);
+    ring->fill = rgb("#2a2d35");
+    ring->stroke = rgb("#c9ccd3");
+    ring->strokeWidth = 1.5f;
+    ButtonSpec spec;
+    spec.name = "advertClose";
+    spec.action = "close";
+    spec.image = "assets/close.png";
+    spec.x = closeX;
+    spec.y = rowY;
+    spec.width = spec.height = kCloseRadius * 2;
+    spec.alpha = kCloseDimAlpha;
+    spec.discRadius = kCloseRadius;  // the pressed look: the ring lights up
+    spec.backdropAlpha = 0;
+    spec.backdropToBack = false;     // behind everything would be behind the backdrop
+    spec.strictRelease = true;
+    spec.themed = false;             // an advert is not in the table's colours
+    close_ = std::make_unique<Button>();
+    close_->build(view_.get(), spec);
+    close_->icon->fill = rgb("#50545f");
+    close_->canTouch = false;
+    close_->onAction = [this](Button&) { close(); };
+    close_->listen();
 }
 
 void LocalAdService::close() {
@@ -212,12 +225,11 @@ void LocalAdService::close() {
     closeTimer_ = 0;
     if (keyListener_) e_.removeKeyListener(keyListener_);
     keyListener_ = 0;
+    close_->stopListening();
     view_->remove();  // a finger still on it loses its focus with it
     view_.reset();
     advert_.reset();
-    close_.reset();
-    closeGroup_.reset();
-    advertTouch_ = closeTouch_ = -1;
+    advertTouch_ = -1;
     e_.markDirty();
     emit(eng::AdEventKind::Closed, eng::AdType::Interstitial, "closed");
 }
@@ -244,25 +256,6 @@ bool LocalAdService::onAdvertTouch(const eng::TouchEvent& t) {
         advertTouch_ = -1;
         break;
     case eng::TouchPhase::Cancelled: advertTouch_ = -1; break;
-    }
-    return true;
-}
-
-bool LocalAdService::onCloseTouch(const eng::TouchEvent& t) {
-    switch (t.phase) {
-    case eng::TouchPhase::Began:
-        closeTouch_ = closeAnswers_ ? t.id : -1;
-        e_.captureTouch(close_.get(), t.id);
-        break;
-    case eng::TouchPhase::Moved: break;
-    case eng::TouchPhase::Ended:
-        if (closeTouch_ == t.id && closeAnswers_ && utils::isInRect(t.x, t.y, close_->contentBounds())) {
-            close();
-            return true;
-        }
-        closeTouch_ = -1;
-        break;
-    case eng::TouchPhase::Cancelled: closeTouch_ = -1; break;
     }
     return true;
 }

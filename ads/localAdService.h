@@ -11,12 +11,14 @@
 //     close button answers only after closeDelayMs, so the tap that started a new game cannot
 //     close it by accident.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "engine/adService.h"
 #include "engine/engine.h"
+#include "screens/button.h"
 
 namespace sol {
 
@@ -63,7 +65,6 @@ private:
     void close();
     bool onKey(const eng::KeyEvent& k);
     bool onAdvertTouch(const eng::TouchEvent& t);
-    bool onCloseTouch(const eng::TouchEvent& t);
 
     eng::Engine& e_;
     LocalAdSettings settings_;
@@ -75,12 +76,11 @@ private:
 
     // The interstitial while it shows.
     eng::GroupPtr view_;
-    eng::ObjPtr advert_, close_;
-    eng::GroupPtr closeGroup_;
+    eng::ObjPtr advert_;
+    std::unique_ptr<Button> close_;  // answers (canTouch) once closeDelayMs has passed
     eng::TimerId closeTimer_ = 0;
     eng::ListenerId keyListener_ = 0;
-    bool closeAnswers_ = false;
-    int advertTouch_ = -1, closeTouch_ = -1;  // the touch that began on each, or -1
+    int advertTouch_ = -1;  // the touch that began on the advert, or -1
 };
 
 }  // namespace sol

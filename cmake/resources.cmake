@@ -46,6 +46,7 @@ set(SOL_RASTER_SIZES
   hearts            128 128
   spades            128 128
   houseAd          1056 1584  # the local service's house advert, 264 x 396 content
+  close             128 128   # its close button, 32 x 32 content
   quorvel          1280 370)  # splash logo: content width, 1/3.46 of it high
 
 function(_sol_raster_size name out_w out_h)

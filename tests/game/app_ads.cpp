@@ -154,6 +154,13 @@ TEST_F(AdsTest, WhileAnAdvertShowsNothingBeneathHearsATouchOrAKey) {
     EXPECT_EQ(services().lastUrl, "");
 
     advance(kCloseMs);
+    ASSERT_TRUE(driver().press("advertClose"));
+    advance(100);
+    EXPECT_GT(driver().find("advertClose icon")->alpha, 0) << "pressed, the ring lights up";
+    EXPECT_EQ(driver().find("advertClose")->fill, eng::Color{}) << "in its own colours, not the theme's";
+    driver().cancel("advertClose");
+    advance(kStepMs);
+    EXPECT_TRUE(advertShowing()) << "a cancelled touch closes nothing";
     ASSERT_TRUE(driver().tap("advertClose"));
     advance(kStepMs);
     EXPECT_FALSE(advertShowing());
