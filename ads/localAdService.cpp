@@ -198,15 +198,9 @@ void LocalAdService::buildView() {
     ring->fill = rgb("#2a2d35");
     ring->stroke = rgb("#c9ccd3");
     ring->strokeWidth = 1.5f;
-    ButtonSpec spec;
-    spec.name = "advertClose";
-    spec.action = "close";
-    spec.image = "assets/close.png";
-    spec.x = closeX;
-    spec.y = rowY;
-    spec.width = spec.height = kCloseRadius * 2;
+    // The pressed look: the disc over the ring lights up.
+    ButtonSpec spec = roundButton("advertClose", "close", "assets/close.png", closeX, rowY, kCloseRadius * 2, kCloseRadius);
     spec.alpha = kCloseDimAlpha;
-    spec.discRadius = kCloseRadius;  // the pressed look: the ring lights up
     spec.backdropAlpha = 0;
     spec.backdropToBack = false;     // behind everything would be behind the backdrop
     spec.strictRelease = true;

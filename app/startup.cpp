@@ -16,8 +16,12 @@
 #include "hints/shuffles.h"
 #include "hints/scene/simulation.h"
 #include "screens/newGame.h"
+#include "screens/settings.h"
 #include "screens/splashscreen.h"
+#include "screens/stats.h"
 #include "screens/theme.h"
+#include "screens/themeSelector.h"
+#include "screens/warning.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
@@ -100,6 +104,10 @@ void registerScenes(eng::Engine& e) {
     s.registerScene("splashscreen", [] { return std::make_unique<Splashscreen>(); });
     s.registerScene("game", [] { return std::make_unique<Game>(); });
     s.registerScene("newGame", [] { return std::make_unique<NewGame>(); });
+    s.registerScene("themeSelector", [] { return std::make_unique<ThemeSelector>(); });
+    s.registerScene("settings", [] { return std::make_unique<Settings>(); });
+    s.registerScene("warning", [] { return std::make_unique<Warning>(); });
+    s.registerScene("stats", [] { return std::make_unique<Stats>(); });
     s.registerScene("simulation", [] { return std::make_unique<Simulation>(1); });
     s.registerScene("simulation2", [] { return std::make_unique<Simulation>(2); });
 }

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "engine/log.h"
+#include "engine/scrollView.h"
 
 namespace eng {
 namespace {
@@ -44,6 +45,19 @@ void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out, con
     }
 }
 
+// The front-most scrolling area under (x, y) that is shown, or nullptr.
+ScrollView* scrollAt(const Group& g, float x, float y) {
+    const auto& kids = g.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!shown(**it) || (*it)->kind() != ObjKind::Group) continue;
+        const auto& child = static_cast<const Group&>(**it);
+        if (child.clipsChildren && !inside(child.contentBounds(), x, y)) continue;
+        if (ScrollView* inner = scrollAt(child, x, y)) return inner;
+        if (auto* v = dynamic_cast<const ScrollView*>(&child)) return const_cast<ScrollView*>(v);
+    }
+    return nullptr;
+}
+
 // A removed object, or one in a group that has since been hidden, hears nothing more.
 bool reachable(const DisplayObject& o) {
     if (!shown(o)) return false;
@@ -60,7 +74,7 @@ double Services::wallClockSeconds() const {
 }
 
 struct Engine::Input {
-    using Queued = std::variant<TouchEvent, KeyEvent, SystemEvent>;
+    using Queued = std::variant<TouchEvent, KeyEvent, WheelEvent, SystemEvent>;
     std::vector<Queued> queue;  // a vector: swapping out an empty one allocates nothing
     struct Focus {
         DisplayObject* raw = nullptr;
@@ -179,6 +193,7 @@ void Engine::frame(double dtMs) {
     for (auto& q : pending) {
         if (auto* t = std::get_if<TouchEvent>(&q)) dispatchTouch(*t);
         else if (auto* k = std::get_if<KeyEvent>(&q)) dispatchKey(*k);
+        else if (auto* w = std::get_if<WheelEvent>(&q)) dispatchWheel(*w);
         else dispatchSystem(std::get<SystemEvent>(q));
     }
     advance(dtMs);
@@ -209,6 +224,17 @@ void Engine::advance(double ms) {
 void Engine::dispatchTouch(TouchEvent e) {
     dirty_ = true;
     if (DisplayObject* f = input_->focused(e.id)) {
+        // A press inside a scrolling area that turns into a drag becomes the area's scroll:
+        // the pressed child hears a cancel, never a release.
+        if (ScrollView* area = ScrollView::claimDrag(*f, e)) {
+            ObjPtr child = f->shared_from_this();
+            TouchEvent c = e;
+            c.phase = TouchPhase::Cancelled;
+            c.target = f;
+            guard([&] { f->deliverTouch(c); });
+            area->takeFocus(e);
+            f = area;
+        }
         ObjPtr keep = f->shared_from_this();
         e.target = f;
         guard([&] { f->deliverTouch(e); });
@@ -243,7 +269,20 @@ void Engine::dispatchTouch(TouchEvent e) {
     deliver(*root, frontLayer_.get());
 }
 
+bool Engine::dispatchWheel(const WheelEvent& e) {
+    if (scenes_->inTransition() || !std::isfinite(e.dy) || e.dy == 0) return false;
+    const Group* root = stage_.get();
+    if (scenes_->modalOverlay()) root = &scenes_->overlay()->view();
+    if (!reachable(*root)) return false;
+    ScrollView* area = scrollAt(*root, e.x, e.y);
+    if (!area) return false;
+    dirty_ = true;
+    area->scrollBy(e.dy);
+    return true;
+}
+
 void Engine::queueTouch(const TouchEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueWheel(const WheelEvent& e) { input_->queue.emplace_back(e); }
 void Engine::queueKey(const KeyEvent& e) { input_->queue.emplace_back(e); }
 void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
 

@@ -32,6 +32,13 @@ struct KeyEvent {
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
 
+// A turn of the mouse wheel or a touchpad's two-finger scroll at a content point: dy in content
+// units, positive to see further down (the content moves up).
+struct WheelEvent {
+    float x = 0, y = 0;
+    float dy = 0;
+};
+
 enum class SystemEvent { Start, Suspend, Resume, Exit };
 using SystemListener = std::function<void(SystemEvent)>;
 
@@ -96,6 +103,9 @@ public:
     void queueTouch(const TouchEvent& e);
     bool dispatchKey(const KeyEvent& e);  // true when a listener consumed it
     void queueKey(const KeyEvent& e);
+    // Scrolls the front-most scrolling area under the point; true when one took it.
+    bool dispatchWheel(const WheelEvent& e);
+    void queueWheel(const WheelEvent& e);
     void dispatchSystem(SystemEvent e);
     void queueSystem(SystemEvent e);
     // Routes every later event of touch `touchId` to obj (nullptr releases the focus). The focus

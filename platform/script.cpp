@@ -65,6 +65,16 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
             if (p != "down" && p != "up") { why = "key phase must be \"down\" or \"up\""; return std::nullopt; }
             it.keyPhase = p == "down" ? eng::KeyPhase::Down : eng::KeyPhase::Up;
         }
+    } else if (j.contains("wheel")) {
+        if (!finiteNumber(j["wheel"]) || !j.contains("x") || !j.contains("y") || !finiteNumber(j["x"]) ||
+            !finiteNumber(j["y"])) {
+            why = "a wheel needs a number and content \"x\",\"y\"";
+            return std::nullopt;
+        }
+        it.kind = ScriptItem::Kind::Wheel;
+        it.dy = j["wheel"].get<float>();
+        it.x = j["x"].get<float>();
+        it.y = j["y"].get<float>();
     } else if (j.contains("system")) {
         const auto s = j["system"].is_string() ? j["system"].get<std::string>() : "";
         it.kind = ScriptItem::Kind::System;
@@ -79,7 +89,7 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
     } else if (j.contains("quit")) {
         it.kind = ScriptItem::Kind::Quit;
     } else {
-        why = "no touch, key, system, shot or quit";
+        why = "no touch, key, wheel, system, shot or quit";
         return std::nullopt;
     }
     return it;
@@ -177,6 +187,11 @@ void Recorder::add(double t, const InputAction& a) {
     case InputAction::Kind::Key:
         j["key"] = a.key.keyName;
         j["phase"] = a.key.phase == eng::KeyPhase::Down ? "down" : "up";
+        break;
+    case InputAction::Kind::Wheel:
+        j["wheel"] = std::round(a.wheel.dy * 100) / 100;
+        j["x"] = std::round(a.wheel.x * 100) / 100;
+        j["y"] = std::round(a.wheel.y * 100) / 100;
         break;
     case InputAction::Kind::System:
         if (a.system == eng::SystemEvent::Suspend) j["system"] = "suspend";

@@ -5,6 +5,7 @@
 //   "touch": "began" | "moved" | "ended" | "cancelled", with "x","y" (content) or "px","py"
 //            (window pixels), and optionally "id" (0 = the mouse, fingers from 1)
 //   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up)
+//   "wheel": content units to scroll (positive: further down), at content "x","y"
 //   "system": "suspend" | "resume" | "exit"
 //   "shot": a PNG file name, saved in the output folder
 //   "quit": true
@@ -22,11 +23,12 @@
 namespace plat {
 
 struct ScriptItem {
-    enum class Kind { Touch, Key, System, Shot, Quit };
+    enum class Kind { Touch, Key, Wheel, System, Shot, Quit };
     Kind kind = Kind::Quit;
     double t = 0;
     eng::TouchPhase phase = eng::TouchPhase::Began;
     float x = 0, y = 0;
+    float dy = 0;  // wheel
     bool windowPixels = false;
     int id = 0;
     std::string key;

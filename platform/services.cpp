@@ -93,8 +93,9 @@ bool DesktopServices::captureScreenToAlbum() {
 void DesktopServices::share(const std::string& message, const std::string& url) {
     eng::Services::share(message, url);
     // A desktop has no share sheet: the text goes to the clipboard, ready to paste.
-    eng::log::line("Share: " + message + " " + url);
-    if (allowOpen && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText((message + " " + url).c_str());
+    const bool copied = allowOpen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText((message + " " + url).c_str()) == 0;
+    eng::log::line(std::string(copied ? "Share (on the clipboard): " : "Share (not copied in this mode): ") + message +
+                   " " + url);
 }
 
 bool DesktopServices::openUrl(const std::string& url) {

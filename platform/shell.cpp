@@ -293,6 +293,7 @@ void Shell::apply(const InputAction& a) {
         }
         break;
     }
+    case InputAction::Kind::Wheel: engine_->dispatchWheel(a.wheel); break;
     case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
     }
@@ -495,6 +496,13 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
             a.key.phase = eng::KeyPhase::Up;
             apply(a);
         }
+        break;
+    }
+    case ScriptItem::Kind::Wheel: {
+        InputAction a;
+        a.kind = InputAction::Kind::Wheel;
+        a.wheel = {it.x, it.y, it.dy};
+        apply(a);
         break;
     }
     case ScriptItem::Kind::System: applyAll(input_.system(it.system)); break;

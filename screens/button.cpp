@@ -28,6 +28,19 @@ eng::ObjPtr placed(eng::ObjPtr o, const std::string& name, float x, float y, flo
 
 }  // namespace
 
+ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
+                       float y, float size, float discRadius) {
+    ButtonSpec b;
+    b.name = name;
+    b.action = action;
+    b.image = image;
+    b.x = x;
+    b.y = y;
+    b.width = b.height = size;
+    b.discRadius = discRadius;
+    return b;
+}
+
 void Button::build(eng::Group* parent, const ButtonSpec& spec) {
     spec_ = spec;
     action = spec.action;

@@ -51,6 +51,11 @@ struct ButtonSpec {
     std::optional<ButtonLabel> label;
 };
 
+// An image button of size × size with a disc backdrop of the radius (the HUD's, the screens'
+// round buttons); the other options keep their defaults.
+ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
+                       float y, float size, float discRadius);
+
 class Button {
 public:
     Button() = default;

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "screens/button.h"
+#include "screens/dialogPanel.h"
 
 namespace sol {
 
@@ -28,7 +29,7 @@ private:
     void close(float fadeMs);
 
     eng::GroupPtr group;
-    eng::ObjPtr panel, message;
+    DialogPanel dialog;
     std::array<Button, 2> buttons;  // "New Game", "Cancel"
     bool closing = false;
     std::function<void()> onClosed;

@@ -16,7 +16,7 @@ inline AppInfo gameApp() {
     app.contentWidth = sol::config::contentWidth;
     app.contentHeight = sol::config::contentHeight;
     app.fps = sol::config::fps;
-    app.firstScenes = {"simulation", "simulation2"};
+    app.firstScenes = {"simulation", "simulation2", "settings"};
     app.settingsHelp = sol::localAdSettingsHelp;
     app.start = [](eng::Engine& e, const std::string& firstScene, const AppSettings& settings) {
         sol::StartOptions so;

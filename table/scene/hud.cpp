@@ -10,19 +10,6 @@ namespace sol {
 
 namespace {
 
-ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
-                       float y, float size, float discRadius) {
-    ButtonSpec b;
-    b.name = name;
-    b.action = action;
-    b.image = image;
-    b.x = x;
-    b.y = y;
-    b.width = b.height = size;
-    b.discRadius = discRadius;
-    return b;
-}
-
 void setText(const eng::ObjPtr& obj, const std::string& text) {
     if (obj) obj->setText(text);
 }

@@ -148,17 +148,8 @@ TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {
     EXPECT_EQ(g.model().elapsedSeconds, before + 1);
 }
 
-TEST_F(TableLifecycle, SettingsButtonLeavesOnlyForARegisteredScreen) {
-    {
-        openTable();
-        eng::log::Capture log;
-        ASSERT_TRUE(driver().tap("settingsButton"));
-        advance(400);
-        EXPECT_EQ(engine().scenes().currentName(), "game");
-        EXPECT_EQ(object("tableGroup")->alpha, 1.f) << "the table is never left half-hidden";
-        EXPECT_TRUE(log.contains("settings screen is not available"));
-    }
-    restartApp();
+TEST_F(TableLifecycle, SettingsButtonLeavesTheTable) {
+    // A bare scene stands in for the settings screen, which would remove the table.
     registerDummy("settings");
     Game& g = openTable();
     advance(300);
