@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ads/adMethod.h"
+#include "ads/localAdService.h"
 #include "app/config.h"
 #include "app/md.h"
 #include "engine/log.h"
@@ -149,6 +150,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
 
     m.interstitialAdID = config::interstitialAdID;
     m.splashScreenBGColor = "#1a1b20";
+    useLocalAdService(e, opts.settings);
 
     makeBackground(e);
 

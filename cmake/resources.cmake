@@ -58,6 +58,8 @@ set(SOL_RASTER_SIZES
   diamonds          128 128
   hearts            128 128
   spades            128 128
+  houseAd          1056 1584  # the local service's house advert, 264 x 396 content
+  close             128 128   # its close button, 32 x 32 content
   quorvel          1280 370)  # splash logo: content width, 1/3.46 of it high
 
 include(${CMAKE_CURRENT_LIST_DIR}/signs.cmake)

@@ -30,12 +30,12 @@ bool inside(const Bounds& b, float x, float y) {
 
 bool shown(const DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
 
-// Every object with touch listeners under (x, y), front-most first.
-void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
+// Every object with touch listeners under (x, y), front-most first; `skip` is left out.
+void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out, const Group* skip = nullptr) {
     const auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const ObjPtr& c = *it;
-        if (!shown(*c)) continue;
+        if (!shown(*c) || c.get() == skip) continue;
         if (c->kind() == ObjKind::Group) {
             const auto& g = static_cast<const Group&>(*c);
             if (g.clipsChildren && !inside(g.contentBounds(), x, y)) continue;  // clipped away
@@ -134,6 +134,8 @@ Engine::Engine()
     background_->name = "backgroundLayer";
     sceneLayer_ = addGroup(stage_.get());
     sceneLayer_->name = "sceneLayer";
+    frontLayer_ = addGroup(stage_.get());
+    frontLayer_->name = "frontLayer";
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
     tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
     engines().push_back(this);
@@ -243,6 +245,20 @@ void Engine::dispatchTouch(TouchEvent e) {
         }
         return;
     }
+    // Front to back until one consumes; a listener that throws ends the event's journey.
+    auto deliver = [&](const Group& root, const Group* skip) {
+        std::vector<ObjPtr> hits;
+        collectHits(root, e.x, e.y, hits, skip);
+        for (const ObjPtr& o : hits) {
+            if (!reachable(*o)) continue;
+            e.target = o.get();
+            bool consumed = true;
+            guard([&] { consumed = o->deliverTouch(e); });
+            if (consumed) return true;
+        }
+        return false;
+    };
+    if (deliver(*frontLayer_, nullptr)) return;
     if (scenes_->inTransition()) return;  // swallowed while scenes change
 
     const Group* root = stage_.get();
@@ -250,15 +266,7 @@ void Engine::dispatchTouch(TouchEvent e) {
         root = &scenes_->overlay()->view();
         if (!reachable(*root)) return;
     }
-    std::vector<ObjPtr> hits;
-    collectHits(*root, e.x, e.y, hits);
-    for (const ObjPtr& o : hits) {
-        if (!reachable(*o)) continue;
-        e.target = o.get();
-        bool consumed = true;  // a listener that throws ends the event's journey
-        guard([&] { consumed = o->deliverTouch(e); });
-        if (consumed) return;
-    }
+    deliver(*root, frontLayer_.get());
 }
 
 bool Engine::dispatchWheel(const WheelEvent& e) {
@@ -306,7 +314,11 @@ void Engine::captureTouch(DisplayObject* obj, int touchId) {
 
 DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
 
-ListenerId Engine::addKeyListener(KeyListener fn) { return input_->add(input_->keys, std::move(fn)); }
+ListenerId Engine::addKeyListener(KeyListener fn, bool first) {
+    const ListenerId id = input_->add(input_->keys, std::move(fn));
+    if (id && first) std::rotate(input_->keys.begin(), input_->keys.end() - 1, input_->keys.end());
+    return id;
+}
 void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
 ListenerId Engine::addSystemListener(SystemListener fn) { return input_->add(input_->systems, std::move(fn)); }
 void Engine::removeSystemListener(ListenerId id) { Input::remove(input_->systems, id); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/adService.h"
 #include "engine/display.h"
 #include "engine/files.h"
 #include "engine/random.h"
@@ -86,6 +87,9 @@ public:
     Group& stage() { return *stage_; }
     Group& backgroundLayer() { return *background_; }  // below every scene
     Group& sceneLayer() { return *sceneLayer_; }
+    // Above every scene and overlay (a full-screen advert): drawn last, asked first for touches,
+    // even during a scene change or under a modal overlay.
+    Group& frontLayer() { return *frontLayer_; }
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
     SceneManager& scenes() { return *scenes_; }
@@ -109,7 +113,8 @@ public:
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
 
-    ListenerId addKeyListener(KeyListener fn);
+    // first: heard before every listener added so far (what lies above every scene).
+    ListenerId addKeyListener(KeyListener fn, bool first = false);
     void removeKeyListener(ListenerId id);
     ListenerId addSystemListener(SystemListener fn);
     void removeSystemListener(ListenerId id);
@@ -126,6 +131,9 @@ public:
     Random& random() { return random_; }
     Services& services() { return *services_; }
     void setServices(std::unique_ptr<Services> s) { services_ = std::move(s); }
+    // The advertising service, or nullptr when the platform has none.
+    AdService* adService() { return adService_.get(); }
+    void setAdService(std::unique_ptr<AdService> s) { adService_ = std::move(s); }
 
     // The renderer redraws only when something may have changed: a running tween, a scene
     // fade, input, a timer firing, or an explicit mark.
@@ -134,7 +142,7 @@ public:
 
 private:
     double now_ = 0;
-    GroupPtr stage_, background_, sceneLayer_;
+    GroupPtr stage_, background_, sceneLayer_, frontLayer_;
     Tweens tweens_;
     Timers timers_;
     std::unique_ptr<SceneManager> scenes_;
@@ -147,6 +155,8 @@ private:
     bool dirty_ = true;
     struct Input;
     std::unique_ptr<Input> input_;
+    // Last: it goes first, while the layers and timers it uses still exist.
+    std::unique_ptr<AdService> adService_;
 };
 
 // The engine that exists now (the last one constructed and not yet destroyed).

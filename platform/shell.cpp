@@ -89,6 +89,7 @@ const char* usageText() {
            "  --frames N       offscreen: run N frames\n"
            "  --record FILE    write every input and lifecycle event to FILE as a script\n"
            "  --seed DIR       copy the files of DIR into the documents folder before starting\n";
+           "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
@@ -137,6 +138,11 @@ bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
         else if (arg == "--out") o.outDir = value;
         else if (arg == "--record") o.record = value;
         else if (arg == "--seed") o.seedDir = value;
+        else if (arg == "--set") {
+            const auto eq = value.find('=');
+            if (eq != std::string::npos && eq > 0) o.appSettings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+            else bad("--set wants NAME=VALUE: \"" + value + "\"");
+        }
         else bad("unknown option " + arg);
     }
     return good;
@@ -289,7 +295,7 @@ void Shell::startGame() {
         scene.clear();
     }
     if (scene != "enginetest") {
-        if (app_.start) app_.start(*engine_, scene);
+        if (app_.start) app_.start(*engine_, scene, o_.appSettings);
         else eng::log::line("Shell error: no app to start");
         return;
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -29,12 +30,16 @@ namespace plat {
 
 // What the shell knows of the app it runs: its names, its content area and frame rate, and how
 // to start it. The executable fills it in; the shell itself knows no game.
+// The app's own settings, NAME=VALUE pairs from --set, which the shell hands on unread.
+using AppSettings = std::vector<std::pair<std::string, std::string>>;
+
 struct AppInfo {
     std::string orgName = "app", appName = "app";  // the data folder, the window title, captures
     float contentWidth = 320, contentHeight = 480;
     int fps = 60;
     std::vector<std::string> firstScenes;  // scenes --scene may name, beside "enginetest"
-    std::function<void(eng::Engine&, const std::string& firstScene)> start;
+    std::string settingsHelp;              // the settings --set may give, for --help
+    std::function<void(eng::Engine&, const std::string& firstScene, const AppSettings& settings)> start;
 };
 
 struct DeviceProfile {
@@ -48,6 +53,7 @@ struct ShellOptions {
     int width = 405, height = 720;  // window size: points on screen, pixels offscreen
     std::string dataDir, resDir, env, scene, script, outDir, record;
     std::string seedDir;  // files copied into the documents folder before the app starts
+    AppSettings appSettings;  // --set NAME=VALUE, in order
     bool offscreen = false;
     int frames = -1;  // offscreen: frames to run (-1: until the script ends)
     int apiLevel = 0;

@@ -117,13 +117,14 @@ bool Button::onTouch(const eng::TouchEvent& e) {
     if (beforeTouch) beforeTouch();
     if (!canTouch) return true;
     auto& eg = eng::engine();
-    const bool recolourText = text && spec_.label && spec_.label->followsPress;
+    const bool recolourImage = spec_.themed;
+    const bool recolourText = recolourImage && text && spec_.label && spec_.label->followsPress;
     if (e.phase == eng::TouchPhase::Began) {
         pressed_ = true;
         eg.captureTouch(image.get(), e.id);
         if (spec_.backdropToBack) icon->sendToBack();
         fade(icon, 1, spec_.backdropFadeMs, eng::Easing::Linear);
-        theme::setTheme(image, "uiContrast");
+        if (recolourImage) theme::setTheme(image, "uiContrast");
         if (recolourText) theme::setTheme(text, "uiContrast");
         if (spec_.holdRepeatMs > 0) startHold();
         return true;
@@ -132,7 +133,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
 
     const bool wasPressed = pressed_;
     pressed_ = false;
-    theme::setTheme(image, "ui");
+    if (recolourImage) theme::setTheme(image, "ui");
     if (recolourText) theme::setTheme(text, "ui");
     fade(icon, 0, spec_.backdropFadeMs, eng::Easing::Linear);
     eg.captureTouch(nullptr, e.id);

@@ -46,6 +46,7 @@ struct ButtonSpec {
     bool backdropToBack = true;      // a press moves the backdrop behind everything of its group
     float backdropFadeMs = 200;      // linear, both ways
     bool strictRelease = false;
+    bool themed = true;              // false: keeps the colours it is given (the advert's close button)
     double holdRepeatMs = 0;         // > 0: the hold behaviour of undo and redo
     std::optional<ButtonLabel> label;
 };

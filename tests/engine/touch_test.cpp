@@ -165,6 +165,11 @@ TEST_F(EngineTest, KeysGoToListenersInOrderUntilOneConsumes) {
     order.clear();
     EXPECT_FALSE(e().dispatchKey({"back", KeyPhase::Up}));
     EXPECT_EQ(order, (std::vector<int>{2}));
+    // One added first is heard before those already there (an advert above every scene).
+    e().addKeyListener([&](const KeyEvent&) { order.push_back(3); return true; }, true);
+    order.clear();
+    EXPECT_TRUE(e().dispatchKey({"back", KeyPhase::Up}));
+    EXPECT_EQ(order, (std::vector<int>{3}));
 
     std::vector<SystemEvent> sys;
     e().addSystemListener([&](SystemEvent s) { sys.push_back(s); });

@@ -1,6 +1,7 @@
 // The game flow drawn offscreen with the shipped images and fonts: the new game dialog over
-// the table, a timed game with its clock, and the Auto-Complete button offered. Each render is
-// saved under /tmp/shots/ for a look, and checked by a few pixels.
+// the table, an advert over the table and the new deal after it, a timed game with its clock,
+// and the Auto-Complete button offered. Each render is saved under /tmp/shots/ for a look, and
+// checked by a few pixels.
 #include <filesystem>
 #include <memory>
 
@@ -90,6 +91,38 @@ TEST_F(FlowShots, DialogOverTheTable) {
     ASSERT_TRUE(panel);
     const auto b = panel->contentBounds();
     EXPECT_TRUE(near(at(b.xMin + 6, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
+}
+
+TEST_F(FlowShots, AnAdvertOverTheTableThenTheNewDeal) {
+    open();
+    engine_->dispatchSystem(eng::SystemEvent::Start);
+    engine_->advance(2500);  // the first advert loads
+    ASSERT_TRUE(md().adPlayable);
+    eng::Driver d(*engine_);
+    ASSERT_TRUE(d.tap("newButton"));
+    engine_->advance(300);
+    ASSERT_TRUE(d.tap("newGameButton"));
+    engine_->advance(600);
+    ASSERT_TRUE(d.find("advert"));
+    render("flow_advert");
+    // The whole screen is the advert's: its dark backdrop at the top corner, the picture's
+    // felt green in the middle, where the table's columns lie beneath.
+    const auto screenTop = -md().bleedHeightHalf;
+    EXPECT_TRUE(near(at(2, screenTop + 2), *eng::parseColor("#0e1014")));
+    const SDL_Color felt = at(md().cwc, md().chc + 60);
+    EXPECT_GT(felt.g, felt.r + 20);
+    EXPECT_GT(felt.g, felt.b + 10);
+
+    engine_->advance(1500);  // the close button answers
+    ASSERT_TRUE(d.tap("advertClose"));
+    engine_->advance(500);
+    ASSERT_FALSE(d.find("advert"));
+    render("flow_afterAdvert");
+    EXPECT_TRUE(near(at(2, screenTop + 2), theme::colorOf(md().currentTheme, "bg")));
+    auto card = d.find("card 1");
+    ASSERT_TRUE(card) << "the new deal lies beneath";
+    const auto b = card->contentBounds();
+    EXPECT_FALSE(near(at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
 }
 
 TEST_F(FlowShots, TimedGameShowsItsClock) {

@@ -153,6 +153,23 @@ TEST(ShellOptions, BadValuesAreReportedAndKeepTheDefaults) {
     }
 }
 
+// --set gathers the app's settings in order, unread; a value without a name is refused.
+TEST(ShellOptions, SetGathersTheAppsSettings) {
+    eng::log::setQuiet(true);
+    std::vector<const char*> args = {"x", "--set", "adLoadMs=500", "--set=ads=off", "--set", "note=a=b"};
+    plat::ShellOptions o;
+    EXPECT_TRUE(plat::parseOptions(static_cast<int>(args.size()), args.data(), o));
+    EXPECT_EQ(o.appSettings, (plat::AppSettings{{"adLoadMs", "500"}, {"ads", "off"}, {"note", "a=b"}}));
+    for (const char* bad : {"adLoadMs", "=5", ""}) {
+        plat::ShellOptions b;
+        std::vector<const char*> a = {"x", "--set", bad};
+        eng::log::Capture cap;
+        EXPECT_FALSE(plat::parseOptions(static_cast<int>(a.size()), a.data(), b)) << bad;
+        EXPECT_TRUE(b.appSettings.empty()) << bad;
+        EXPECT_TRUE(cap.contains("Option error")) << bad;
+    }
+}
+
 // The whole shell, offscreen: the test scene, a tap on its circle, a suspend sent twice, a shot.
 TEST(ShellRun, AScriptReplaysIntoAScreenshot) {
     eng::log::setQuiet(true);
