@@ -88,7 +88,7 @@ const char* usageText() {
            "  --out DIR        offscreen: folder for the script's screenshots\n"
            "  --frames N       offscreen: run N frames\n"
            "  --record FILE    write every input and lifecycle event to FILE as a script\n"
-           "  --seed DIR       copy the files of DIR into the documents folder before starting\n";
+           "  --seed DIR       copy the files of DIR into the documents folder before starting\n"
            "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n";
 }
 
