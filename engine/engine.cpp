@@ -52,6 +52,12 @@ bool reachable(const DisplayObject& o) {
     return true;
 }
 
+bool refuseOwner(const ObjPtr& owner) {
+    if (owner && !owner->isRemoved()) return false;
+    log::line("engine: a listener with no owner, or a removed one, is not added");
+    return true;
+}
+
 }  // namespace
 
 double Services::wallClockSeconds() const {
@@ -71,32 +77,39 @@ struct Engine::Input {
     struct Entry {
         ListenerId id;
         std::shared_ptr<Fn> fn;
+        OwnerRef owner;  // empty: the listener lasts until it is removed
     };
     std::vector<Entry<KeyListener>> keys;
     std::vector<Entry<SystemListener>> systems;
     ListenerId nextId = 1;
 
     template <class Fn>
-    ListenerId add(std::vector<Entry<Fn>>& list, Fn fn) {
+    ListenerId add(std::vector<Entry<Fn>>& list, Fn fn, OwnerRef owner = {}) {
         if (!fn) return 0;
+        dropOrphans(list);  // a list that is never dispatched still lets go of removed owners
         ListenerId id = nextId++;
-        list.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        list.push_back({id, std::make_shared<Fn>(std::move(fn)), std::move(owner)});
         return id;
     }
     template <class Fn>
     static void remove(std::vector<Entry<Fn>>& list, ListenerId id) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& x) { return x.id == id; }),
-                   list.end());
+        std::erase_if(list, [id](const auto& x) { return x.id == id; });
     }
-    // Calls each listener in order on a snapshot, skipping any removed meanwhile, until one
-    // returns true.
+    template <class Fn>
+    static void dropOrphans(std::vector<Entry<Fn>>& list) {
+        std::erase_if(list, [](const auto& x) { return x.owner.gone(); });
+    }
+    // Calls each listener in order on a snapshot, skipping any removed meanwhile or whose owner
+    // has gone, until one returns true. Listeners of removed owners are dropped afterwards.
     template <class Fn, class Call>
-    static void each(const std::vector<Entry<Fn>>& list, Call call) {
+    static void each(std::vector<Entry<Fn>>& list, Call call) {
         auto snapshot = list;
         for (const auto& l : snapshot) {
-            bool still = std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == l.id; });
-            if (still && call(*l.fn)) return;
+            bool still = !l.owner.gone() &&
+                         std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == l.id; });
+            if (still && call(*l.fn)) break;
         }
+        dropOrphans(list);
     }
 
     DisplayObject* focused(int id) {
@@ -268,8 +281,17 @@ void Engine::captureTouch(DisplayObject* obj, int touchId) {
 DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
 
 ListenerId Engine::addKeyListener(KeyListener fn) { return input_->add(input_->keys, std::move(fn)); }
-void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
 ListenerId Engine::addSystemListener(SystemListener fn) { return input_->add(input_->systems, std::move(fn)); }
+
+ListenerId Engine::addKeyListener(const ObjPtr& owner, KeyListener fn) {
+    if (refuseOwner(owner)) return 0;
+    return input_->add(input_->keys, std::move(fn), OwnerRef(owner));
+}
+ListenerId Engine::addSystemListener(const ObjPtr& owner, SystemListener fn) {
+    if (refuseOwner(owner)) return 0;
+    return input_->add(input_->systems, std::move(fn), OwnerRef(owner));
+}
+void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
 void Engine::removeSystemListener(ListenerId id) { Input::remove(input_->systems, id); }
 
 }  // namespace eng

@@ -99,9 +99,15 @@ public:
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
 
+    // Key and system listeners, called in order of addition over a snapshot: one added during
+    // a dispatch first hears the next event, one removed during it hears no more. The owner
+    // forms end with their owner: once it is removed (or an ancestor is) the listener is never
+    // called again and is dropped. No owner, or a removed one: logged, nothing added, 0.
     ListenerId addKeyListener(KeyListener fn);
+    ListenerId addKeyListener(const ObjPtr& owner, KeyListener fn);
     void removeKeyListener(ListenerId id);
     ListenerId addSystemListener(SystemListener fn);
+    ListenerId addSystemListener(const ObjPtr& owner, SystemListener fn);
     void removeSystemListener(ListenerId id);
 
     // --- errors

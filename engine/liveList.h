@@ -1,6 +1,7 @@
-// The bookkeeping the timer and tween managers share. Their entries carry an id, a tag and a
-// dead flag, kept in creation order. While a firing or update loop walks the list, an ended
-// entry is only marked dead; the list drops dead entries once no loop is running.
+// The bookkeeping the timer, tween and sequence managers share. Their entries carry an id, a
+// tag, a dead flag and ended() (dead, or its owner gone), kept in creation order. While a
+// firing or update loop walks the list, an entry is only marked dead; the list drops ended
+// entries once no loop is running.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -21,28 +22,28 @@ inline auto every() {
     return [](const auto&) { return true; };
 }
 
-// Calls fn on every entry that is not dead and that pred selects.
+// Calls fn on every entry that has not ended and that pred selects.
 template <class List, class Pred, class Fn>
 void each(List& list, const Pred& pred, const Fn& fn) {
     for (auto& e : list)
-        if (!e->dead && pred(*e)) fn(*e);
+        if (!e->ended() && pred(*e)) fn(*e);
 }
 
-// Drops the dead entries, unless a loop is walking the list (depth > 0): it tidies when done.
+// Drops the ended entries, unless a loop is walking the list (depth > 0): it tidies when done.
 template <class List>
 void tidy(List& list, int depth) {
-    if (depth == 0) std::erase_if(list, [](const auto& e) { return e->dead; });
+    if (depth == 0) std::erase_if(list, [](const auto& e) { return e->ended(); });
 }
 
 template <class List>
 bool isActive(const List& list, std::uint64_t id) {
-    return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e->id == id && !e->dead; });
+    return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e->id == id && !e->ended(); });
 }
 
 template <class List>
 std::size_t activeCount(const List& list) {
     return static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [](const auto& e) { return !e->dead; }));
+        std::count_if(list.begin(), list.end(), [](const auto& e) { return !e->ended(); }));
 }
 
 }  // namespace eng::live

@@ -1,6 +1,6 @@
 // Timers. A firing moves the timer's due time on by its delay before the callback runs, so a
 // pause inside the callback keeps the full next interval and a late timer keeps its schedule.
-// Cancelled and finished timers are dropped once the outermost firing loop ends.
+// Cancelled, finished and orphaned timers are dropped once the outermost firing loop ends.
 #include "engine/timer.h"
 
 #include <algorithm>
@@ -22,6 +22,8 @@ struct Timers::Timer {
     double remaining = 0;  // while paused
     bool paused = false, dead = false;
     bool deferred = false;  // made with no delay inside a firing: waits for the next step
+    OwnerRef owner;
+    bool ended() const { return dead || owner.gone(); }
 };
 
 Timers::Timers() = default;
@@ -29,6 +31,20 @@ Timers::~Timers() = default;
 
 TimerId Timers::after(double delayMs, std::function<void(const TimerEvent&)> fn,
                                  int iterations, std::string tag) {
+    return add({}, delayMs, std::move(fn), iterations, std::move(tag));
+}
+
+TimerId Timers::after(const ObjPtr& owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                      int iterations, std::string tag) {
+    if (!owner || owner->isRemoved()) {
+        log::line("timer: no owner, or a removed one; nothing scheduled");
+        return 0;
+    }
+    return add(OwnerRef(owner), delayMs, std::move(fn), iterations, std::move(tag));
+}
+
+TimerId Timers::add(OwnerRef owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                    int iterations, std::string tag) {
     if (!fn) return 0;
     if (!std::isfinite(delayMs) || delayMs < 0) {
         log::line("timer: impossible delay, using 0 ms");
@@ -45,6 +61,7 @@ TimerId Timers::after(double delayMs, std::function<void(const TimerEvent&)> fn,
     t->fn = std::move(fn);
     t->iterations = iterations;
     t->tag = std::move(tag);
+    t->owner = std::move(owner);
     t->due = now_ + delayMs;
     // "Run this right after" chains would otherwise never let a step end.
     t->deferred = depth_ > 0 && delayMs == 0;
@@ -90,7 +107,7 @@ std::size_t Timers::activeCount() const { return live::activeCount(timers_); }
 double Timers::nextDue() const {
     double best = -1;
     for (const auto& t : timers_)
-        if (!t->dead && !t->paused && (best < 0 || t->due < best)) best = t->due;
+        if (!t->ended() && !t->paused && (best < 0 || t->due < best)) best = t->due;
     return best;
 }
 
@@ -101,7 +118,8 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
         // The earliest due timer; ties go to the older one (lower id, earlier in the list).
         Timer* next = nullptr;
         for (const auto& t : timers_) {
-            if (t->dead || t->paused || t->deferred || t->due > nowMs + 1e-6) continue;
+            // ended(): an owner removed by an earlier callback silences its timers at once
+            if (t->ended() || t->paused || t->deferred || t->due > nowMs + 1e-6) continue;
             if (!next || t->due < next->due) next = t.get();
         }
         if (!next) break;

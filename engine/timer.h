@@ -1,12 +1,19 @@
 // Timers on the engine clock. A repeating timer that is late fires on its schedule (its
 // leftover time carries forward), so results do not depend on the frame rate. Timers due at
 // the same moment fire in order of creation. A paused timer does not count.
+//
+// Invariants
+//   A timer made with an owner ends with it: once the owner is removed (itself or with an
+//   ancestor group) or destroyed, the timer never fires again, is not active and is dropped,
+//   even when that happens inside another timer's callback due at the same moment.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/display.h"
 
 namespace eng {
 
@@ -27,6 +34,9 @@ public:
     // iterations: 1 = one-shot; 0 or negative = endless.
     TimerId after(double delayMs, std::function<void(const TimerEvent&)> fn,
                              int iterations = 1, std::string tag = {});
+    // The same, ending with owner. No owner, or a removed one: logged, nothing scheduled, 0.
+    TimerId after(const ObjPtr& owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                  int iterations = 1, std::string tag = {});
     void pause(TimerId id);
     void resume(TimerId id);
     void cancel(TimerId id);
@@ -36,7 +46,7 @@ public:
     void pauseAll();
     void resumeAll();
     void cancelAll();
-    bool isActive(TimerId id) const;  // pending (paused counts), not cancelled or finished
+    bool isActive(TimerId id) const;  // pending (paused counts), not cancelled, finished or orphaned
     std::size_t activeCount() const;
 
     // Engine use: the earliest due time of a running timer, or a negative number.
@@ -48,6 +58,8 @@ public:
 
 private:
     struct Timer;
+    TimerId add(OwnerRef owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                int iterations, std::string tag);
     void pauseWhere(const std::function<bool(const Timer&)>& pred);
     void resumeWhere(const std::function<bool(const Timer&)>& pred);
     void cancelWhere(const std::function<bool(const Timer&)>& pred);

@@ -62,6 +62,7 @@ struct Tweens::Tween {
     double lastTime = 0;
     double elapsed = 0;  // counted time, delay included
     bool started = false, paused = false, dead = false;
+    bool ended() const { return dead; }  // a tween finds its object gone when it next steps
 };
 
 Tweens::Tweens() = default;
