@@ -1,7 +1,7 @@
 // The engine: the clock, the input queue and dispatch, the error guard.
 //
 // A step of advance(): due timers fire at their own times (the clock reads each due time),
-// then tweens and the scene fades move to the step's end. Touches are hit-tested front to
+// then tweens, sequences and the scene fades move to the step's end. Touches are hit-tested front to
 // back on a snapshot of candidates, so listeners may change the tree while one is delivered.
 #include "engine/engine.h"
 
@@ -135,6 +135,7 @@ Engine::Engine()
     sceneLayer_->name = "sceneLayer";
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
     tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
+    sequences_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
     engines().push_back(this);
 }
 
@@ -153,9 +154,20 @@ Engine& engine() {
 bool hasEngine() { return !engines().empty(); }
 
 bool Engine::takeDirty() {
-    bool d = dirty_ || tweens_.anyRunning() || scenes_->inTransition();
+    bool d = dirty_ || animating();
     dirty_ = false;
     return d;
+}
+
+bool Engine::animating() const {
+    return tweens_.anyRunning() || sequences_.anyMoving() || scenes_->inTransition();
+}
+
+double Engine::nextDue() const {
+    double a = timers_.nextDue(), b = sequences_.nextDue();
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
 }
 
 void Engine::guard(const std::function<void()>& fn) {
@@ -204,6 +216,7 @@ void Engine::advance(double ms) {
     auto setClock = [this](double t) {
         now_ = t;
         tweens_.setClock(t);
+        sequences_.setClock(t);
         dirty_ = true;
     };
     auto guardFn = [this](const std::function<void()>& fn) { guard(fn); };
@@ -213,6 +226,7 @@ void Engine::advance(double ms) {
         timers_.fireDue(end, setClock, guardFn);
         now_ = end;
         tweens_.update(end);
+        if (sequences_.update(end)) dirty_ = true;
         scenes_->update(end);
     }
 }

@@ -1,9 +1,9 @@
-// The engine: one clock, the stage, tweens, timers, scenes, input and lifecycle dispatch, the
+// The engine: one clock, the stage, tweens, timers, sequences, scenes, input and lifecycle dispatch, the
 // app folders, screen metrics, the random generator and the phone services. It runs headless;
 // a platform backend feeds it input and draws its stage.
 //
 // Time moves only through frame() or advance(): tests step it by exact milliseconds.
-// Every listener, timer, tween and scene callback runs through guard(): an exception that
+// Every listener, timer, tween, sequence and scene callback runs through guard(): an exception that
 // escapes it reaches the unhandled-error handler, and the loop goes on.
 //
 // One Engine exists at a time; engine() returns it. Tests make a fresh one per test.
@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/sequence.h"
 #include "engine/timer.h"
 #include "engine/tween.h"
 
@@ -72,8 +73,13 @@ public:
     // One frame: drains queued input, then advances the clock by dtMs.
     void frame(double dtMs);
     // Advances the clock by ms in steps of at most one frame (1000/60 ms): due timers fire at
-    // their exact due times, tweens and scene fades update at each step's end.
+    // their exact due times; tweens, then sequences, then scene fades update at each step's end.
     void advance(double ms);
+    // For a loop that sleeps when idle: something moves on screen (a running tween, a
+    // sequence on a tween step, a scene fade), and the earliest clock time a timer or sequence
+    // needs the clock again (negative: none).
+    bool animating() const;
+    double nextDue() const;
 
     // --- display
     Group& stage() { return *stage_; }
@@ -81,6 +87,10 @@ public:
     Group& sceneLayer() { return *sceneLayer_; }
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
+    Sequences& sequences() { return sequences_; }
+    // A sequence of tween, delay and call steps that ends with owner (nullptr: bound to nothing):
+    //   SequenceId id = e.sequence(owner, tag).tween(obj, TweenParams{...}).delay(300).call(fn).start();
+    Sequence sequence(const ObjPtr& owner, std::string tag = {}) { return sequences_.make(owner, std::move(tag)); }
     SceneManager& scenes() { return *scenes_; }
 
     // --- screen
@@ -123,8 +133,8 @@ public:
     Services& services() { return *services_; }
     void setServices(std::unique_ptr<Services> s) { services_ = std::move(s); }
 
-    // The renderer redraws only when something may have changed: a running tween, a scene
-    // fade, input, a timer firing, or an explicit mark.
+    // The renderer redraws only when something may have changed: a running tween, a sequence
+    // on a tween step or running a call, a scene fade, input, a timer firing, or an explicit mark.
     void markDirty() { dirty_ = true; }
     bool takeDirty();
 
@@ -133,6 +143,7 @@ private:
     GroupPtr stage_, background_, sceneLayer_;
     Tweens tweens_;
     Timers timers_;
+    Sequences sequences_;
     std::unique_ptr<SceneManager> scenes_;
     ScreenMetrics screen_;
     Files files_;

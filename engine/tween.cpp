@@ -22,6 +22,15 @@ float ease(Easing e, float t) {
 
 namespace {
 
+double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// Tweens made for obj; nullptr selects none.
+auto madeFor(const DisplayObject* obj) {
+    return [obj](const auto& t) { return obj && t.raw == obj; };
+}
+
+}  // namespace
+
 float* field(DisplayObject& o, Prop p) {
     switch (p) {
         case Prop::X: return &o.x;
@@ -36,14 +45,28 @@ float* field(DisplayObject& o, Prop p) {
     return &o.x;
 }
 
-double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-
-// Tweens made for obj; nullptr selects none.
-auto madeFor(const DisplayObject* obj) {
-    return [obj](const auto& t) { return obj && t.raw == obj; };
+void PropMotion::begin(DisplayObject& o) {
+    from.clear();
+    for (auto& [prop, target] : to) from.push_back(*field(o, prop));
 }
 
-}  // namespace
+void PropMotion::apply(DisplayObject& o, float eased, bool finished) const {
+    for (std::size_t i = 0; i < to.size() && i < from.size(); ++i) {
+        float a = from[i], b = to[i].second;
+        // The end values are set exactly, not through the easing curve.
+        *field(o, to[i].first) = finished ? b : a + (b - a) * eased;
+    }
+}
+
+TweenAt tweenAt(double ranMs, double timeMs, int iterations, Easing easing) {
+    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
+    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
+    double ran = ranMs + 1e-6;
+    if (timeMs <= 0) return {1, true};
+    double loops = std::floor(ran / timeMs);
+    if (iterations > 0 && loops >= iterations) return {1, true};
+    return {ease(easing, static_cast<float>((ran - loops * timeMs) / timeMs)), false};
+}
 
 struct Tweens::Tween {
     TweenId id = 0;
@@ -51,8 +74,7 @@ struct Tweens::Tween {
     // matches it by object afterwards.
     std::weak_ptr<DisplayObject> obj;
     const DisplayObject* raw = nullptr;
-    std::vector<std::pair<Prop, float>> to;
-    std::vector<float> from;
+    PropMotion motion;
     double timeMs = 0, delayMs = 0;
     Easing easing = Easing::Linear;
     std::string tag;
@@ -102,7 +124,7 @@ TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
     auto t = std::make_unique<Tween>();
     t->obj = obj;
     t->raw = obj.get();
-    t->to = std::move(p.to);
+    t->motion.to = std::move(p.to);
     t->timeMs = p.timeMs;
     t->delayMs = p.delayMs;
     t->easing = p.easing;
@@ -182,30 +204,9 @@ void Tweens::step(Tween& t, double nowMs) {
     if (t.elapsed + 1e-6 < t.delayMs) return;
     if (!t.started) {
         t.started = true;
-        if (obj && !t.onStep) {
-            t.from.clear();
-            for (auto& [prop, target] : t.to) t.from.push_back(*field(*obj, prop));
-        }
+        if (obj && !t.onStep) t.motion.begin(*obj);
     }
-    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
-    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
-    double ran = t.elapsed - t.delayMs + 1e-6;
-    bool finished = false;
-    float progress;
-    if (t.timeMs <= 0) {
-        finished = true;
-        progress = 1;
-    } else {
-        double loops = std::floor(ran / t.timeMs);
-        if (t.iterations > 0 && loops >= t.iterations) {
-            finished = true;
-            progress = 1;
-        } else {
-            progress = static_cast<float>((ran - loops * t.timeMs) / t.timeMs);
-        }
-    }
-    // The end values are set exactly, not through the easing curve.
-    float e = finished ? 1.0f : ease(t.easing, progress);
+    auto [e, finished] = tweenAt(t.elapsed - t.delayMs, t.timeMs, t.iterations, t.easing);
     if (t.onStep) {
         bool threw = true;
         run([&] {
@@ -217,11 +218,7 @@ void Tweens::step(Tween& t, double nowMs) {
             return;
         }
     } else if (obj) {
-        for (std::size_t i = 0; i < t.to.size(); ++i) {
-            float* f = field(*obj, t.to[i].first);
-            float a = t.from[i], b = t.to[i].second;
-            *f = finished ? b : a + (b - a) * e;
-        }
+        t.motion.apply(*obj, e, finished);
     }
     if (finished) {
         t.dead = true;

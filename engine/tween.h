@@ -21,6 +21,21 @@ enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 
 using TweenId = std::uint64_t;
 
+// Engine use: the property part of a tween, shared with the tween steps of sequences.
+struct PropMotion {
+    std::vector<std::pair<Prop, float>> to;
+    std::vector<float> from;
+    void begin(DisplayObject& o);  // takes the start values
+    void apply(DisplayObject& o, float eased, bool finished) const;
+};
+// Engine use: where a tween stands ranMs after its delay: the eased progress of the current
+// loop, or 1 and finished once its iterations are done (never, when endless).
+struct TweenAt {
+    float eased;
+    bool finished;
+};
+TweenAt tweenAt(double ranMs, double timeMs, int iterations, Easing easing);
+
 struct TweenParams {
     std::vector<std::pair<Prop, float>> to;  // target values
     float timeMs = 500;                      // the service's default duration

@@ -432,7 +432,7 @@ int Shell::runWindow() {
         last = SDL_GetPerformanceCounter();
         engine_->frame(dt);
 
-        const bool animating = engine_->tweens().anyRunning() || engine_->scenes().inTransition();
+        const bool animating = engine_->animating();
         const bool dirty = engine_->takeDirty();
         const std::uint64_t hash = renderer_->stageHash(*engine_);
         const bool draw = !input_.suspended() && (forceDraw_ || dirty || animating || hash != lastHash);
@@ -445,7 +445,7 @@ int Shell::runWindow() {
         allowanceMs = kMaxFrameMs;
         if (!draw && !animating) {
             // Idle: sleep until an event arrives or the next timer is due.
-            const double due = engine_->timers().nextDue();
+            const double due = engine_->nextDue();
             double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
             waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));

@@ -1,0 +1,115 @@
+// Sequences: a multi-step animation behind one handle. Its steps, tweens of an object's
+// properties, delays and calls, run one after another on the engine clock:
+//   SequenceId id = engine().sequence(owner, "hint").tween(card, p).delay(300).call(done).start();
+//   engine().sequences().pause(id);
+//
+// Contents
+//   Sequence    the builder, made by Engine::sequence (or Sequences::make) and started once
+//   Sequences   the running sequences: pause, resume, cancel by id, tag, root or all
+//
+// Invariants
+//   Time: a sequence counts from start(). Each frame step hands its time to the steps in turn;
+//   the time a finished step leaves over goes on to the next one within the same frame step,
+//   so where a sequence stands at a given clock time does not depend on the frame rate. Steps
+//   run at the end of each frame step (after the timers and tweens): nothing runs inside
+//   start(), and a call that falls due inside a frame step runs at its end.
+//   A tween step takes its start values when it begins and follows the params' delay, time,
+//   easing, iterations (an endless one holds the sequence there) and onComplete; the params'
+//   tag is not used (the sequence's own counts). A tween step whose object is gone ends at
+//   once, quietly (no onComplete), and the sequence goes on with its next step.
+//   A call step takes no time. Calls and completions run through the engine's guard: one that
+//   throws is reported and the sequence goes on.
+//   The owner: once it is removed (itself or with an ancestor) or destroyed, the sequence ends
+//   quietly, no further step runs (also when one of its own calls removed it) and it is no
+//   longer active. A sequence made with no owner belongs to nothing.
+//   A paused sequence does not count; its time resumes where it stood. A step's callback may
+//   cancel, pause or resume any sequence, its own included: no further step of a sequence
+//   paused or cancelled that way runs in that moment. A sequence started during an update
+//   waits for the next one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/tween.h"
+
+namespace eng {
+
+using SequenceId = std::uint64_t;
+class Sequences;
+
+class Sequence {
+public:
+    Sequence& tween(const ObjPtr& obj, TweenParams p);
+    Sequence& delay(double ms);
+    Sequence& call(std::function<void()> fn);
+    // Hands the steps to the manager. 0 (logged) when the owner is already gone or the
+    // builder was started before; an empty sequence starts and ends at the next update.
+    SequenceId start();
+
+private:
+    friend class Sequences;
+    struct Step;
+    Sequence(Sequences& owner, const ObjPtr& obj, std::string tag);
+    Sequences* manager_;
+    OwnerRef owner_;
+    bool refused_ = false;  // made for an owner that had already gone
+    std::string tag_;
+    std::vector<std::shared_ptr<Step>> steps_;
+    bool started_ = false;
+};
+
+class Sequences {
+public:
+    Sequences();
+    ~Sequences();
+    Sequences(const Sequences&) = delete;
+    Sequences& operator=(const Sequences&) = delete;
+
+    // A builder for a sequence that ends with owner (nullptr: bound to nothing).
+    Sequence make(const ObjPtr& owner, std::string tag = {});
+
+    void pause(SequenceId id);
+    void resume(SequenceId id);
+    void cancel(SequenceId id);
+    void pauseTag(const std::string& tag);
+    void resumeTag(const std::string& tag);
+    void cancelTag(const std::string& tag);
+    void pauseAll();
+    void resumeAll();
+    void cancelAll();
+    bool isActive(SequenceId id) const;  // started and not finished, cancelled or orphaned (paused counts)
+    std::size_t activeCount() const;
+
+    // Engine use: a running sequence on a tween step (the renderer must keep drawing).
+    bool anyMoving() const;
+    // Engine use: the earliest clock time a running sequence that is not moving needs an
+    // update (a delay's end, a call now), or a negative number.
+    double nextDue() const;
+    // Engine use: runs the steps up to the clock time nowMs; true when a call or completion ran.
+    bool update(double nowMs);
+    using Guard = std::function<void(const std::function<void()>&)>;
+    void setGuard(Guard g) { guard_ = std::move(g); }
+    // Engine use: the clock time at which new sequences start counting.
+    void setClock(double nowMs) { now_ = nowMs; }
+
+private:
+    friend class Sequence;
+    struct Seq;
+    SequenceId add(OwnerRef owner, std::string tag, std::vector<std::shared_ptr<Sequence::Step>> steps);
+    void pauseWhere(const std::function<bool(const Seq&)>& pred);
+    void resumeWhere(const std::function<bool(const Seq&)>& pred);
+    void cancelWhere(const std::function<bool(const Seq&)>& pred);
+    bool advance(Seq& s, double nowMs);
+    void run(const std::function<void()>& fn);
+    std::vector<std::unique_ptr<Seq>> seqs_;
+    SequenceId next_ = 1;
+    double now_ = 0;
+    int depth_ = 0;
+    Guard guard_;
+};
+
+}  // namespace eng
