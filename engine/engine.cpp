@@ -58,6 +58,12 @@ bool refuseOwner(const ObjPtr& owner) {
     return true;
 }
 
+bool refuseTag(const std::string& tag) {
+    if (!tag.empty()) return false;
+    log::line("engine: an empty tag names nothing to pause, resume or cancel");
+    return true;
+}
+
 }  // namespace
 
 double Services::wallClockSeconds() const {
@@ -71,8 +77,11 @@ struct Engine::Input {
     struct Focus {
         DisplayObject* raw = nullptr;
         std::weak_ptr<DisplayObject> weak;
+        TouchEvent last;             // where the touch was last seen: a cancel is sent from there
+        bool cancelPending = false;  // a pause took the touch away: Cancelled at the next input point
     };
     std::map<int, Focus> focus;
+    std::map<int, TouchEvent> seen;  // the last event of each touch in progress
     template <class Fn>
     struct Entry {
         ListenerId id;
@@ -124,10 +133,33 @@ struct Engine::Input {
     }
 };
 
+// The roots and tags under a pause. Roots are held weakly; one removed or destroyed covers
+// nothing and is dropped.
+struct Engine::Pauses {
+    struct Root {
+        std::weak_ptr<const DisplayObject> weak;
+        const DisplayObject* raw;
+        bool gone() const { return weak.expired() || raw->isRemoved(); }
+    };
+    std::vector<Root> roots;
+    std::vector<std::string> tags;
+
+    bool coversObject(const DisplayObject& o) const {
+        return std::any_of(roots.begin(), roots.end(),
+                           [&](const Root& r) { return !r.gone() && o.isWithin(*r.raw); });
+    }
+    bool covers(const DisplayObject* o, const std::string& tag) const {
+        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) != tags.end()) return true;
+        return o && coversObject(*o);
+    }
+    void prune() { std::erase_if(roots, [](const Root& r) { return r.gone(); }); }
+};
+
 Engine::Engine()
     : stage_(std::make_shared<Group>()),
       services_(std::make_unique<Services>()),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      pauses_(std::make_unique<Pauses>()) {
     stage_->name = "stage";
     background_ = addGroup(stage_.get());
     background_->name = "backgroundLayer";
@@ -136,6 +168,10 @@ Engine::Engine()
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
     tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
     sequences_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
+    auto pausedBy = [this](const DisplayObject* o, const std::string& tag) { return pauses_->covers(o, tag); };
+    tweens_.setPausedBy(pausedBy);
+    timers_.setPausedBy(pausedBy);
+    sequences_.setPausedBy(pausedBy);
     engines().push_back(this);
 }
 
@@ -197,6 +233,12 @@ void Engine::guard(const std::function<void()>& fn) {
 }
 
 void Engine::frame(double dtMs) {
+    drainInput();
+    advance(dtMs);
+}
+
+void Engine::drainInput() {
+    deliverCancels();
     std::vector<Input::Queued> pending;
     pending.swap(input_->queue);
     for (auto& q : pending) {
@@ -204,7 +246,27 @@ void Engine::frame(double dtMs) {
         else if (auto* k = std::get_if<KeyEvent>(&q)) dispatchKey(*k);
         else dispatchSystem(std::get<SystemEvent>(q));
     }
-    advance(dtMs);
+}
+
+void Engine::deliverCancels() {
+    std::vector<int> ids;
+    for (const auto& [id, f] : input_->focus)
+        if (f.cancelPending) ids.push_back(id);
+    for (int id : ids) {
+        auto it = input_->focus.find(id);
+        if (it == input_->focus.end() || !it->second.cancelPending) continue;  // a listener changed it
+        Input::Focus f = it->second;
+        input_->focus.erase(it);  // first: the listener may take the focus again once resumed
+        input_->seen.erase(id);
+        ObjPtr o = f.weak.lock();
+        if (!o || o->isRemoved()) continue;
+        TouchEvent c = f.last;
+        c.phase = TouchPhase::Cancelled;
+        c.id = id;
+        c.target = o.get();
+        dirty_ = true;
+        guard([&] { o->deliverTouch(c); });
+    }
 }
 
 void Engine::advance(double ms) {
@@ -212,6 +274,7 @@ void Engine::advance(double ms) {
         log::line("engine: advance by an impossible time ignored");
         return;
     }
+    deliverCancels();
     const double target = now_ + ms;
     auto setClock = [this](double t) {
         now_ = t;
@@ -233,7 +296,13 @@ void Engine::advance(double ms) {
 
 void Engine::dispatchTouch(TouchEvent e) {
     dirty_ = true;
+    const bool over = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    if (over) input_->seen.erase(e.id);
+    else input_->seen[e.id] = e;
     if (DisplayObject* f = input_->focused(e.id)) {
+        Input::Focus& held = input_->focus[e.id];
+        held.last = e;
+        if (held.cancelPending) return;  // held back: the object hears Cancelled at the next input point
         ObjPtr keep = f->shared_from_this();
         e.target = f;
         guard([&] { f->deliverTouch(e); });
@@ -254,7 +323,7 @@ void Engine::dispatchTouch(TouchEvent e) {
     std::vector<ObjPtr> hits;
     collectHits(*root, e.x, e.y, hits);
     for (const ObjPtr& o : hits) {
-        if (!reachable(*o)) continue;
+        if (!reachable(*o) || pauses_->coversObject(*o)) continue;  // paused: the touch passes on
         e.target = o.get();
         bool consumed = true;  // a listener that throws ends the event's journey
         guard([&] { consumed = o->deliverTouch(e); });
@@ -285,12 +354,76 @@ void Engine::dispatchSystem(SystemEvent e) {
 }
 
 void Engine::captureTouch(DisplayObject* obj, int touchId) {
-    if (!obj || obj->isRemoved()) {
+    const bool paused = obj && pauses_->coversObject(*obj);
+    if (!obj || obj->isRemoved() || paused) {
+        if (paused) log::line("engine: an object of a paused subtree cannot take the focus");
         input_->focus.erase(touchId);
         return;
     }
-    input_->focus[touchId] = {obj, obj->weak_from_this()};
+    Input::Focus f;
+    f.raw = obj;
+    f.weak = obj->weak_from_this();
+    if (auto it = input_->seen.find(touchId); it != input_->seen.end()) f.last = it->second;
+    input_->focus[touchId] = f;
 }
+
+void Engine::pauseOwned(const DisplayObject& root) {
+    auto weak = root.weak_from_this();
+    if (root.isRemoved() || weak.expired()) {
+        log::line("engine: pause of a removed object ignored");
+        return;
+    }
+    pauses_->prune();
+    auto& roots = pauses_->roots;
+    if (std::none_of(roots.begin(), roots.end(), [&](const auto& r) { return r.raw == &root; }))
+        roots.push_back({weak, &root});
+    tweens_.pauseWithin(root);
+    timers_.pauseWithin(root);
+    sequences_.pauseWithin(root);
+    for (auto& [id, f] : input_->focus) {
+        ObjPtr o = f.weak.lock();
+        if (o && !o->isRemoved() && o->isWithin(root)) f.cancelPending = true;
+    }
+}
+
+void Engine::resumeOwned(const DisplayObject& root) {
+    std::erase_if(pauses_->roots, [&](const auto& r) { return r.raw == &root || r.gone(); });
+    tweens_.resumeWithin(root);
+    timers_.resumeWithin(root);
+    sequences_.resumeWithin(root);
+}
+
+void Engine::cancelOwned(const DisplayObject& root) {
+    tweens_.cancelWithin(root);
+    timers_.cancelWithin(root);
+    sequences_.cancelWithin(root);
+}
+
+void Engine::pauseTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    auto& tags = pauses_->tags;
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+    tweens_.pauseTag(tag);
+    timers_.pauseTag(tag);
+    sequences_.pauseTag(tag);
+}
+
+void Engine::resumeTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    std::erase(pauses_->tags, tag);
+    tweens_.resumeTag(tag);
+    timers_.resumeTag(tag);
+    sequences_.resumeTag(tag);
+}
+
+void Engine::cancelTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    tweens_.cancelTag(tag);
+    timers_.cancelTag(tag);
+    sequences_.cancelTag(tag);
+}
+
+bool Engine::inPausedSubtree(const DisplayObject& obj) const { return pauses_->coversObject(obj); }
 
 DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
 

@@ -72,6 +72,9 @@ public:
     double now() const { return now_; }  // ms since launch, the engine clock
     // One frame: drains queued input, then advances the clock by dtMs.
     void frame(double dtMs);
+    // The input point of a frame on its own: cancels the touches a pause took away, then
+    // dispatches the queued input in order. Input queued meanwhile waits for the next one.
+    void drainInput();
     // Advances the clock by ms in steps of at most one frame (1000/60 ms): due timers fire at
     // their exact due times; tweens, then sequences, then scene fades update at each step's end.
     void advance(double ms);
@@ -96,6 +99,32 @@ public:
     // --- screen
     void setScreen(const ScreenMetrics& m) { screen_ = m; }
     const ScreenMetrics& screen() const { return screen_; }
+
+    // --- pause by owner or tag
+    // pauseOwned(root) freezes every tween whose object, and every timer and sequence whose
+    // owner, lies in root's subtree (root included), and the subtree takes no touch: hit
+    // testing passes over its objects to whatever lies beneath. The pause is a state: what is
+    // made in the subtree while it holds starts paused, and it holds until resumeOwned(root),
+    // which lets run again every tween, timer and sequence of the subtree that no other pause
+    // still covers (also ones paused one by one). Pauses nest: a pause of an inner group
+    // outlasts the resume of an outer one. Pausing a removed root does nothing.
+    // A touch in progress: an object of the subtree that holds a touch's focus keeps it for
+    // now, but the touch's further events are held back from it; at the next input point (the
+    // start of the next frame or advance) it hears a Cancelled event at the touch's last
+    // position and loses the focus, even if the pause was lifted meanwhile. A paused object
+    // cannot take the focus. Key and system listeners are not paused: a scene under an
+    // overlay still hears suspend, and keys go where the app sends them.
+    // cancelOwned(root) cancels the subtree's tweens, timers and sequences; the pause state
+    // stays as it is. The tagged forms do the same for tweens, timers and sequences carrying
+    // the tag (an empty tag is refused); they pause no touches. The per-service calls keep
+    // working beside these, but cannot resume what a pause here still covers.
+    void pauseOwned(const DisplayObject& root);
+    void resumeOwned(const DisplayObject& root);
+    void cancelOwned(const DisplayObject& root);
+    void pauseTagged(const std::string& tag);
+    void resumeTagged(const std::string& tag);
+    void cancelTagged(const std::string& tag);
+    bool inPausedSubtree(const DisplayObject& obj) const;
 
     // --- input (content coordinates). dispatch* acts now; queue* waits for the next frame.
     void dispatchTouch(TouchEvent e);
@@ -154,6 +183,9 @@ private:
     bool dirty_ = true;
     struct Input;
     std::unique_ptr<Input> input_;
+    struct Pauses;
+    std::unique_ptr<Pauses> pauses_;
+    void deliverCancels();
 };
 
 // The engine that exists now (the last one constructed and not yet destroyed).

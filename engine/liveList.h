@@ -2,14 +2,26 @@
 // tag, a dead flag and ended() (dead, or its owner gone), kept in creation order. While a
 // firing or update loop walks the list, an entry is only marked dead; the list drops ended
 // entries once no loop is running.
+//
+// The engine's pause by owner or tag is a state, not a single act: each manager asks PausedBy
+// whether an entry is covered, so that one made while the pause holds starts paused, and no
+// resume lets an entry run while a pause still covers it.
 #pragma once
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
+namespace eng {
+class DisplayObject;
+}
+
 namespace eng::live {
+
+// True when an entry for this object (nullptr: none, or gone) and tag is under a pause.
+using PausedBy = std::function<bool(const DisplayObject* obj, const std::string& tag)>;
 
 // What the by-id, by-tag and all forms of pause, resume and cancel select.
 inline auto withId(std::uint64_t id) {
@@ -20,6 +32,19 @@ inline auto withTag(std::string tag) {
 }
 inline auto every() {
     return [](const auto&) { return true; };
+}
+// Entries whose object (as `objectOf` finds it) lies in root's subtree.
+template <class ObjectOf>
+auto within(const DisplayObject& root, ObjectOf objectOf) {
+    return [&root, objectOf](const auto& e) {
+        const auto* o = objectOf(e);
+        return o && o->isWithin(root);
+    };
+}
+// Whether a resume may let this entry run.
+template <class Entry, class ObjectOf>
+bool uncovered(const PausedBy& pausedBy, const Entry& e, ObjectOf objectOf) {
+    return !pausedBy || !pausedBy(objectOf(e), e.tag);
 }
 
 // Calls fn on every entry that has not ended and that pred selects.

@@ -49,6 +49,10 @@ struct Sequences::Seq {
     }
 };
 
+namespace {
+const DisplayObject* ownerOf(const auto& s) { return s.owner.get(); }
+}  // namespace
+
 // --- the builder
 
 Sequence::Sequence(Sequences& manager, const ObjPtr& obj, std::string tag)
@@ -114,6 +118,7 @@ SequenceId Sequences::add(OwnerRef owner, std::string tag, std::vector<std::shar
     s->tag = std::move(tag);
     s->steps = std::move(steps);
     s->lastTime = now_;
+    s->paused = !live::uncovered(pausedBy_, *s, ownerOf<Seq>);
     SequenceId id = s->id;
     seqs_.push_back(std::move(s));
     return id;
@@ -125,6 +130,9 @@ void Sequences::cancel(SequenceId id) { cancelWhere(live::withId(id)); }
 void Sequences::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
 void Sequences::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
 void Sequences::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
+void Sequences::pauseWithin(const DisplayObject& root) { pauseWhere(live::within(root, ownerOf<Seq>)); }
+void Sequences::resumeWithin(const DisplayObject& root) { resumeWhere(live::within(root, ownerOf<Seq>)); }
+void Sequences::cancelWithin(const DisplayObject& root) { cancelWhere(live::within(root, ownerOf<Seq>)); }
 void Sequences::pauseAll() { pauseWhere(live::every()); }
 void Sequences::resumeAll() { resumeWhere(live::every()); }
 void Sequences::cancelAll() { cancelWhere(live::every()); }
@@ -135,7 +143,7 @@ void Sequences::pauseWhere(const std::function<bool(const Seq&)>& pred) {
 
 void Sequences::resumeWhere(const std::function<bool(const Seq&)>& pred) {
     live::each(seqs_, pred, [this](Seq& s) {
-        if (!s.paused) return;
+        if (!s.paused || !live::uncovered(pausedBy_, s, ownerOf<Seq>)) return;
         s.paused = false;
         s.lastTime = now_;  // the paused time does not count
     });

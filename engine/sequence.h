@@ -25,7 +25,10 @@
 //   A paused sequence does not count; its time resumes where it stood. A step's callback may
 //   cancel, pause or resume any sequence, its own included: no further step of a sequence
 //   paused or cancelled that way runs in that moment. A sequence started during an update
-//   waits for the next one.
+//   waits for the next one. The within forms select sequences whose owner lies in root's
+//   subtree (root included); a sequence is matched by its owner, not by the objects its tween
+//   steps move. One that the engine's pause by owner or tag covers starts paused, and no
+//   resume lets it run until that pause is lifted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/liveList.h"
 #include "engine/tween.h"
 
 namespace eng {
@@ -78,6 +82,9 @@ public:
     void pauseTag(const std::string& tag);
     void resumeTag(const std::string& tag);
     void cancelTag(const std::string& tag);
+    void pauseWithin(const DisplayObject& root);
+    void resumeWithin(const DisplayObject& root);
+    void cancelWithin(const DisplayObject& root);
     void pauseAll();
     void resumeAll();
     void cancelAll();
@@ -95,6 +102,8 @@ public:
     void setGuard(Guard g) { guard_ = std::move(g); }
     // Engine use: the clock time at which new sequences start counting.
     void setClock(double nowMs) { now_ = nowMs; }
+    // Engine use: what its pause by owner or tag covers.
+    void setPausedBy(live::PausedBy p) { pausedBy_ = std::move(p); }
 
 private:
     friend class Sequence;
@@ -110,6 +119,7 @@ private:
     double now_ = 0;
     int depth_ = 0;
     Guard guard_;
+    live::PausedBy pausedBy_;
 };
 
 }  // namespace eng

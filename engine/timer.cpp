@@ -26,6 +26,10 @@ struct Timers::Timer {
     bool ended() const { return dead || owner.gone(); }
 };
 
+namespace {
+const DisplayObject* ownerOf(const auto& t) { return t.owner.get(); }
+}  // namespace
+
 Timers::Timers() = default;
 Timers::~Timers() = default;
 
@@ -65,6 +69,10 @@ TimerId Timers::add(OwnerRef owner, double delayMs, std::function<void(const Tim
     t->due = now_ + delayMs;
     // "Run this right after" chains would otherwise never let a step end.
     t->deferred = depth_ > 0 && delayMs == 0;
+    if (!live::uncovered(pausedBy_, *t, ownerOf<Timer>)) {
+        t->paused = true;
+        t->remaining = delayMs;
+    }
     TimerId id = t->id;
     timers_.push_back(std::move(t));
     return id;
@@ -76,6 +84,9 @@ void Timers::cancel(TimerId id) { cancelWhere(live::withId(id)); }
 void Timers::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
 void Timers::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
 void Timers::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
+void Timers::pauseWithin(const DisplayObject& root) { pauseWhere(live::within(root, ownerOf<Timer>)); }
+void Timers::resumeWithin(const DisplayObject& root) { resumeWhere(live::within(root, ownerOf<Timer>)); }
+void Timers::cancelWithin(const DisplayObject& root) { cancelWhere(live::within(root, ownerOf<Timer>)); }
 void Timers::pauseAll() { pauseWhere(live::every()); }
 void Timers::resumeAll() { resumeWhere(live::every()); }
 void Timers::cancelAll() { cancelWhere(live::every()); }
@@ -90,7 +101,7 @@ void Timers::pauseWhere(const std::function<bool(const Timer&)>& pred) {
 
 void Timers::resumeWhere(const std::function<bool(const Timer&)>& pred) {
     live::each(timers_, pred, [this](Timer& t) {
-        if (!t.paused) return;
+        if (!t.paused || !live::uncovered(pausedBy_, t, ownerOf<Timer>)) return;
         t.paused = false;
         t.due = now_ + t.remaining;
     });

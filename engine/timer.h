@@ -6,6 +6,9 @@
 //   A timer made with an owner ends with it: once the owner is removed (itself or with an
 //   ancestor group) or destroyed, the timer never fires again, is not active and is dropped,
 //   even when that happens inside another timer's callback due at the same moment.
+//   The within forms select owned timers whose owner lies in root's subtree (root included).
+//   A timer that the engine's pause by owner or tag covers starts paused, and no resume lets
+//   it run until that pause is lifted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/liveList.h"
 
 namespace eng {
 
@@ -43,6 +47,9 @@ public:
     void pauseTag(const std::string& tag);
     void resumeTag(const std::string& tag);
     void cancelTag(const std::string& tag);
+    void pauseWithin(const DisplayObject& root);
+    void resumeWithin(const DisplayObject& root);
+    void cancelWithin(const DisplayObject& root);
     void pauseAll();
     void resumeAll();
     void cancelAll();
@@ -55,6 +62,8 @@ public:
     // with each firing's due time first, so callbacks read the exact time.
     void fireDue(double nowMs, const std::function<void(double)>& setClock,
                  const std::function<void(const std::function<void()>&)>& guard);
+    // Engine use: what its pause by owner or tag covers.
+    void setPausedBy(live::PausedBy p) { pausedBy_ = std::move(p); }
 
 private:
     struct Timer;
@@ -67,6 +76,7 @@ private:
     TimerId next_ = 1;
     double now_ = 0;
     int depth_ = 0;
+    live::PausedBy pausedBy_;
 };
 
 }  // namespace eng

@@ -85,7 +85,13 @@ struct Tweens::Tween {
     double elapsed = 0;  // counted time, delay included
     bool started = false, paused = false, dead = false;
     bool ended() const { return dead; }  // a tween finds its object gone when it next steps
+    // Its object while that is there, else nullptr.
+    const DisplayObject* object() const { return raw && !obj.expired() && !raw->isRemoved() ? raw : nullptr; }
 };
+
+namespace {
+const DisplayObject* objectOf(const auto& t) { return t.object(); }
+}  // namespace
 
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
@@ -111,6 +117,7 @@ TweenId Tweens::add(std::unique_ptr<Tween> t) {
     t->timeMs = std::max(0.0, sane(t->timeMs, 0));
     t->delayMs = std::max(0.0, sane(t->delayMs, 0));
     t->lastTime = now_;
+    t->paused = !live::uncovered(pausedBy_, *t, objectOf<Tween>);
     TweenId id = t->id;
     tweens_.push_back(std::move(t));
     return id;
@@ -159,6 +166,9 @@ void Tweens::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag))
 void Tweens::pauseObject(const DisplayObject* obj) { pauseWhere(madeFor(obj)); }
 void Tweens::resumeObject(const DisplayObject* obj) { resumeWhere(madeFor(obj)); }
 void Tweens::cancelObject(const DisplayObject* obj) { cancelWhere(madeFor(obj)); }
+void Tweens::pauseWithin(const DisplayObject& root) { pauseWhere(live::within(root, objectOf<Tween>)); }
+void Tweens::resumeWithin(const DisplayObject& root) { resumeWhere(live::within(root, objectOf<Tween>)); }
+void Tweens::cancelWithin(const DisplayObject& root) { cancelWhere(live::within(root, objectOf<Tween>)); }
 void Tweens::pauseAll() { pauseWhere(live::every()); }
 void Tweens::resumeAll() { resumeWhere(live::every()); }
 void Tweens::cancelAll() { cancelWhere(live::every()); }
@@ -169,7 +179,7 @@ void Tweens::pauseWhere(const std::function<bool(const Tween&)>& pred) {
 
 void Tweens::resumeWhere(const std::function<bool(const Tween&)>& pred) {
     live::each(tweens_, pred, [this](Tween& t) {
-        if (!t.paused) return;
+        if (!t.paused || !live::uncovered(pausedBy_, t, objectOf<Tween>)) return;
         t.paused = false;
         t.lastTime = now_;  // the paused time does not count
     });

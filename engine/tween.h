@@ -1,6 +1,8 @@
 // Tweens of object properties and of a bare progress value, driven only by the engine clock.
 // Start values are taken when a tween starts running (after its delay). A tween whose object
-// has been removed ends quietly: no more steps, no completion call.
+// has been removed ends quietly: no more steps, no completion call. The within forms select
+// tweens whose object lies in root's subtree (root included). A tween that the engine's pause
+// by owner or tag covers starts paused, and no resume lets it run until that pause is lifted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/liveList.h"
 
 namespace eng {
 
@@ -64,6 +67,9 @@ public:
     void pauseObject(const DisplayObject* obj);
     void resumeObject(const DisplayObject* obj);
     void cancelObject(const DisplayObject* obj);
+    void pauseWithin(const DisplayObject& root);
+    void resumeWithin(const DisplayObject& root);
+    void cancelWithin(const DisplayObject& root);
     void pauseAll();
     void resumeAll();
     void cancelAll();
@@ -79,6 +85,8 @@ public:
     void setGuard(Guard g);
     // Engine use: the clock time at which new tweens start counting.
     void setClock(double nowMs) { now_ = nowMs; }
+    // Engine use: what its pause by owner or tag covers.
+    void setPausedBy(live::PausedBy p) { pausedBy_ = std::move(p); }
 
 private:
     struct Tween;
@@ -93,6 +101,7 @@ private:
     double now_ = 0;
     int depth_ = 0;
     Guard guard_;
+    live::PausedBy pausedBy_;
     friend class Engine;
 public:
     Tweens();
