@@ -72,7 +72,11 @@ double Services::wallClockSeconds() const {
 }
 
 struct Engine::Input {
-    using Queued = std::variant<TouchEvent, KeyEvent, SystemEvent>;
+    struct QueuedKey {
+        KeyEvent key;
+        std::function<void(bool consumed)> onDone;
+    };
+    using Queued = std::variant<TouchEvent, QueuedKey, SystemEvent>;
     std::vector<Queued> queue;  // a vector: swapping out an empty one allocates nothing
     struct Focus {
         DisplayObject* raw = nullptr;
@@ -242,9 +246,14 @@ void Engine::drainInput() {
     std::vector<Input::Queued> pending;
     pending.swap(input_->queue);
     for (auto& q : pending) {
-        if (auto* t = std::get_if<TouchEvent>(&q)) dispatchTouch(*t);
-        else if (auto* k = std::get_if<KeyEvent>(&q)) dispatchKey(*k);
-        else dispatchSystem(std::get<SystemEvent>(q));
+        if (auto* t = std::get_if<TouchEvent>(&q)) {
+            dispatchTouch(*t);
+        } else if (auto* k = std::get_if<Input::QueuedKey>(&q)) {
+            const bool consumed = dispatchKey(k->key);
+            if (k->onDone) guard([&] { k->onDone(consumed); });
+        } else {
+            dispatchSystem(std::get<SystemEvent>(q));
+        }
     }
 }
 
@@ -332,7 +341,9 @@ void Engine::dispatchTouch(TouchEvent e) {
 }
 
 void Engine::queueTouch(const TouchEvent& e) { input_->queue.emplace_back(e); }
-void Engine::queueKey(const KeyEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueKey(const KeyEvent& e, std::function<void(bool consumed)> onDone) {
+    input_->queue.emplace_back(Input::QueuedKey{e, std::move(onDone)});
+}
 void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
 
 bool Engine::dispatchKey(const KeyEvent& e) {

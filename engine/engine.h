@@ -126,11 +126,14 @@ public:
     void cancelTagged(const std::string& tag);
     bool inPausedSubtree(const DisplayObject& obj) const;
 
-    // --- input (content coordinates). dispatch* acts now; queue* waits for the next frame.
+    // --- input (content coordinates). dispatch* acts now; queue* waits for the next input
+    // point (drainInput, which frame() runs first), where the queue is dispatched in order.
     void dispatchTouch(TouchEvent e);
     void queueTouch(const TouchEvent& e);
     bool dispatchKey(const KeyEvent& e);  // true when a listener consumed it
-    void queueKey(const KeyEvent& e);
+    // onDone, when given, hears at the input point whether a listener consumed the key (the
+    // platform leaves the app on a back key the app leaves alone). It runs through guard().
+    void queueKey(const KeyEvent& e, std::function<void(bool consumed)> onDone = {});
     void dispatchSystem(SystemEvent e);
     void queueSystem(SystemEvent e);
     // Routes every later event of touch `touchId` to obj (nullptr releases the focus). The focus

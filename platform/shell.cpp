@@ -277,17 +277,21 @@ void Shell::startGame() {
 void Shell::apply(const InputAction& a) {
     recorder_.add(engine_->now(), a);
     switch (a.kind) {
-    case InputAction::Kind::Touch: engine_->dispatchTouch(a.touch); break;
-    case InputAction::Kind::Key: {
-        const bool consumed = engine_->dispatchKey(a.key);
-        // As on a phone, a back key the app leaves alone leaves the app.
-        if (!consumed && a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
-            eng::log::line("Back key not consumed: leaving the app");
-            applyAll(input_.system(eng::SystemEvent::Exit));
+    case InputAction::Kind::Touch: engine_->queueTouch(a.touch); break;
+    case InputAction::Kind::Key:
+        if (a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
+            // As on a phone, a back key the app leaves alone leaves the app. The exit is
+            // queued behind it and drained before the clock moves on (see runWindow).
+            engine_->queueKey(a.key, [this](bool consumed) {
+                if (consumed) return;
+                eng::log::line("Back key not consumed: leaving the app");
+                applyAll(input_.system(eng::SystemEvent::Exit));
+            });
+        } else {
+            engine_->queueKey(a.key);
         }
         break;
-    }
-    case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
+    case InputAction::Kind::System: engine_->queueSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
     }
     engine_->markDirty();
@@ -319,6 +323,7 @@ void Shell::updateWindowMetrics() {
 }
 
 void Shell::saveShot(const std::string& name) {
+    engine_->drainInput();  // the picture shows the input before it, as the next frame would
     const std::string path = out_ + "/" + name;
     off_->render(*engine_);
     if (off_->savePng(path)) eng::log::line("Screenshot saved: " + path);
@@ -385,6 +390,7 @@ int Shell::run() {
     applyAll(input_.system(eng::SystemEvent::Start));
     const int code = off_ ? runOffscreen() : runWindow();
     if (!input_.exited()) applyAll(input_.system(eng::SystemEvent::Exit));
+    engine_->drainInput();  // what the last frame left queued, and the exit, at the clock's last time
     if (engine_->unreportedErrors() > 0)
         eng::log::line("Unhandled errors during the run: " + std::to_string(engine_->unreportedErrors()));
     return code;
@@ -394,6 +400,7 @@ int Shell::lifecycleWatch(void* self, SDL_Event* ev) {
     if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING) {
         auto* sh = static_cast<Shell*>(self);
         sh->applyAll(sh->input_.map(*ev));
+        sh->engine_->drainInput();  // the OS may freeze the app before the next frame
     }
     return 0;
 }
@@ -430,7 +437,12 @@ int Shell::runWindow() {
 
         const double dt = std::min(msSince(last), allowanceMs);
         last = SDL_GetPerformanceCounter();
-        engine_->frame(dt);
+        // The frame in two halves: the input point, then the clock. A back key that leaves the
+        // app stops the loop at the input point, so the exit it queued is drained (in run)
+        // at the same clock time.
+        engine_->drainInput();
+        if (!running_) break;
+        engine_->advance(dt);
 
         const bool animating = engine_->animating();
         const bool dirty = engine_->takeDirty();
