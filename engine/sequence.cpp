@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/liveList.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -31,27 +30,19 @@ struct Sequence::Step {
     std::function<void()> fn;  // a call, or a tween's onComplete
 };
 
-struct Sequences::Seq {
-    SequenceId id = 0;
-    OwnerRef owner;
-    std::string tag;
+struct Sequences::Seq final : live::Entry {
     std::vector<std::shared_ptr<Sequence::Step>> steps;
     std::size_t index = 0;   // the current step
     double inStepMs = 0;     // time counted in the current step
     bool begun = false;      // the current tween step has taken its start values
     double lastTime = 0;
-    bool paused = false, dead = false;
-    bool ended() const { return dead || owner.gone(); }
+    bool onTween() const { return index < steps.size() && steps[index]->kind == Sequence::Step::Kind::Tween; }
     void next() {
         ++index;
         inStepMs = 0;
         begun = false;
     }
 };
-
-namespace {
-const DisplayObject* ownerOf(const auto& s) { return s.owner.get(); }
-}  // namespace
 
 // --- the builder
 
@@ -113,84 +104,34 @@ Sequence Sequences::make(const ObjPtr& owner, std::string tag) { return Sequence
 
 SequenceId Sequences::add(OwnerRef owner, std::string tag, std::vector<std::shared_ptr<Sequence::Step>> steps) {
     auto s = std::make_unique<Seq>();
-    s->id = next_++;
     s->owner = std::move(owner);
     s->tag = std::move(tag);
     s->steps = std::move(steps);
     s->lastTime = now_;
-    s->paused = !live::uncovered(pausedBy_, *s, ownerOf<Seq>);
-    SequenceId id = s->id;
-    seqs_.push_back(std::move(s));
-    return id;
+    return enter(std::move(s));
 }
 
-void Sequences::pause(SequenceId id) { pauseWhere(live::withId(id)); }
-void Sequences::resume(SequenceId id) { resumeWhere(live::withId(id)); }
-void Sequences::cancel(SequenceId id) { cancelWhere(live::withId(id)); }
-void Sequences::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
-void Sequences::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
-void Sequences::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
-void Sequences::pauseWithin(const DisplayObject& root) { pauseWhere(live::within(root, ownerOf<Seq>)); }
-void Sequences::resumeWithin(const DisplayObject& root) { resumeWhere(live::within(root, ownerOf<Seq>)); }
-void Sequences::cancelWithin(const DisplayObject& root) { cancelWhere(live::within(root, ownerOf<Seq>)); }
-void Sequences::pauseAll() { pauseWhere(live::every()); }
-void Sequences::resumeAll() { resumeWhere(live::every()); }
-void Sequences::cancelAll() { cancelWhere(live::every()); }
-
-void Sequences::pauseWhere(const std::function<bool(const Seq&)>& pred) {
-    live::each(seqs_, pred, [](Seq& s) { s.paused = true; });
+void Sequences::onResume(live::Entry& e) {
+    static_cast<Seq&>(e).lastTime = now_;  // the paused time does not count
 }
-
-void Sequences::resumeWhere(const std::function<bool(const Seq&)>& pred) {
-    live::each(seqs_, pred, [this](Seq& s) {
-        if (!s.paused || !live::uncovered(pausedBy_, s, ownerOf<Seq>)) return;
-        s.paused = false;
-        s.lastTime = now_;  // the paused time does not count
-    });
-}
-
-void Sequences::cancelWhere(const std::function<bool(const Seq&)>& pred) {
-    live::each(seqs_, pred, [](Seq& s) { s.dead = true; });
-    live::tidy(seqs_, depth_);
-}
-
-bool Sequences::isActive(SequenceId id) const { return live::isActive(seqs_, id); }
-std::size_t Sequences::activeCount() const { return live::activeCount(seqs_); }
 
 bool Sequences::anyMoving() const {
-    return std::any_of(seqs_.begin(), seqs_.end(), [](const auto& s) {
-        return !s->ended() && !s->paused && s->index < s->steps.size() &&
-               s->steps[s->index]->kind == Sequence::Step::Kind::Tween;
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        const auto& s = static_cast<const Seq&>(*e);
+        return !s.ended() && !s.paused && s.onTween();
     });
 }
 
 double Sequences::nextDue() const {
     double best = -1;
-    for (const auto& s : seqs_) {
-        if (s->ended() || s->paused) continue;
-        double due = s->lastTime;  // a call, or the end of the list, waits for no time
-        if (s->index < s->steps.size()) {
-            const auto& st = *s->steps[s->index];
-            if (st.kind == Sequence::Step::Kind::Tween) continue;  // moving: drawn every frame
-            if (st.kind == Sequence::Step::Kind::Delay) due += std::max(0.0, st.delayMs - s->inStepMs);
-        }
+    for (const auto& e : entries_) {
+        const auto& s = static_cast<const Seq&>(*e);
+        if (s.ended() || s.paused || s.onTween()) continue;  // moving ones are drawn every frame
+        double due = s.lastTime;  // a call, or the end of the list, waits for no time
+        if (s.index < s.steps.size()) due += std::max(0.0, s.steps[s.index]->delayMs - s.inStepMs);
         if (best < 0 || due < best) best = due;
     }
     return best;
-}
-
-void Sequences::run(const std::function<void()>& fn) {
-    if (guard_) {
-        guard_(fn);
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::line(std::string("Runtime error: ") + e.what());
-    } catch (...) {
-        log::line("Runtime error: unknown exception");
-    }
 }
 
 bool Sequences::advance(Seq& s, double nowMs) {
@@ -252,9 +193,9 @@ bool Sequences::update(double nowMs) {
     ++depth_;
     bool called = false;
     // Index loop over the count at entry: sequences started by callbacks wait for the next update.
-    std::size_t n = seqs_.size();
-    for (std::size_t i = 0; i < n && i < seqs_.size(); ++i) {
-        Seq& s = *seqs_[i];
+    std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
+        auto& s = static_cast<Seq&>(*entries_[i]);
         if (s.ended() || s.paused) {
             s.lastTime = nowMs;
             continue;
@@ -262,7 +203,7 @@ bool Sequences::update(double nowMs) {
         called = advance(s, nowMs) || called;
     }
     --depth_;
-    live::tidy(seqs_, depth_);
+    tidy();
     return called;
 }
 

@@ -66,30 +66,15 @@ private:
     bool started_ = false;
 };
 
-class Sequences {
+// The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
+// list's (liveList.h); the root forms select sequences by their owner.
+class Sequences : public live::List {
 public:
     Sequences();
-    ~Sequences();
-    Sequences(const Sequences&) = delete;
-    Sequences& operator=(const Sequences&) = delete;
+    ~Sequences() override;
 
     // A builder for a sequence that ends with owner (nullptr: bound to nothing).
     Sequence make(const ObjPtr& owner, std::string tag = {});
-
-    void pause(SequenceId id);
-    void resume(SequenceId id);
-    void cancel(SequenceId id);
-    void pauseTag(const std::string& tag);
-    void resumeTag(const std::string& tag);
-    void cancelTag(const std::string& tag);
-    void pauseWithin(const DisplayObject& root);
-    void resumeWithin(const DisplayObject& root);
-    void cancelWithin(const DisplayObject& root);
-    void pauseAll();
-    void resumeAll();
-    void cancelAll();
-    bool isActive(SequenceId id) const;  // started and not finished, cancelled or orphaned (paused counts)
-    std::size_t activeCount() const;
 
     // Engine use: a running sequence on a tween step (the renderer must keep drawing).
     bool anyMoving() const;
@@ -98,28 +83,15 @@ public:
     double nextDue() const;
     // Engine use: runs the steps up to the clock time nowMs; true when a call or completion ran.
     bool update(double nowMs);
-    using Guard = std::function<void(const std::function<void()>&)>;
-    void setGuard(Guard g) { guard_ = std::move(g); }
     // Engine use: the clock time at which new sequences start counting.
     void setClock(double nowMs) { now_ = nowMs; }
-    // Engine use: what its pause by owner or tag covers.
-    void setPausedBy(live::PausedBy p) { pausedBy_ = std::move(p); }
 
 private:
     friend class Sequence;
     struct Seq;
     SequenceId add(OwnerRef owner, std::string tag, std::vector<std::shared_ptr<Sequence::Step>> steps);
-    void pauseWhere(const std::function<bool(const Seq&)>& pred);
-    void resumeWhere(const std::function<bool(const Seq&)>& pred);
-    void cancelWhere(const std::function<bool(const Seq&)>& pred);
+    void onResume(live::Entry& e) override;
     bool advance(Seq& s, double nowMs);
-    void run(const std::function<void()>& fn);
-    std::vector<std::unique_ptr<Seq>> seqs_;
-    SequenceId next_ = 1;
-    double now_ = 0;
-    int depth_ = 0;
-    Guard guard_;
-    live::PausedBy pausedBy_;
 };
 
 }  // namespace eng

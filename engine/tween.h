@@ -49,8 +49,13 @@ struct TweenParams {
     std::function<void()> onComplete;  // after the last iteration
 };
 
-class Tweens {
+// The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
+// list's (liveList.h); the root forms select tweens by their object while it is there.
+class Tweens : public live::List {
 public:
+    Tweens();
+    ~Tweens() override;
+
     TweenId animate(const ObjPtr& obj, TweenParams p);
     // A progress value from 0 to 1 (colour fades). With an object, it ends quietly when the
     // object is removed; with nullptr it is bound to nothing.
@@ -58,56 +63,24 @@ public:
                      std::function<void(float)> onStep, std::string tag = {},
                      std::function<void()> onComplete = {});
 
-    void pause(TweenId id);
-    void resume(TweenId id);
-    void cancel(TweenId id);
-    void pauseTag(const std::string& tag);
-    void resumeTag(const std::string& tag);
-    void cancelTag(const std::string& tag);
+    // The tweens made for obj, matched by address (also after its removal); nullptr: none.
     void pauseObject(const DisplayObject* obj);
     void resumeObject(const DisplayObject* obj);
     void cancelObject(const DisplayObject* obj);
-    void pauseWithin(const DisplayObject& root);
-    void resumeWithin(const DisplayObject& root);
-    void cancelWithin(const DisplayObject& root);
-    void pauseAll();
-    void resumeAll();
-    void cancelAll();
 
-    bool isActive(TweenId id) const;  // exists and not finished (paused counts as active)
-    std::size_t activeCount() const;
     bool anyRunning() const;  // a tween that is not paused (the renderer must keep drawing)
 
     // Engine use: advances every running tween to the clock time nowMs.
     void update(double nowMs);
-    // Engine use: runs every step and completion callback (the engine's error guard).
-    using Guard = std::function<void(const std::function<void()>&)>;
-    void setGuard(Guard g);
     // Engine use: the clock time at which new tweens start counting.
     void setClock(double nowMs) { now_ = nowMs; }
-    // Engine use: what its pause by owner or tag covers.
-    void setPausedBy(live::PausedBy p) { pausedBy_ = std::move(p); }
 
 private:
     struct Tween;
-    TweenId add(std::unique_ptr<Tween> t);  // numbers it, makes its times sane, starts its clock
-    void pauseWhere(const std::function<bool(const Tween&)>& pred);
-    void resumeWhere(const std::function<bool(const Tween&)>& pred);
-    void cancelWhere(const std::function<bool(const Tween&)>& pred);
+    TweenId add(std::unique_ptr<Tween> t);  // makes its times sane, starts its clock, enters it
+    static Pred madeFor(const DisplayObject* obj);  // nullptr selects none
+    void onResume(live::Entry& e) override;
     void step(Tween& t, double nowMs);
-    void run(const std::function<void()>& fn);
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    TweenId next_ = 1;
-    double now_ = 0;
-    int depth_ = 0;
-    Guard guard_;
-    live::PausedBy pausedBy_;
-    friend class Engine;
-public:
-    Tweens();
-    ~Tweens();
-    Tweens(const Tweens&) = delete;
-    Tweens& operator=(const Tweens&) = delete;
 };
 
 }  // namespace eng
