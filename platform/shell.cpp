@@ -306,18 +306,22 @@ void Shell::startGame() {
 void Shell::apply(const InputAction& a) {
     recorder_.add(engine_->now(), a);
     switch (a.kind) {
-    case InputAction::Kind::Touch: engine_->dispatchTouch(a.touch); break;
-    case InputAction::Kind::Key: {
-        const bool consumed = engine_->dispatchKey(a.key);
-        // As on a phone, a back key the app leaves alone leaves the app.
-        if (!consumed && a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
-            eng::log::line("Back key not consumed: leaving the app");
-            applyAll(input_.system(eng::SystemEvent::Exit));
+    case InputAction::Kind::Touch: engine_->queueTouch(a.touch); break;
+    case InputAction::Kind::Key:
+        if (a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
+            // As on a phone, a back key the app leaves alone leaves the app. The exit is
+            // queued behind it and drained before the clock moves on (see frame).
+            engine_->queueKey(a.key, [this](bool consumed) {
+                if (consumed) return;
+                eng::log::line("Back key not consumed: leaving the app");
+                applyAll(input_.system(eng::SystemEvent::Exit));
+            });
+        } else {
+            engine_->queueKey(a.key);
         }
         break;
-    }
-    case InputAction::Kind::Wheel: engine_->dispatchWheel(a.wheel); break;
-    case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
+    case InputAction::Kind::Wheel: engine_->queueWheel(a.wheel); break;
+    case InputAction::Kind::System: engine_->queueSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
     }
     engine_->markDirty();
@@ -349,6 +353,7 @@ void Shell::updateWindowMetrics() {
 }
 
 void Shell::saveShot(const std::string& name) {
+    engine_->drainInput();  // the picture shows the input before it, as the next frame would
     const std::string path = out_ + "/" + name;
     off_->render(*engine_);
     if (off_->savePng(path)) eng::log::line("Screenshot saved: " + path);
@@ -439,6 +444,7 @@ int Shell::run() {
 
 void Shell::finish() {
     if (!input_.exited()) applyAll(input_.system(eng::SystemEvent::Exit));
+    engine_->drainInput();  // what the last frame left queued, and the exit, at the clock's last time
     if (engine_->unreportedErrors() > 0)
         eng::log::line("Unhandled errors during the run: " + std::to_string(engine_->unreportedErrors()));
 }
@@ -452,6 +458,7 @@ int Shell::lifecycleWatch(void* self, SDL_Event* ev) {
     if (now) {
         auto* sh = static_cast<Shell*>(self);
         sh->applyAll(sh->input_.map(*ev));
+        sh->engine_->drainInput();  // the OS may freeze the app before the next frame
     }
     return 0;
 }
@@ -505,9 +512,14 @@ bool Shell::frame() {
 
     const double dt = std::min(msSince(lastFrame_), allowanceMs_);
     lastFrame_ = SDL_GetPerformanceCounter();
-    engine_->frame(dt);
+    // The frame in two halves: the input point, then the clock. A back key that leaves the
+    // app stops the loop at the input point, so the exit it queued is drained (in run) at the
+    // same clock time.
+    engine_->drainInput();
+    if (!running_) return false;
+    engine_->advance(dt);
 
-    animating_ = engine_->tweens().anyRunning() || engine_->scenes().inTransition();
+    animating_ = engine_->animating();
     const bool dirty = engine_->takeDirty();
     const std::uint64_t hash = renderer_->stageHash(*engine_);
     drew_ = !input_.suspended() && (forceDraw_ || dirty || animating_ || hash != lastHash_);
@@ -524,7 +536,7 @@ bool Shell::frame() {
 void Shell::waitForNextFrame() {
     if (!drew_ && !animating_) {
         // Idle: sleep until an event arrives or the next timer is due.
-        const double due = engine_->timers().nextDue();
+        const double due = engine_->nextDue();
         double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
         waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));

@@ -8,6 +8,11 @@
 //   SdlLibs                      SDL, SDL_image and SDL_ttf set up once per process
 //   Offscreen                    software rendering into a surface: tests and tools
 //   Shell                        the executable's whole run
+//
+// Input from the window and from scripts is recorded, then queued to the engine, which drains
+// it at the input point of each frame (a script's shot drains it first, so the picture shows the
+// items before it). Lifecycle events from the event watch are drained at once: the OS may freeze
+// the app before the next frame.
 #pragma once
 #include <cstdint>
 #include <functional>
