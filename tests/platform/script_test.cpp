@@ -242,7 +242,7 @@ TEST(ShellRun, ABackKeyTheAppLeavesAloneLeavesTheApp) {
         o.record = data.file("rec.json");
         std::vector<std::pair<eng::SystemEvent, double>> heard;
         plat::AppInfo app;
-        app.start = [&](eng::Engine& e, const std::string&) {
+        app.start = [&](eng::Engine& e, const std::string&, const plat::AppSettings&) {
             e.addKeyListener([&](const eng::KeyEvent& k) { return c.consume && k.keyName == "back"; });
             e.addSystemListener([&](eng::SystemEvent s) { heard.push_back({s, e.now()}); });
             for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
