@@ -71,7 +71,7 @@ nlohmann::json History::toJson() const {
                         {"toPile", e.toPile},
                         {"toPileId", e.toPileId},
                         {"cards", std::move(cards)},
-                        {"score", e.score.mode.empty() ? nlohmann::json::object() : scoreToJson(e.score)}});
+                        {"score", e.score.mode == ScoringMode::None ? nlohmann::json::object() : scoreToJson(e.score)}});
     }
     return {{"history", std::move(list)}, {"historyIndex", historyIndex}};
 }
@@ -166,13 +166,18 @@ History& history() {
 }
 
 nlohmann::json scoreToJson(const ScoreState& s) {
-    return {{"mode", s.mode}, {"standard", s.standard}, {"vegas", s.vegas}, {"vegasCumulative", s.vegasCumulative}};
+    return {{"mode", std::string(scoringModeName(s.mode))},
+            {"standard", s.standard},
+            {"vegas", s.vegas},
+            {"vegasCumulative", s.vegasCumulative}};
 }
 
 bool scoreFromJson(const nlohmann::json& v, ScoreState& s) {
     using namespace jsonread;
-    return v.is_object() && stringMember(v, "mode", s.mode) && isScoreMode(s.mode) &&
-           intMember(v, "standard", s.standard) && intMember(v, "vegas", s.vegas) &&
+    std::string mode;
+    if (!v.is_object() || !stringMember(v, "mode", mode)) return false;
+    s.mode = scoringModeFromName(mode);
+    return s.mode != ScoringMode::None && intMember(v, "standard", s.standard) && intMember(v, "vegas", s.vegas) &&
            intMember(v, "vegasCumulative", s.vegasCumulative);
 }
 

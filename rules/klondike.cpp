@@ -8,14 +8,10 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "rules/jsonRead.h"
 
 namespace sol {
 
 namespace {
-constexpr const char* kStandard = "standard";
-constexpr const char* kStandardTimed = "standard_timed";
-
 // Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
 bool buildsOnFoundation(const Card& c, const Card* top) {
     return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
@@ -264,7 +260,7 @@ void Klondike::scoreMove(Pile fromPile, Pile toPile) {
 }
 
 void Klondike::updateScoreUndo(const ScoreState& delta) {
-    if (gameWon || delta.mode.empty()) return;
+    if (gameWon || delta.mode == ScoringMode::None) return;
     scoreState.standard -= delta.standard;
     scoreState.vegas -= delta.vegas;
     scoreState.vegasCumulative -= delta.vegasCumulative;
@@ -283,7 +279,7 @@ bool Klondike::stockIconIsCross() const { return !canRecycle(); }
 bool Klondike::clockTick() {
     if (gameWon) return false;
     ++elapsedSeconds;
-    if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == kStandardTimed) {
+    if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == ScoringMode::StandardTimed) {
         const int penalty = 2;
         scoreState.standard -= penalty;
         // Shown like a move's score change, through the same hooks.
@@ -339,15 +335,15 @@ bool Klondike::isGameSolved(std::vector<AutoMove>& moves) const {
 
 // --- a new deal
 
-void Klondike::resetForDeal(int draw, const std::string& mode, int vegasCumulativeStart) {
+void Klondike::resetForDeal(int draw, ScoringMode mode, int vegasCumulativeStart) {
     if (draw != 1 && draw != 3) {
         eng::log::line("New deal: cards to draw " + std::to_string(draw) + " is not 1 or 3; drawing 3");
         draw = 3;
     }
-    std::string m = mode;
-    if (!jsonread::isScoreMode(m)) {
-        eng::log::line("New deal: unknown score mode \"" + mode + "\"; scoring standard");
-        m = kStandard;
+    ScoringMode m = mode;
+    if (m == ScoringMode::None) {
+        eng::log::line("New deal: no score mode; scoring standard");
+        m = ScoringMode::Standard;
     }
     cardsToDraw = draw;
     recycleCount = 1;

@@ -85,7 +85,7 @@ public:
 
     // --- a deal: counters and score for a new game on an already filled deck.
     // Fills the stock; the caller deals with table.distribute().
-    void resetForDeal(int cardsToDraw, const std::string& mode, int vegasCumulativeStart);
+    void resetForDeal(int cardsToDraw, ScoringMode mode, int vegasCumulativeStart);
 
     // The score change text of a delta in the shown mode: "+N", "-N", "" for no change.
     static std::string scoreChangeText(const ScoreState& delta);

@@ -16,7 +16,7 @@
 
 #include "hints/dealPlayer.h"
 #include "hints/shuffles.h"
-#include "rules/jsonRead.h"
+#include "rules/scoringMode.h"
 #include "table/cards.h"
 
 namespace {
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         long long n = 0;
         const bool isNumber = parseNumber(v, n);
         if (a == "--mode") {
-            if (!sol::jsonread::isScoreMode(v)) return fail("unknown mode " + v);
-            o.mode = v;
+            o.mode = sol::scoringModeFromName(v);
+            if (o.mode == sol::ScoringMode::None) return fail("unknown mode " + v);
         } else if (a == "--draw") {
             if (!isNumber || (n != 1 && n != 3)) return fail("--draw takes 1 or 3");
             o.draw = static_cast<int>(n);
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (stats) {
-        std::printf("mode %s, draw %d, %s\n", o.mode.c_str(), o.draw,
+        std::printf("mode %s, draw %d, %s\n", std::string(sol::scoringModeName(o.mode)).c_str(), o.draw,
                     cataloguePath.empty() ? ("seed " + std::to_string(o.seed)).c_str() : cataloguePath.c_str());
         std::printf("deals %ld, won %ld (%.2f %%), kept %ld\n", r.dealsPlayed, r.wins,
                     r.dealsPlayed ? 100.0 * static_cast<double>(r.wins) / static_cast<double>(r.dealsPlayed) : 0.0,

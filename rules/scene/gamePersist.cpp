@@ -82,7 +82,7 @@ void Game::newGame() {
         recordRandomDeal();
     }
 
-    const std::string mode = preferences::getString("scoreMode");
+    const ScoringMode mode = scoringModeFromName(preferences::getString("scoreMode"));
     // The stake is paid at the deal, so an abandoned game keeps it paid.
     model.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
     model.isRandomShuffle = random;
@@ -136,7 +136,7 @@ void Game::onApplicationResume() {
 }
 
 void Game::showTimeLabels() {
-    const float alpha = model.scoreState.mode == "standard_timed" ? 1.0f : 0.0f;
+    const float alpha = model.scoreState.mode == ScoringMode::StandardTimed ? 1.0f : 0.0f;
     if (timeLabel) timeLabel->alpha = alpha;
     if (timeText) timeText->alpha = alpha;
 }

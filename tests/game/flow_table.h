@@ -20,7 +20,7 @@ namespace flow {
 using namespace cardids;
 
 struct Layout {
-    std::string mode = "standard";
+    sol::ScoringMode mode = sol::ScoringMode::Standard;
     int draw = 3;
     int recycleCount = 1;
     int moveCount = 0;

@@ -15,7 +15,7 @@ sol::Klondike playedGame() {
     eng::Random rng;
     rng.seed(3);
     g.table.deck.shuffle(rng);
-    g.resetForDeal(3, "vegas", 48);
+    g.resetForDeal(3, sol::ScoringMode::Vegas, 48);
     g.table.distribute();
     g.isRandomShuffle = true;
     g.stockPileTouch();

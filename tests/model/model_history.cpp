@@ -111,7 +111,7 @@ TEST(HistoryModule, PositionsAndCopies) {
     EXPECT_EQ(h.getNewHistory("column", 4, "foundation", 2), 2);
     h.addToHistory(2, 17);
     h.addToHistory(9, 3);  // no such entry: ignored
-    h.updateCurrentHistoryScore({"standard", 10, 5, 5});
+    h.updateCurrentHistoryScore({sol::ScoringMode::Standard, 10, 5, 5});
     sol::HistoryEntry e = h.getHistory();
     EXPECT_EQ(e.toPile, "foundation");
     EXPECT_EQ(e.cards.size(), 1u);
@@ -128,7 +128,7 @@ sol::History sample() {
     h.getNewHistory("column", 3, "column", 5);
     h.addToHistory(1, 30);
     h.addToHistory(1, 17, true);
-    h.updateCurrentHistoryScore({"vegas", 5, 0, 0});
+    h.updateCurrentHistoryScore({sol::ScoringMode::Vegas, 5, 0, 0});
     h.getNewHistory("stock", 0, "waste", 0);
     h.addToHistory(2, 4);
     h.historyIndex = 1;
@@ -151,7 +151,7 @@ TEST(HistoryFile, HasExactlyItsKeysAndRoundTrips) {
     sol::History back;
     ASSERT_TRUE(back.fromJson(Json::parse(j.dump())));
     EXPECT_EQ(back.toJson(), expect);
-    EXPECT_TRUE(back.history[1].score.mode.empty());
+    EXPECT_EQ(back.history[1].score.mode, sol::ScoringMode::None);
 
     sol::History untouched = sample();
     EXPECT_TRUE(untouched.fromJson(Json::object())) << "no \"history\" key: nothing to take";

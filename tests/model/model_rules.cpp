@@ -81,7 +81,7 @@ TEST(ApplyMove, StepsAndHooksInOrder) {
     EXPECT_FALSE(e.cards[1].revealed);
     EXPECT_EQ(e.cards[2].cardId, fiveD);
     EXPECT_TRUE(e.cards[2].revealed);
-    EXPECT_FALSE(e.score.mode.empty());
+    EXPECT_NE(e.score.mode, sol::ScoringMode::None);
     EXPECT_EQ(e.score.standard, 5);
 }
 
@@ -158,7 +158,7 @@ TEST(StockCycle, EmptyStockAndWasteDoNothingAndARefusedRecycleLeavesNoTrace) {
     EXPECT_TRUE(empty.rec.calls.empty());
     EXPECT_EQ(empty.g.moveCount, 0);
 
-    Game vegas(1, "vegas");
+    Game vegas(1, sol::ScoringMode::Vegas);
     vegas.waste("2C 3C");
     vegas.g.stockPileTouch();
     EXPECT_EQ(vegas.rec.calls, std::vector<std::string>{"refused"});
