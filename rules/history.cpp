@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFile = "history.json";
 }
 
-int History::getNewHistory(const std::string& fromPile, int fromPileId, const std::string& toPile, int toPileId) {
+int History::getNewHistory(Pile fromPile, int fromPileId, Pile toPile, int toPileId) {
     ++historyIndex;
     HistoryEntry e{fromPile, fromPileId, toPile, toPileId, {}, {}};
     const std::size_t pos = static_cast<std::size_t>(historyIndex - 1);
@@ -66,9 +66,9 @@ nlohmann::json History::toJson() const {
             if (c.revealed) rec["revealed"] = true;
             cards.push_back(std::move(rec));
         }
-        list.push_back({{"fromPile", e.fromPile},
+        list.push_back({{"fromPile", pileName(e.fromPile)},
                         {"fromPileId", e.fromPileId},
-                        {"toPile", e.toPile},
+                        {"toPile", pileName(e.toPile)},
                         {"toPileId", e.toPileId},
                         {"cards", std::move(cards)},
                         {"score", e.score.mode == ScoringMode::None ? nlohmann::json::object() : scoreToJson(e.score)}});
@@ -79,9 +79,10 @@ nlohmann::json History::toJson() const {
 namespace {
 using namespace jsonread;
 
-bool readPile(const nlohmann::json& o, const char* kindKey, const char* idKey, std::string& name, int& id) {
+bool readPile(const nlohmann::json& o, const char* kindKey, const char* idKey, Pile& kind, int& id) {
+    std::string name;
     if (!stringMember(o, kindKey, name) || !intMember(o, idKey, id)) return false;
-    Pile kind = pileFromName(name);
+    kind = pileFromName(name);
     if (kind == Pile::Stock || kind == Pile::Waste) return id == 0;
     return TableModel::isPile(kind, id);
 }

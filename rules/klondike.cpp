@@ -79,7 +79,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
 
     const bool record = kind == MoveKind::Move && history;
     int entry = 0;
-    if (record) entry = history->getNewHistory(pileName(fromPile), fromPileId, pileName(toPile), toPileId);
+    if (record) entry = history->getNewHistory(fromPile, fromPileId, toPile, toPileId);
 
     for (int id : cards) {
         if (record) history->addToHistory(entry, id);
@@ -180,8 +180,8 @@ void Klondike::undoMove() {
     if (!history) return;
     HistoryEntry e = history->getHistory();
     if (e.empty()) return;
-    const Pile from = pileFromName(e.fromPile);
-    const Pile to = pileFromName(e.toPile);
+    const Pile from = e.fromPile;
+    const Pile to = e.toPile;
     if (!TableModel::isPile(from, e.fromPileId) || !cardsLieOn(e.cards, to, e.toPileId)) {
         // A history that does not describe this table is not replayed onto it.
         eng::log::line("undo: the history entry does not match the table; nothing undone");
@@ -215,8 +215,8 @@ void Klondike::reapplyMove() {
     if (!history) return;
     HistoryEntry e = history->getNextHistory();
     if (e.empty()) return;
-    const Pile from = pileFromName(e.fromPile);
-    const Pile to = pileFromName(e.toPile);
+    const Pile from = e.fromPile;
+    const Pile to = e.toPile;
     if (!TableModel::isPile(to, e.toPileId) || !cardsLieOn(e.cards, from, e.fromPileId)) {
         eng::log::line("redo: the history entry does not match the table; nothing redone");
         --history->historyIndex;

@@ -72,9 +72,9 @@ TEST(ApplyMove, StepsAndHooksInOrder) {
     // The entry: the run lowest first, then the uncovered card marked, and the score change.
     ASSERT_EQ(t.hist.history.size(), 1u);
     const sol::HistoryEntry& e = t.hist.history[0];
-    EXPECT_EQ(e.fromPile, "column");
+    EXPECT_EQ(e.fromPile, Pile::Column);
     EXPECT_EQ(e.fromPileId, 3);
-    EXPECT_EQ(e.toPile, "column");
+    EXPECT_EQ(e.toPile, Pile::Column);
     EXPECT_EQ(e.toPileId, 5);
     ASSERT_EQ(e.cards.size(), 3u);
     EXPECT_EQ(e.cards[0].cardId, t.id("8H"));
@@ -128,7 +128,7 @@ TEST(StockCycle, DrawThreeWithTwoLeftTurnsBoth) {
     t.g.stockPileTouch();
     EXPECT_TRUE(t.g.table.stock.empty());
     EXPECT_EQ(t.pile(Pile::Waste), t.of({"KH", "9D", "4S"})) << "the lower stock card ends on top";
-    EXPECT_EQ(t.hist.history.at(0).fromPile, "stock");
+    EXPECT_EQ(t.hist.history.at(0).fromPile, Pile::Stock);
 }
 
 TEST(StockCycle, DrawThreeShowsTheThirdCard) {
