@@ -1,4 +1,4 @@
-// The card record and the pile names shared by the model and the saved files.
+// The card record, and the names of piles and face layouts shared by the model and the saved files.
 #include "table/card.h"
 
 namespace sol {
@@ -20,6 +20,23 @@ Pile pileFromName(const std::string& s) {
     if (s == "column") return Pile::Column;
     if (s == "foundation") return Pile::Foundation;
     return Pile::None;
+}
+
+const char* faceLayoutName(FaceLayout l) {
+    switch (l) {
+        case FaceLayout::Center: return "center";
+        case FaceLayout::Top: return "top";
+        case FaceLayout::Hide: return "hide";
+        case FaceLayout::Strip: return "strip";
+        case FaceLayout::None: break;
+    }
+    return "";
+}
+
+std::optional<FaceLayout> faceLayoutFromName(const std::string& s) {
+    for (FaceLayout l : {FaceLayout::None, FaceLayout::Center, FaceLayout::Top, FaceLayout::Hide, FaceLayout::Strip})
+        if (s == faceLayoutName(l)) return l;
+    return std::nullopt;
 }
 
 int pileId(const Card& c) {

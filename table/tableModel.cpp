@@ -98,7 +98,7 @@ void TableModel::distribute() {
             c.pile = Pile::Column;
             c.columnId = i;
             c.revealed = k == i;
-            c.columnDisplay = c.revealed ? "center" : "hide";
+            c.columnDisplay = c.revealed ? FaceLayout::Center : FaceLayout::Hide;
             column(i).push_back(id);
         }
     }

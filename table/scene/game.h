@@ -144,7 +144,7 @@ public:
     void layWasteTop(std::size_t count);
     void moveCardToOriginalPosition(int cardId);
     void applyColumnCardsTransition(int columnId);
-    void cardTransition(int cardId, const std::string& mode);
+    void cardTransition(int cardId, FaceLayout mode);
     void moveCard(int cardId, float touchX, float touchY);
     void applyInitialCardTransition();
     void placeRestoredCards();  // a resumed game: column cards at their slots at once
@@ -162,7 +162,7 @@ public:
                                   float delayMs = 0);
     float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
     void fanSlotCenter(int slot, float& x, float& y) const;
-    void faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha);
+    void faceLayout(int cardId, FaceLayout layout, float x, float y, float faceAlpha);
     void bringCardToFront(int cardId);
     void sendDraggedHome();  // the cards of a touch that lands nowhere go back to their places
 

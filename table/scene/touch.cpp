@@ -185,9 +185,9 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
         for (int id : draggedCards) moveCard(id, lx, ly);
         const DropTarget target = getPileTouched(cardId);
         const bool onCard = target.pile == Pile::Column && target.cardId != 0;
-        if (onCard) cardTransition(target.cardId, "top");
+        if (onCard) cardTransition(target.cardId, FaceLayout::Top);
         const int targetColumn = target.pile == Pile::Column ? target.columnId : 0;
-        if (previewTarget && previewTarget->columnId != targetColumn) cardTransition(previewTarget->cardId, "center");
+        if (previewTarget && previewTarget->columnId != targetColumn) cardTransition(previewTarget->cardId, FaceLayout::Center);
         if (onCard && (!previewTarget || previewTarget->cardId != target.cardId)) previewTarget = target;
         return true;
     }

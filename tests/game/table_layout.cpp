@@ -163,10 +163,10 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
             EXPECT_NEAR(step, t.card(col[k - 1]).revealed ? F : F * 0.5f, kTol) << "column " << i << " card " << k;
         }
         const Card& top = t.card(col.back());
-        EXPECT_EQ(top.columnDisplay, "center");
+        EXPECT_EQ(top.columnDisplay, sol::FaceLayout::Center);
         EXPECT_EQ(alphaOf(g.view(top.id).rankText), 1.f);
         if (col.size() > 1) {
-            EXPECT_EQ(t.card(col.front()).columnDisplay, "hide");
+            EXPECT_EQ(t.card(col.front()).columnDisplay, sol::FaceLayout::Hide);
             EXPECT_EQ(alphaOf(g.view(col.front()).rankText), 0.f) << "a face-down card shows no face";
         }
     }
@@ -262,13 +262,13 @@ TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
     EXPECT_FALSE(sameColor(img.fill, front));
     advance(200);
     EXPECT_TRUE(sameColor(img.fill, front));
-    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "center");
+    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(g.view(hidden).rankText->alpha, 1.f);
 
     g.undoMove();
     advance(300);
     EXPECT_TRUE(sameColor(img.fill, back));
-    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
+    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
     EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f);
     EXPECT_NEAR(g.view(nine).cardImage->y, img.y + g.fanOffset * 0.5f, kTol) << "back on the face-down card";
 }

@@ -76,8 +76,8 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
         EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->y, ys[k], kTol) << k;
         EXPECT_NEAR(g.view(t.column(3)[k]).cardImage->x, g.columnX[2], kTol) << k;
     }
-    EXPECT_EQ(t.card(hearts(8)).columnDisplay, "top");
-    EXPECT_EQ(t.card(spades(7)).columnDisplay, "center");
+    EXPECT_EQ(t.card(hearts(8)).columnDisplay, sol::FaceLayout::Top);
+    EXPECT_EQ(t.card(spades(7)).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(g.view(clubs(9)).rankText->alpha, 0.f);
     // The fan: the top three on slots 3, 2, 1, the two below under slot 1 without outline.
     const float W = g.cardWidth;

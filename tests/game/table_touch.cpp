@@ -110,7 +110,7 @@ TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
     for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
         touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4, 7);
         advance(50);
-        EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
+        EXPECT_EQ(g.model.table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
         EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f) << "the face-down card's face stays hidden";
         EXPECT_FALSE(g.previewTarget && g.previewTarget->columnId == 5);
     }
@@ -156,13 +156,13 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         touch(eng::TouchPhase::Began, x0, y0, 3);
         touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
-        EXPECT_EQ(g.model.table.card(ten).columnDisplay, "top") << "the preview";
+        EXPECT_EQ(g.model.table.card(ten).columnDisplay, sol::FaceLayout::Top) << "the preview";
         EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * 0.3f, kTol);
         touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
-        EXPECT_EQ(g.model.table.card(ten).columnDisplay, c.lands ? "top" : "center");
+        EXPECT_EQ(g.model.table.card(ten).columnDisplay, c.lands ? sol::FaceLayout::Top : sol::FaceLayout::Center);
         EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
         EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
         expectHome(g, nine);

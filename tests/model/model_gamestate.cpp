@@ -23,7 +23,7 @@ sol::Klondike playedGame() {
     // applyMove leaves legality to its callers: any move that uncovers a card will do here.
     g.applyMove({g.table.column(2).back()}, Pile::Waste, 0, MoveKind::Move);
     g.elapsedSeconds = 75;
-    g.table.card(5).columnDisplay = "top";
+    g.table.card(5).columnDisplay = sol::FaceLayout::Top;
     return g;
 }
 
@@ -84,6 +84,23 @@ TEST(GameStateFile, RoundTripRestoresTheTableAndTheDeal) {
     // The restored game plays on: the stock turns as before.
     g.stockPileTouch();
     EXPECT_EQ(g.table.waste.size(), 10u);
+}
+
+TEST(GameStateFile, AFaceLayoutOfNoKnownNameIsLaidOutAnew) {
+    Json j = sol::gameStateToJson(playedGame());
+    j["deck"][4]["columnDisplay"] = "sideways";
+    j["deck"][6]["columnDisplay"] = 3;  // not a string at all: a damaged record
+    sol::Klondike g = freshGame();
+    std::string why;
+    EXPECT_FALSE(sol::gameStateFromJson(j, g, why));
+    j["deck"][6]["columnDisplay"] = "Top";
+    eng::log::Capture log;
+    ASSERT_TRUE(sol::gameStateFromJson(j, g, why)) << why;
+    EXPECT_EQ(g.table.card(5).columnDisplay, sol::FaceLayout::None);
+    EXPECT_EQ(g.table.card(7).columnDisplay, sol::FaceLayout::None);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("card 5 has the face layout \"sideways\" (2 cards in all)"));
+    EXPECT_EQ(sol::gameStateToJson(g)["deck"][4]["columnDisplay"], "");
 }
 
 TEST(GameStateFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
