@@ -1,28 +1,37 @@
 // The rules of the game on the display-free table. Contents:
-//   the placing rules · applyMove · the stock cycle · undo and redo · scoring and the clock ·
+//   the rules by card id · applyMove · the stock cycle · undo and redo · scoring and the clock ·
 //   the win and the solved test · a new deal.
 // applyMove is the simulator's inner loop: with no observer and no history it allocates
-// nothing, logs nothing (unless refusing a bad call) and skips the solved test.
+// nothing, logs nothing (unless refusing a bad call) and skips the solved test; judging a new
+// move reads only the source pile's top cards and the target's top card.
 #include "rules/klondike.h"
 
 #include <algorithm>
 
 #include "engine/log.h"
+#include "rules/moveRules.h"
 
 namespace sol {
 
 namespace {
 // Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
 bool buildsOnFoundation(const Card& c, const Card* top) {
-    return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
+    return top ? moverules::fitsOnFoundationCard(c, *top) : moverules::fitsEmptyFoundation(c);
+}
+
+// Which column cards show their faces, as the pick-up rule asks it.
+auto faceUpOn(const TableModel& t) {
+    return [&t](int id) { return t.card(id).revealed; };
+}
+
+// "column 3", "waste": a pile as the log names it.
+std::string pileText(Pile kind, int id) {
+    const bool numbered = kind == Pile::Column || kind == Pile::Foundation;
+    return std::string(pileName(kind)) + (numbered ? " " + std::to_string(id) : "");
 }
 }  // namespace
 
-// --- the placing rules
-
-bool Klondike::fitsOnColumnCard(const Card& c, const Card& top) {
-    return top.revealed && c.value == top.value - 1 && c.color != top.color;
-}
+// --- the rules by card id
 
 bool Klondike::fitsColumn(int cardId, int columnId) const {
     if (columnId < 1 || columnId > 7) return false;
@@ -30,8 +39,9 @@ bool Klondike::fitsColumn(int cardId, int columnId) const {
     if (!c.revealed) return false;
     if (c.pile == Pile::Column && c.columnId == columnId) return false;
     const std::vector<int>& col = table.column(columnId);
-    if (col.empty()) return c.value == 13;
-    return fitsOnColumnCard(c, table.card(col.back()));
+    if (col.empty()) return moverules::fitsEmptyColumn(c);
+    const Card& top = table.card(col.back());
+    return top.revealed && moverules::fitsOnColumnCard(c, top);
 }
 
 bool Klondike::fitsFoundation(int cardId, int foundationId) const {
@@ -47,20 +57,53 @@ bool Klondike::fitsFoundation(int cardId, int foundationId) const {
     return buildsOnFoundation(c, f.empty() ? nullptr : &table.card(f.back()));
 }
 
+bool Klondike::canPickUp(int cardId) const {
+    if (cardId < 1 || cardId > static_cast<int>(table.deck.cards.size())) return false;
+    const Card& c = table.card(cardId);
+    if (!TableModel::isPile(c.pile, pileId(c))) return false;
+    const std::vector<int>& list = table.pile(c.pile, pileId(c));
+    const std::size_t depth = moverules::pickUpDepth(c.pile, list, faceUpOn(table));
+    return std::find(list.end() - static_cast<std::ptrdiff_t>(depth), list.end(), cardId) != list.end();
+}
+
+bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPileId) const {
+    if (cards.empty()) return false;
+    const Card& first = table.card(cards.front());
+    const Pile from = first.pile;
+    if (!TableModel::isPile(from, pileId(first))) return false;
+    const std::vector<int>& list = table.pile(from, pileId(first));
+    const std::size_t n = cards.size();
+    if (n > list.size()) return false;
+    // The stock cycle hands its cards over top first.
+    if (from == Pile::Stock)
+        return toPile == Pile::Waste && n == std::min(drawCount(), list.size()) &&
+               std::equal(cards.begin(), cards.end(), list.rbegin());
+    if (from == Pile::Waste && toPile == Pile::Stock)
+        // stockPileTouch counts the new pass before it moves the cards.
+        return table.stock.empty() && n == list.size() && std::equal(cards.begin(), cards.end(), list.rbegin()) &&
+               recycleMayFollow(recycleCount - 1);
+    // Anything else is cards picked up together, in pile order, for a column or a foundation.
+    const std::size_t depth = moverules::pickUpDepth(from, list, faceUpOn(table));
+    if (n > depth || !std::equal(cards.begin(), cards.end(), list.end() - static_cast<std::ptrdiff_t>(n))) return false;
+    if (toPile == Pile::Column) return fitsColumn(cards.front(), toPileId);
+    if (toPile == Pile::Foundation) return n == 1 && fitsFoundation(cards.front(), toPileId);
+    return false;
+}
+
 // --- applyMove
 
-void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
-    if (cards.empty()) return;
+bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
+    if (cards.empty()) return false;
     const int deckSize = static_cast<int>(table.deck.cards.size());
     if (!TableModel::isPile(toPile, toPileId)) {
         eng::log::line(std::string("applyMove: no pile ") + pileName(toPile) + " " + std::to_string(toPileId) +
                        "; move refused");
-        return;
+        return false;
     }
     for (int id : cards) {
         if (id < 1 || id > deckSize) {
             eng::log::line("applyMove: card " + std::to_string(id) + " does not exist; move refused");
-            return;
+            return false;
         }
     }
     const Pile fromPile = table.card(cards.front()).pile;
@@ -69,8 +112,14 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         const Card& c = table.card(id);
         if (c.pile != fromPile || pileId(c) != fromPileId) {
             eng::log::line("applyMove: the cards do not come from one pile; move refused");
-            return;
+            return false;
         }
+    }
+    if (kind == MoveKind::Move && !isLegalMove(cards, toPile, toPileId)) {
+        const std::string more = cards.size() > 1 ? " and " + std::to_string(cards.size() - 1) + " more" : "";
+        eng::log::line("applyMove: " + pileText(fromPile, fromPileId) + " > " + pileText(toPile, toPileId) +
+                       " with card " + std::to_string(cards.front()) + more + " breaks the rules; move refused");
+        return false;
     }
 
     if (observer) observer->moveStarted();
@@ -131,6 +180,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         if (!gameWon && observer) observer->gameWonNow();
         gameWon = true;
     }
+    return true;
 }
 
 std::string Klondike::scoreChangeText(const ScoreState& delta) {
@@ -142,11 +192,13 @@ std::string Klondike::scoreChangeText(const ScoreState& delta) {
 
 // --- the stock cycle
 
+std::size_t Klondike::drawCount() const { return static_cast<std::size_t>(std::max(cardsToDraw, 1)); }
+
 void Klondike::stockPileTouch() {
     std::vector<int>& stock = table.stock;
     std::vector<int>& waste = table.waste;
     if (!stock.empty()) {
-        const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(cardsToDraw, 1)), stock.size());
+        const std::size_t k = std::min(drawCount(), stock.size());
         // The stock's top first, so the k-th card from the top ends on top of the waste.
         std::vector<int> list(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
         applyMove(list, Pile::Waste, 0, MoveKind::Move);
@@ -158,7 +210,10 @@ void Klondike::stockPileTouch() {
         // Raised first: the recycle's score reads the new count.
         ++recycleCount;
         std::vector<int> list(waste.rbegin(), waste.rend());
-        applyMove(list, Pile::Stock, 0, MoveKind::Move);
+        if (!applyMove(list, Pile::Stock, 0, MoveKind::Move)) {
+            --recycleCount;
+            return;
+        }
         if (observer) observer->stockIconChanged();
     }
 }
@@ -266,11 +321,13 @@ void Klondike::updateScoreUndo(const ScoreState& delta) {
     scoreState.vegasCumulative -= delta.vegasCumulative;
 }
 
-bool Klondike::canRecycle() const {
+bool Klondike::canRecycle() const { return recycleMayFollow(recycleCount); }
+
+bool Klondike::recycleMayFollow(int passes) const {
     if (!isVegasMode(scoreState.mode)) return true;
     // One pass with one card drawn, three passes with three.
     if (cardsToDraw == 1) return false;
-    return recycleCount < 3;
+    return passes < 3;
 }
 
 // The cross says the stock will not come back: exactly when no recycle is allowed.

@@ -1,6 +1,7 @@
 // Touches on cards and on the empty stock: press, drag with the run following the finger, the
 // "top" preview on the card the run would cover, the drop by greatest overlap, tap-to-move.
-// Every legal change goes through the model's applyMove; the rules are the model's fits tests.
+// Every legal change goes through the model's applyMove; what may be picked up and where it may
+// lie are the model's rules (canPickUp, fitsColumn, fitsFoundation).
 // Invariants: one finger owns a drag at a time; the drag state is empty between touches; no
 // dragged card is left where the finger let it go unless a move put it there.
 #include <algorithm>
@@ -136,15 +137,8 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
         v.cardImage->contentToLocal(e.x, e.y, lx, ly);
         draggedCards = {cardId};
         dragSourcePile = c.pile;
-        dragAllowed = true;
-        if (c.pile == Pile::Stock) dragAllowed = false;
-        if (c.pile == Pile::Waste && (t.waste.empty() || t.waste.back() != cardId)) dragAllowed = false;
-        if (c.pile == Pile::Foundation) {
-            const auto& f = t.foundation(std::clamp(c.foundationId, 1, 4));
-            if (f.empty() || f.back() != cardId) dragAllowed = false;
-        }
-        if (c.pile == Pile::Column && !c.revealed) dragAllowed = false;
-        if (c.pile == Pile::Column && c.revealed) {
+        dragAllowed = model.canPickUp(cardId);
+        if (dragAllowed && c.pile == Pile::Column) {
             const auto& col = t.column(std::clamp(c.columnId, 1, 7));
             auto it = std::find(col.begin(), col.end(), cardId);
             if (it != col.end())

@@ -20,8 +20,8 @@ sol::Klondike playedGame() {
     g.isRandomShuffle = true;
     g.stockPileTouch();
     g.stockPileTouch();
-    // applyMove leaves legality to its callers: any move that uncovers a card will do here.
-    g.applyMove({g.table.column(2).back()}, Pile::Waste, 0, MoveKind::Move);
+    // Column 7's top card goes onto column 2 and uncovers the card below it.
+    EXPECT_TRUE(g.applyMove({g.table.column(7).back()}, Pile::Column, 2, MoveKind::Move));
     g.elapsedSeconds = 75;
     g.table.card(5).columnDisplay = sol::FaceLayout::Top;
     return g;
@@ -42,9 +42,10 @@ TEST(GameStateFile, HasExactlyItsKeysAndTypes) {
                                            "moveCount", "score", "time"}));
     EXPECT_EQ(j["foundation"].size(), 4u);
     EXPECT_EQ(j["column"].size(), 7u);
-    EXPECT_EQ(j["column"][1].size(), 1u);
+    EXPECT_EQ(j["column"][1].size(), 3u);
+    EXPECT_EQ(j["column"][6].size(), 6u);
     EXPECT_EQ(j["stock"].size(), 18u);
-    EXPECT_EQ(j["waste"].size(), 7u);
+    EXPECT_EQ(j["waste"].size(), 6u);
     EXPECT_TRUE(j["stock"][0].is_number_integer());
     EXPECT_EQ(j["intitalCards"].size(), 52u);
     EXPECT_TRUE(j["gameWon"].is_boolean());
@@ -83,7 +84,7 @@ TEST(GameStateFile, RoundTripRestoresTheTableAndTheDeal) {
     EXPECT_EQ(g.table.card(played.table.column(3).front()).revealed, false);
     // The restored game plays on: the stock turns as before.
     g.stockPileTouch();
-    EXPECT_EQ(g.table.waste.size(), 10u);
+    EXPECT_EQ(g.table.waste.size(), 9u);
 }
 
 TEST(GameStateFile, AFaceLayoutOfNoKnownNameIsLaidOutAnew) {

@@ -47,7 +47,7 @@ TEST(Undo, RecycleComesBackWithItsCountIconAndPenalty) {
 
 TEST(Undo, AnUncoveredCardTurnsDownAndItsFlipIsGivenBack) {
     Game t;
-    t.column(3, "-9C -5D 8H 7S").column(5, "9D");
+    t.column(3, "-9C -5D 8H 7S").column(5, "9S");
     t.g.applyMove(t.of({"8H", "7S"}), Pile::Column, 5, MoveKind::Move);
     ASSERT_EQ(t.g.scoreState.standard, 5);
     t.rec.calls.clear();
