@@ -5,7 +5,6 @@
 //   dealsim --mode vegas --draw 1 --catalogue deckShuffleVegas1.json --stats
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "hints/dealPlayer.h"
 #include "hints/shuffles.h"
 #include "rules/scoringMode.h"
@@ -67,21 +67,6 @@ std::string catalogueText(const std::vector<sol::Deal>& deals) {
         s += i + 1 < deals.size() ? ",\n" : "\n";
     }
     return s + "]\n";
-}
-
-// Written beside the target and renamed over it, so a failed run never leaves half a file.
-bool writeAtomic(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -158,8 +143,10 @@ int main(int argc, char** argv) {
     const sol::DealRunReport r = sol::runDeals(*deck, o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (!out.empty() && !writeAtomic(out, catalogueText(r.kept))) {
-        std::cerr << "dealsim: cannot write " << out << "\n";
+    // The game's own atomic write: a failed or interrupted run never leaves half a file.
+    std::string writeError;
+    if (!out.empty() && !eng::writeFileAtomic(out, catalogueText(r.kept), writeError)) {
+        std::cerr << "dealsim: cannot write " << out << ": " << writeError << "\n";
         return 1;
     }
     if (stats) {
