@@ -32,11 +32,12 @@ void BM_deals(benchmark::State& state, sol::ScoringMode mode, int draw) {
 }
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+using sol::ScoringMode;
 
-BENCHMARK_CAPTURE(BM_deals, standard_draw1, sol::ScoringMode::Standard, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, standard_draw3, sol::ScoringMode::Standard, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, vegas_draw1, sol::ScoringMode::Vegas, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, vegas_draw3, sol::ScoringMode::Vegas, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, standard_draw1, ScoringMode::Standard, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, standard_draw3, ScoringMode::Standard, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw1, ScoringMode::Vegas, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw3, ScoringMode::Vegas, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

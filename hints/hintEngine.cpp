@@ -176,7 +176,8 @@ bool Engine::twoHome() {
         if (fsize(f) != 1) continue;
         // The foundation holds its Ace: what fits on it is the two of that suit.
         for (int c = 1; c <= 7; ++c)
-            if (topMovable(c) && fitsFoundation(top(c), f)) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+            if (topMovable(c) && fitsFoundation(top(c), f))
+                return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
         if (w && fitsFoundation(w, f)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
     }
     return false;

@@ -58,7 +58,7 @@ bool Klondike::fitsFoundation(int cardId, int foundationId) const {
 }
 
 bool Klondike::canPickUp(int cardId) const {
-    if (cardId < 1 || cardId > static_cast<int>(table.deck.cards.size())) return false;
+    if (!isCard(cardId)) return false;
     const Card& c = table.card(cardId);
     if (!TableModel::isPile(c.pile, pileId(c))) return false;
     const std::vector<int>& list = table.pile(c.pile, pileId(c));
@@ -67,7 +67,8 @@ bool Klondike::canPickUp(int cardId) const {
 }
 
 bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPileId) const {
-    if (cards.empty()) return false;
+    // Only the first card's record is read; the others are only compared with the pile's list.
+    if (cards.empty() || !isCard(cards.front())) return false;
     const Card& first = table.card(cards.front());
     const Pile from = first.pile;
     if (!TableModel::isPile(from, pileId(first))) return false;
@@ -94,14 +95,13 @@ bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPil
 
 bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
     if (cards.empty()) return false;
-    const int deckSize = static_cast<int>(table.deck.cards.size());
     if (!TableModel::isPile(toPile, toPileId)) {
         eng::log::line(std::string("applyMove: no pile ") + pileName(toPile) + " " + std::to_string(toPileId) +
                        "; move refused");
         return false;
     }
     for (int id : cards) {
-        if (id < 1 || id > deckSize) {
+        if (!isCard(id)) {
             eng::log::line("applyMove: card " + std::to_string(id) + " does not exist; move refused");
             return false;
         }
@@ -192,6 +192,8 @@ std::string Klondike::scoreChangeText(const ScoreState& delta) {
 
 // --- the stock cycle
 
+bool Klondike::isCard(int id) const { return id >= 1 && id <= static_cast<int>(table.deck.cards.size()); }
+
 std::size_t Klondike::drawCount() const { return static_cast<std::size_t>(std::max(cardsToDraw, 1)); }
 
 void Klondike::stockPileTouch() {
@@ -221,9 +223,8 @@ void Klondike::stockPileTouch() {
 // --- undo and redo
 
 bool Klondike::cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int id) const {
-    const int deckSize = static_cast<int>(table.deck.cards.size());
     for (const HistoryCard& hc : cards) {
-        if (hc.cardId < 1 || hc.cardId > deckSize) return false;
+        if (!isCard(hc.cardId)) return false;
         if (hc.revealed) continue;
         const Card& c = table.card(hc.cardId);
         if (c.pile != kind || pileId(c) != id) return false;

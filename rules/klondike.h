@@ -108,6 +108,7 @@ public:
     static std::string scoreChangeText(const ScoreState& delta);
 
 private:
+    bool isCard(int id) const;      // an id of the deck, 1..52
     std::size_t drawCount() const;  // cards turned by a touch of the stock (at least one)
     bool recycleMayFollow(int passes) const;  // canRecycle after that many passes
     void scoreMove(Pile fromPile, Pile toPile);

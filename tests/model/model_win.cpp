@@ -147,8 +147,9 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
         sol::recordWinStatistics(won(c.draw, c.mode, c.score, c.seconds));
         ++wins;
         expectHigh[c.key] = c.high;
-        for (const char* h : highs) EXPECT_EQ(get(h), expectHigh[h]) << sol::scoringModeName(c.mode) << " " << c.draw << ": " << h;
-        EXPECT_EQ(get(c.draw == 1 ? "bestTime1Card" : "bestTime3Card"), c.bestTime) << sol::scoringModeName(c.mode) << " " << c.draw;
+        const std::string what = std::string(sol::scoringModeName(c.mode)) + " " + std::to_string(c.draw);
+        for (const char* h : highs) EXPECT_EQ(get(h), expectHigh[h]) << what << ": " << h;
+        EXPECT_EQ(get(c.draw == 1 ? "bestTime1Card" : "bestTime3Card"), c.bestTime) << what;
         EXPECT_EQ(get("gamesWon"), wins);
     }
     EXPECT_EQ(get("vegasCumulativeScore"), 40) << "the carried total is the last cumulative win's";
