@@ -70,9 +70,12 @@ bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPil
     // Only the first card's record is read; the others are only compared with the pile's list.
     if (cards.empty() || !isCard(cards.front())) return false;
     const Card& first = table.card(cards.front());
-    const Pile from = first.pile;
-    if (!TableModel::isPile(from, pileId(first))) return false;
-    const std::vector<int>& list = table.pile(from, pileId(first));
+    return isLegalFrom(cards, first.pile, pileId(first), toPile, toPileId);
+}
+
+bool Klondike::isLegalFrom(const std::vector<int>& cards, Pile from, int fromId, Pile toPile, int toPileId) const {
+    if (!TableModel::isPile(from, fromId)) return false;
+    const std::vector<int>& list = table.pile(from, fromId);
     const std::size_t n = cards.size();
     if (n > list.size()) return false;
     // The stock cycle hands its cards over top first.
@@ -83,9 +86,12 @@ bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPil
         // stockPileTouch counts the new pass before it moves the cards.
         return table.stock.empty() && n == list.size() && std::equal(cards.begin(), cards.end(), list.rbegin()) &&
                recycleMayFollow(recycleCount - 1);
-    // Anything else is cards picked up together, in pile order, for a column or a foundation.
-    const std::size_t depth = moverules::pickUpDepth(from, list, faceUpOn(table));
-    if (n > depth || !std::equal(cards.begin(), cards.end(), list.end() - static_cast<std::ptrdiff_t>(n))) return false;
+    // Anything else is the top cards of the pile, in pile order, each of which may be picked up
+    // (so they are within pickUpDepth), for a column or a foundation.
+    const std::size_t at = list.size() - n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (list[at + i] != cards[i] || !moverules::mayPickUp(from, at + i, list.size(), table.card(cards[i]).revealed))
+            return false;
     if (toPile == Pile::Column) return fitsColumn(cards.front(), toPileId);
     if (toPile == Pile::Foundation) return n == 1 && fitsFoundation(cards.front(), toPileId);
     return false;
@@ -115,7 +121,7 @@ bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
             return false;
         }
     }
-    if (kind == MoveKind::Move && !isLegalMove(cards, toPile, toPileId)) {
+    if (kind == MoveKind::Move && !isLegalFrom(cards, fromPile, fromPileId, toPile, toPileId)) {
         const std::string more = cards.size() > 1 ? " and " + std::to_string(cards.size() - 1) + " more" : "";
         eng::log::line("applyMove: " + pileText(fromPile, fromPileId) + " > " + pileText(toPile, toPileId) +
                        " with card " + std::to_string(cards.front()) + more + " breaks the rules; move refused");

@@ -109,6 +109,8 @@ public:
 
 private:
     bool isCard(int id) const;      // an id of the deck, 1..52
+    // isLegalMove with the source pile already read from the first card's record.
+    bool isLegalFrom(const std::vector<int>& cards, Pile from, int fromId, Pile toPile, int toPileId) const;
     std::size_t drawCount() const;  // cards turned by a touch of the stock (at least one)
     bool recycleMayFollow(int passes) const;  // canRecycle after that many passes
     void scoreMove(Pile fromPile, Pile toPile);

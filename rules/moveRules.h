@@ -46,24 +46,29 @@ constexpr bool fitsOnFoundationCard(const Face& c, const Face& top) {
 
 // --- what may be picked up
 
-// How many cards, counted down from the top of a pile, may be picked up together: from a
-// column its face-up run (any upper part of it goes as well), from the waste and from a
-// foundation the top card alone, from the stock none (a touch turns its cards instead).
-// `cards` runs from the bottom of the pile to its top; isFaceUp(cardId) tells a column's faces.
-template <class IsFaceUp>
-constexpr std::size_t pickUpDepth(Pile kind, const std::vector<int>& cards, IsFaceUp isFaceUp) {
+// Whether the card at `index` (0 = the bottom) of a pile of `size` cards may be picked up, with
+// every card that lies on it: from a column any face-up card (its face-up run, or an upper part
+// of it), from the waste and from a foundation the top card alone, from the stock nothing (a
+// touch turns its cards instead).
+constexpr bool mayPickUp(Pile kind, std::size_t index, std::size_t size, bool faceUp) {
     switch (kind) {
-        case Pile::Column: {
-            std::size_t n = 0;
-            while (n < cards.size() && isFaceUp(cards[cards.size() - 1 - n])) ++n;
-            return n;
-        }
+        case Pile::Column: return faceUp;
         case Pile::Waste:
-        case Pile::Foundation: return cards.empty() ? 0 : 1;
+        case Pile::Foundation: return index + 1 == size;
         case Pile::Stock:
         case Pile::None: break;
     }
-    return 0;
+    return false;
+}
+
+// How many cards, counted down from the top of a pile, may be picked up together. `cards` runs
+// from the bottom of the pile to its top; isFaceUp(cardId) tells a column card's face.
+template <class IsFaceUp>
+constexpr std::size_t pickUpDepth(Pile kind, const std::vector<int>& cards, IsFaceUp isFaceUp) {
+    const std::size_t size = cards.size();
+    std::size_t n = 0;
+    while (n < size && mayPickUp(kind, size - 1 - n, size, isFaceUp(cards[size - 1 - n]))) ++n;
+    return n;
 }
 
 }  // namespace sol::moverules

@@ -39,10 +39,6 @@ std::optional<FaceLayout> faceLayoutFromName(const std::string& s) {
     return std::nullopt;
 }
 
-int pileId(const Card& c) {
-    return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
-}
-
 namespace {
 // A description field of the wrong type reads as empty rather than throwing.
 int intField(const nlohmann::json& d, const char* key) {

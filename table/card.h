@@ -36,7 +36,10 @@ struct Card {
 };
 
 // The number of the card's pile: its column or foundation, 0 in the stock and the waste.
-int pileId(const Card& c);
+// Inline: the simulator asks it for every card it moves.
+inline int pileId(const Card& c) {
+    return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
+}
 
 namespace card {
 // A new record from a "cards.json" description, with the given deck place.
