@@ -89,9 +89,10 @@ bool Klondike::isLegalFrom(const std::vector<int>& cards, Pile from, int fromId,
     // Anything else is the top cards of the pile, in pile order, each of which may be picked up
     // (so they are within pickUpDepth), for a column or a foundation.
     const std::size_t at = list.size() - n;
-    for (std::size_t i = 0; i < n; ++i)
-        if (list[at + i] != cards[i] || !moverules::mayPickUp(from, at + i, list.size(), table.card(cards[i]).revealed))
-            return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (list[at + i] != cards[i]) return false;
+        if (!moverules::mayPickUp(from, at + i, list.size(), table.card(cards[i]).revealed)) return false;
+    }
     if (toPile == Pile::Column) return fitsColumn(cards.front(), toPileId);
     if (toPile == Pile::Foundation) return n == 1 && fitsFoundation(cards.front(), toPileId);
     return false;
