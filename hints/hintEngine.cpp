@@ -45,7 +45,7 @@ public:
             const Cards& col = t_.columns[static_cast<std::size_t>(i)];
             int n = static_cast<int>(col.size());
             // The face-up run: what the column lets go of.
-            int rs = n - static_cast<int>(moverules::pickUpDepth(Pile::Column, col, faceUp));
+            int rs = moverules::runStart(col, faceUp);
             size_[i] = n;
             runStart_[i] = rs;
             if (rs > 0) anyFaceDown_ = true;  // a face-down card lies at rs - 1

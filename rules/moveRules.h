@@ -61,14 +61,21 @@ constexpr bool mayPickUp(Pile kind, std::size_t index, std::size_t size, bool fa
     return false;
 }
 
-// How many cards, counted down from the top of a pile, may be picked up together. `cards` runs
-// from the bottom of the pile to its top; isFaceUp(cardId) tells a column card's face.
+// Where a column's face-up run begins, the part mayPickUp lets go of: the index of its deepest
+// card, or the column's size when its top card is face down or it is empty. `column` runs from
+// the bottom to the top; isFaceUp(cardId) tells a card's face.
+template <class IsFaceUp>
+constexpr int runStart(const std::vector<int>& column, IsFaceUp isFaceUp) {
+    int at = static_cast<int>(column.size());
+    while (at > 0 && isFaceUp(column[static_cast<std::size_t>(at - 1)])) --at;
+    return at;
+}
+
+// How many cards, counted down from the top of a pile, may be picked up together.
 template <class IsFaceUp>
 constexpr std::size_t pickUpDepth(Pile kind, const std::vector<int>& cards, IsFaceUp isFaceUp) {
-    const std::size_t size = cards.size();
-    std::size_t n = 0;
-    while (n < size && mayPickUp(kind, size - 1 - n, size, isFaceUp(cards[size - 1 - n]))) ++n;
-    return n;
+    if (kind == Pile::Column) return cards.size() - static_cast<std::size_t>(runStart(cards, isFaceUp));
+    return !cards.empty() && mayPickUp(kind, cards.size() - 1, cards.size(), true) ? 1 : 0;
 }
 
 }  // namespace sol::moverules
