@@ -123,10 +123,16 @@ bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string
             return false;
         }
     }
-    std::string tmp = *p + ".tmp-" + std::to_string(::getpid());
+    if (!writeFileAtomic(*p, text, lastError_)) return false;
+    if (onWrite_) onWrite_(f);
+    return true;
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& text, std::string& error) {
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        lastError_ = errnoText(errno);
+        error = errnoText(errno);
         return false;  // nothing was created, so nothing to remove
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -135,23 +141,23 @@ bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), p->c_str()) != 0) {
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        lastError_ = errnoText(err);
+        error = errnoText(err);
         ::unlink(tmp.c_str());
         return false;
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    std::string dir = p->substr(0, p->rfind('/'));
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    if (onWrite_) onWrite_(f);
     return true;
 }
 

@@ -26,8 +26,8 @@ public:
 
     std::optional<std::string> readText(const std::string& name, Folder f) const;
     bool exists(const std::string& name, Folder f) const;
-    // Atomic: writes a temporary file in the same folder, flushes, renames it over the old one.
-    // On any failure the old file is left as it was and false is returned.
+    // Atomic (writeFileAtomic): a temporary file in the same folder, flushed and renamed over the
+    // old one. On any failure the old file is left as it was and false is returned.
     bool writeTextAtomic(const std::string& name, Folder f, const std::string& text) const;
     // Last system error text from a failed read or write, for "File error: " lines.
     const std::string& lastError() const { return lastError_; }
@@ -40,6 +40,12 @@ private:
     std::function<void(Folder)> onWrite_;
     mutable std::string lastError_;
 };
+
+// The atomic write itself, at a path of the caller's choosing (the tools' output files): a
+// temporary beside the target is written, flushed to the disk and renamed over it, then the
+// folder is synced. On failure the old file is left as it was, no temporary remains, and
+// `error` holds the system's reason.
+bool writeFileAtomic(const std::string& path, const std::string& text, std::string& error);
 
 // JSON: compact writer, indented writer, one reader that gives nullopt for anything undecodable.
 std::string jsonCompact(const Json& v);

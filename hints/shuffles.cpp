@@ -77,7 +77,7 @@ void Shuffles::load(eng::Files& files) {
 }
 
 std::optional<Deal> Shuffles::getShuffle() {
-    const bool vegas = isVegasMode(preferences::getString("scoreMode"));
+    const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
     const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
     const std::vector<Deal>& list = shuffles.*info.list;

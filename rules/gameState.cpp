@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/log.h"
 #include "rules/jsonRead.h"
 
 namespace sol {
@@ -19,7 +20,7 @@ Json idList(const std::vector<int>& ids) { return Json(ids); }
 Json cardRecord(const Card& c) {
     return {{"faceUp", c.faceUp},
             {"color", c.color},
-            {"columnDisplay", c.columnDisplay},
+            {"columnDisplay", faceLayoutName(c.columnDisplay)},
             {"suit", c.suit},
             {"pile", pileName(c.pile)},
             {"columnId", c.columnId},
@@ -39,6 +40,10 @@ struct Saved {
     int cardsToDraw = 0, recycleCount = 0, moveCount = 0, time = 0;
     bool gameWon = false, isRandomShuffle = false;
     ScoreState score;
+    // Face layouts of no known name: harmless, since the table lays every card out again,
+    // so they read as "not yet laid out" and are only reported.
+    int unknownLayouts = 0;
+    std::string firstUnknownLayout;
 };
 
 bool readIds(const Json* v, std::vector<int>& out) {
@@ -59,10 +64,10 @@ bool readIdLists(const Json* v, std::array<std::vector<int>, N>& out) {
     return true;
 }
 
-bool readCard(const Json& o, Card& c) {
+bool readCard(const Json& o, Card& c, std::string& layout) {
     std::string pile;
     bool ok = boolMember(o, "faceUp", c.faceUp) && stringMember(o, "color", c.color) &&
-              stringMember(o, "columnDisplay", c.columnDisplay) && stringMember(o, "suit", c.suit) &&
+              stringMember(o, "columnDisplay", layout) && stringMember(o, "suit", c.suit) &&
               stringMember(o, "pile", pile) && intMember(o, "columnId", c.columnId) && intMember(o, "id", c.id) &&
               intMember(o, "foundationId", c.foundationId) && intMember(o, "value", c.value) &&
               boolMember(o, "revealed", c.revealed) && stringMember(o, "rank", c.rank);
@@ -110,7 +115,13 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
     std::set<std::string> suits;
     for (std::size_t i = 0; i < 52; ++i) {
         Card c;
-        if (!readCard((*deck)[i], c)) return why = "deck card " + std::to_string(i + 1) + " is damaged", false;
+        std::string layout;
+        if (!readCard((*deck)[i], c, layout)) return why = "deck card " + std::to_string(i + 1) + " is damaged", false;
+        if (std::optional<FaceLayout> l = faceLayoutFromName(layout)) {
+            c.columnDisplay = *l;
+        } else if (s.unknownLayouts++ == 0) {
+            s.firstUnknownLayout = "card " + std::to_string(i + 1) + " has the face layout \"" + layout + "\"";
+        }
         if (c.id != static_cast<int>(i + 1))
             return why = "deck card " + std::to_string(i + 1) + " has the id " + std::to_string(c.id), false;
         if (c.value < 1 || c.value > 13 || (c.color != "black" && c.color != "red"))
@@ -228,6 +239,10 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
     g.moveCount = s.moveCount;
     g.scoreState = std::move(s.score);
     g.elapsedSeconds = s.time;
+    if (s.unknownLayouts > 0)
+        eng::log::line("gameState.json: " + s.firstUnknownLayout +
+                       (s.unknownLayouts > 1 ? " (" + std::to_string(s.unknownLayouts) + " cards in all)" : "") +
+                       "; laid out anew");
     why.clear();
     return true;
 }

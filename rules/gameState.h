@@ -13,7 +13,8 @@ nlohmann::json gameStateToJson(const Klondike& g);
 // Restores g (whose deck was just built from cards.json) from a saved object. Checks every
 // key's type, the 52 ids each exactly once across the piles, each deck record consistent with
 // the pile that lists it, a known mode and a draw count of 1 or 3. On failure g is unchanged,
-// `why` says what was wrong, and false is returned.
+// `why` says what was wrong, and false is returned. A face layout of no known name is no
+// failure: it reads as not yet laid out, with a log line.
 bool gameStateFromJson(const nlohmann::json& v, Klondike& g, std::string& why);
 
 }  // namespace sol

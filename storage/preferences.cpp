@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "rules/scoringMode.h"
 #include "storage/gamesave.h"
 
 namespace sol::preferences {
@@ -35,7 +36,7 @@ const std::vector<std::pair<std::string, Json>>& defaults() {
         {"currentLevel", 1},
         {"gameVersion", 1},
         {"currentTheme", 2},
-        {"scoreMode", "standard"},
+        {"scoreMode", std::string(scoringModeName(ScoringMode::Standard))},
         {"cardsToDraw", 3},
         {"gameIndex1Card", 0},
         {"gameIndex3Card", 0},
@@ -71,7 +72,7 @@ bool allowed(const std::string& key, const Json& v) {
     };
     if (key == "cardsToDraw") return v == 1 || v == 3;
     if (key == "currentTheme") return v.is_number() && v.get<double>() >= 1 && v.get<double>() <= 35;
-    if (key == "scoreMode") return oneOf({"standard", "standard_timed", "vegas", "vegas_cumulative"});
+    if (key == "scoreMode") return v.is_string() && scoringModeFromName(v.get<std::string>()) != ScoringMode::None;
     if (key == "hintAction") return oneOf({"highlight", "move"});
     if (key == "shuffleMethod") return oneOf({"winning", "random"});
     if (key == "gamePosition") return oneOf({"left", "right"});

@@ -84,7 +84,7 @@ void Game::newGame() {
         recordRandomDeal();
     }
 
-    const std::string mode = preferences::getString("scoreMode");
+    const ScoringMode mode = scoringModeFromName(preferences::getString("scoreMode"));
     // The stake is paid at the deal, so an abandoned game keeps it paid.
     model_.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
     model_.isRandomShuffle = random;
@@ -141,6 +141,6 @@ void Game::onApplicationResume() {
     if (gameTimer_) eng::engine().timers().resume(gameTimer_);
 }
 
-void Game::showTimeLabels() { hud_.showTimeLabels(model_.scoreState.mode == "standard_timed"); }
+void Game::showTimeLabels() { hud_.showTimeLabels(model_.scoreState.mode == ScoringMode::StandardTimed); }
 
 }  // namespace sol

@@ -93,6 +93,28 @@ TEST_F(EngineTest, TheWriteListenerHearsCompletedWritesOnly) {
     EXPECT_EQ(heard, (std::vector<Folder>{Folder::Documents, Folder::Caches}));
 }
 
+// The same write at a path a tool was given, such as dealsim's --out: relative to the working
+// folder, or anywhere.
+TEST_F(EngineTest, AToolsWriteIsAtomicAtAnyPath) {
+    std::string error;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(docs.path());
+    const bool relative = writeFileAtomic("deals.json", "[1]", error);
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(relative) << error;
+    ASSERT_TRUE(writeFileAtomic(docs.file("deals.json"), "[1, 2]", error)) << error;
+    EXPECT_EQ(docs.read("deals.json"), "[1, 2]");
+    for (auto& entry : std::filesystem::directory_iterator(docs.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
+
+    EXPECT_FALSE(writeFileAtomic(docs.file("no such folder/deals.json"), "[]", error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    std::filesystem::create_directory(docs.file("taken.json"));
+    EXPECT_FALSE(writeFileAtomic(docs.file("taken.json"), "[]", error));
+    EXPECT_TRUE(std::filesystem::is_directory(docs.file("taken.json")));
+    EXPECT_FALSE(docs.exists("taken.json.tmp-" + std::to_string(::getpid())));
+}
+
 TEST_F(EngineTest, AReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Files& f = e().files();

@@ -47,7 +47,7 @@ Layout aceHome() {
 // Nothing anywhere fits, Vegas with one card drawn forbids the recycle.
 Layout noMoves() {
     Layout l;
-    l.mode = "vegas";
+    l.mode = ScoringMode::Vegas;
     l.draw = 1;
     l.columns[0] = {clubs(13)};
     l.columns[1] = {spades(13)};

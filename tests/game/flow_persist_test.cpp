@@ -39,7 +39,7 @@ Snapshot snapshot(Game& g, eng::Driver& d) {
 // A position with a move that uncovers a card: the Ace of clubs lies on a face-down 5 of spades.
 Layout uncoverLayout() {
     Layout l;
-    l.mode = "standard_timed";
+    l.mode = ScoringMode::StandardTimed;
     l.draw = 1;
     l.columns[0] = {spades(5), clubs(1)};
     l.faceDown[0] = 1;

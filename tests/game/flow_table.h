@@ -20,7 +20,7 @@ namespace flow {
 using namespace cardids;
 
 struct Layout {
-    std::string mode = "standard";
+    sol::ScoringMode mode = sol::ScoringMode::Standard;
     int draw = 3;
     int recycleCount = 1;
     int moveCount = 0;
@@ -55,7 +55,7 @@ inline sol::Klondike model(const Layout& l) {
             put(sol::Pile::Column, c + 1, col[i]);
             const bool down = static_cast<int>(i) < l.faceDown[static_cast<std::size_t>(c)];
             t.card(col[i]).revealed = !down;
-            t.card(col[i]).columnDisplay = down ? "hide" : "center";
+            t.card(col[i]).columnDisplay = down ? sol::FaceLayout::Hide : sol::FaceLayout::Center;
         }
     }
     std::vector<int> rest;

@@ -164,10 +164,10 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
             EXPECT_NEAR(step, t.card(col[k - 1]).revealed ? F : F * 0.5f, kTol) << "column " << i << " card " << k;
         }
         const Card& top = t.card(col.back());
-        EXPECT_EQ(top.columnDisplay, "center");
+        EXPECT_EQ(top.columnDisplay, sol::FaceLayout::Center);
         EXPECT_EQ(alphaOf(object(cardName(top.id) + " rank")), 1.f);
         if (col.size() > 1) {
-            EXPECT_EQ(t.card(col.front()).columnDisplay, "hide");
+            EXPECT_EQ(t.card(col.front()).columnDisplay, sol::FaceLayout::Hide);
             EXPECT_EQ(alphaOf(object(cardName(col.front()) + " rank")), 0.f) << "a face-down card shows no face";
         }
     }
@@ -261,13 +261,13 @@ TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
     EXPECT_FALSE(sameColor(img.fill, front));
     advance(200);
     EXPECT_TRUE(sameColor(img.fill, front));
-    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "center");
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 1.f);
 
     g.undoMove();
     advance(300);
     EXPECT_TRUE(sameColor(img.fill, back));
-    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
     EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f);
     EXPECT_NEAR(object(cardName(nine))->y, img.y + g.geometry().fanOffset * 0.5f, kTol) << "back on the face-down card";
 }

@@ -72,8 +72,8 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
         EXPECT_NEAR(object(cardName(t.column(3)[k]))->y, ys[k], kTol) << k;
         EXPECT_NEAR(object(cardName(t.column(3)[k]))->x, g.geometry().columnX[2], kTol) << k;
     }
-    EXPECT_EQ(t.card(hearts(8)).columnDisplay, "top");
-    EXPECT_EQ(t.card(spades(7)).columnDisplay, "center");
+    EXPECT_EQ(t.card(hearts(8)).columnDisplay, sol::FaceLayout::Top);
+    EXPECT_EQ(t.card(spades(7)).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(object(cardName(clubs(9)) + " rank")->alpha, 0.f);
     // The fan: the top three on slots 3, 2, 1, the two below under slot 1 without outline.
     const float W = g.geometry().cardWidth;

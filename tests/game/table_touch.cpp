@@ -80,8 +80,8 @@ TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
         ASSERT_GT(a2, 0.f);
         ASSERT_EQ(a2, a3) << "the card must lie exactly between the columns";
         // The target shows its preview, and the drop lands there.
-        EXPECT_EQ(g.model().table.card(clubs(10)).columnDisplay, "top");
-        EXPECT_EQ(g.model().table.card(spades(10)).columnDisplay, "center");
+        EXPECT_EQ(g.model().table.card(clubs(10)).columnDisplay, sol::FaceLayout::Top);
+        EXPECT_EQ(g.model().table.card(spades(10)).columnDisplay, sol::FaceLayout::Center);
         touch(eng::TouchPhase::Ended, x1, y1, 2);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, 2);
@@ -99,9 +99,9 @@ TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
     for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
         touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4, 7);
         advance(50);
-        EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+        EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
         EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f) << "the face-down card's face stays hidden";
-        EXPECT_NE(g.model().table.card(hidden).columnDisplay, "top") << "no preview on the own column";
+        EXPECT_NE(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Top) << "no preview on the own column";
     }
     touch(eng::TouchPhase::Moved, x0, y0 + 4, 7);  // back over its own column
     touch(eng::TouchPhase::Ended, x0, y0 + 4, 7);
@@ -145,13 +145,13 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         touch(eng::TouchPhase::Began, x0, y0, 3);
         touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
-        EXPECT_EQ(g.model().table.card(ten).columnDisplay, "top") << "the preview";
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, sol::FaceLayout::Top) << "the preview";
         EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * 0.3f, kTol);
         touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
-        EXPECT_EQ(g.model().table.card(ten).columnDisplay, c.lands ? "top" : "center");
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, c.lands ? sol::FaceLayout::Top : sol::FaceLayout::Center);
         EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
         EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
         expectHome(g, nine);
