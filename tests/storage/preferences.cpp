@@ -148,3 +148,82 @@ TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
     prefs::add("totalMoves", 1);
     EXPECT_EQ(prefs::getInt("totalMoves"), 1);
 }
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
+    // A good start keeps its file as the backup.
+    write(Folder::Documents, "config.json", R"({"gamesPlayed": 40, "gamesWon": 12, "cardsToDraw": 1})");
+    prefs::load(eng::engine().files());
+    ASSERT_TRUE(fs::exists(dir(Folder::Documents) / "config.json.backup"));
+    prefs::set("gamesPlayed", 41);
+    ASSERT_TRUE(prefs::save());
+
+    // The file loses its last byte: the backup's statistics come back, the damaged text is kept.
+    std::string text = read(Folder::Documents, "config.json");
+    text.pop_back();
+    write(Folder::Documents, "config.json", text);
+    eng::log::Capture log;
+    prefs::load(eng::engine().files());
+    EXPECT_EQ(prefs::getInt("gamesPlayed"), 40);
+    EXPECT_EQ(prefs::getInt("gamesWon"), 12);
+    EXPECT_EQ(prefs::getInt("cardsToDraw"), 1);
+    EXPECT_EQ(read(Folder::Documents, "config.json.damaged"), text);
+    EXPECT_FALSE(fs::exists(dir(Folder::Documents) / "config.json"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "config.json cannot be read (not JSON); kept as config.json.damaged; using the last good "
+                              "copy, config.json.backup");
+    ASSERT_TRUE(prefs::save());
+    EXPECT_EQ(sol::gamesave::load(eng::engine().files(), "config.json")->at("gamesWon"), 12);
+
+    // Damaged again with a damaged backup: the defaults, and still one damaged copy, the newest.
+    write(Folder::Documents, "config.json", "[1, 2]");
+    write(Folder::Documents, "config.json.backup", "{\"gamesWon\": ");
+    eng::log::Capture again;
+    prefs::load(eng::engine().files());
+    EXPECT_EQ(prefs::getInt("gamesWon"), 0);
+    EXPECT_EQ(read(Folder::Documents, "config.json.damaged"), "[1, 2]");
+    std::size_t damagedCopies = 0;
+    for (auto& entry : fs::directory_iterator(dir(Folder::Documents)))
+        damagedCopies += entry.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_EQ(damagedCopies, 1u);
+    EXPECT_TRUE(again.contains("config.json cannot be read (not an object); kept as config.json.damaged; using the defaults"));
+}
+
+TEST_F(PreferencesTest, NumbersAreHeldToTheirRangeAndCountersSaturate) {
+    struct Case {
+        const char* key;
+        Json stored;
+        double read;  // what the typed getter gives
+    } cases[] = {
+        {"gamesPlayed", 9223372036854775807LL, 1e9},
+        {"gamesPlayed", 2147483648LL, 1e9},
+        {"gamesPlayed", 1e300, 1e9},
+        {"gamesPlayed", -5, 0},
+        {"totalMoves", 18446744073709551615ULL, 1e9},
+        {"hintCount", -2147483648LL, -1e9},
+        {"hintCount", 2147483647, 1e9},
+        {"vegasCumulativeScore", -2147483648LL, -1e9},
+        {"vegasCumulativeScore", 2147483647, 1e9},
+        {"gameIndex1Card", 2147483647, 1e9},
+        {"bestTime3Card", -1, 0},
+        {"vegasCumulativeScore", -999999999, -999999999},
+    };
+    for (const auto& c : cases) {
+        write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
+        prefs::load(eng::engine().files());
+        eng::log::Capture log;
+        EXPECT_EQ(prefs::getInt(c.key), static_cast<int>(c.read)) << c.key << " = " << c.stored.dump();
+        EXPECT_EQ(prefs::getNumber(c.key), c.read) << c.key << " = " << c.stored.dump();
+        EXPECT_EQ(log.lines().size(), c.stored == Json(c.read) ? 0u : 1u) << c.key << " = " << c.stored.dump();
+    }
+    // A counter at its end stays there, and time played stops at its own.
+    write(Folder::Documents, "config.json", R"({"gamesPlayed": 9223372036854775807, "gamesPlayedTime": 1e300})");
+    prefs::load(eng::engine().files());
+    prefs::add("gamesPlayed", 1);
+    prefs::add("gamesPlayedTime", 10.5);
+    EXPECT_EQ(prefs::get("gamesPlayed"), Json(1000000000));
+    EXPECT_TRUE(prefs::get("gamesPlayed")->is_number_integer());
+    EXPECT_EQ(prefs::getNumber("gamesPlayedTime"), 1e11);
+    prefs::set("hintCount", -1000000000);
+    prefs::add("hintCount", -1);
+    EXPECT_EQ(prefs::getInt("hintCount"), -1000000000);
+}
