@@ -10,6 +10,7 @@
 
 #include "tests/game/fixture.h"
 #include "tests/support/childProcess.h"
+#include "tests/support/tempDir.h"
 
 #include "engine/log.h"
 #include "rules/history.h"
@@ -119,6 +120,37 @@ TEST_F(PersistFilesTest, AFullDiskKeepsTheLastWholeSaveAndTheGameGoesOn) {
     advance(300);
     EXPECT_EQ(history().historyIndex, 2);
     EXPECT_FALSE(undoLog.contains("does not match")) << undoLog.lines().front();
+}
+
+TEST_F(PersistFilesTest, WithoutAUsableCardListTheSavedGameIsLeftAsItIs) {
+    openTable();
+    advance(500);
+    draw(2);
+    suspend();
+    const std::string savedState = *readDoc("gameState.json"), savedHistory = *readDoc("history.json");
+
+    // The shipped list is cut short, so its working copy is too.
+    restartApp();
+    testsupport::TempDir res;
+    res.write("cards.json", "{\"cards\": [");
+    engine().files().setFolder(eng::Folder::Resource, res.path());
+    eng::log::Capture log;
+    openTable();
+    advance(500);
+    EXPECT_TRUE(log.contains("cards.json: no usable card list")) << "no line about the card list";
+    suspend();
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(300);
+    ASSERT_TRUE(driver().tap("newGameButton"));
+    advance(500);
+    suspend();
+    EXPECT_EQ(*readDoc("gameState.json"), savedState) << "an empty table was saved over the game";
+    EXPECT_EQ(*readDoc("history.json"), savedHistory);
+
+    // With the list back the game resumes where it was.
+    restartApp();
+    openTable();
+    EXPECT_EQ(history().historyIndex, 2);
 }
 
 TEST_F(PersistFilesTest, StartUpClearsWhatKilledSavesLeftBehind) {
