@@ -276,7 +276,8 @@ void add(const std::string& key, double amount) {
 int getInt(const std::string& key) {
     auto v = checked(key, true);
     if (!v || !v->is_number()) return 0;
-    return static_cast<int>(v->get<double>());
+    // Within int even for a key whose range is wider (the seconds played).
+    return static_cast<int>(std::clamp(v->get<double>(), -2147483648.0, 2147483647.0));
 }
 
 double getNumber(const std::string& key) {
