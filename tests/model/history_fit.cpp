@@ -83,6 +83,14 @@ TEST(HistoryFit, APairOutOfStepDoesNotFit) {
     EXPECT_NE(log.lines()[0].find("the game goes on without undo"), std::string::npos);
 }
 
+// Writes an entry by hand: the moved cards, then the card it says it uncovered (if any).
+void entry(Game& t, const char* from, int fromId, const char* to, int toId, std::initializer_list<const char*> moved,
+           const char* uncovered = nullptr) {
+    const int at = t.hist.getNewHistory(from, fromId, to, toId);
+    for (const char* name : moved) t.hist.addToHistory(at, t.id(name));
+    if (uncovered) t.hist.addToHistory(at, t.id(uncovered), true);
+}
+
 TEST(HistoryFit, HandMadeEntriesDoNotFit) {
     struct Case {
         const char* what;
@@ -92,24 +100,19 @@ TEST(HistoryFit, HandMadeEntriesDoNotFit) {
         {"undo would turn a foundation card face down",
          [](Game& t) {
              t.foundation(1, "AC").column(2, "6S 5H");
-             t.hist.getNewHistory("column", 1, "column", 2);
-             t.hist.addToHistory(1, t.id("5H"));
-             t.hist.addToHistory(1, t.id("AC"), true);
+             entry(t, "column", 1, "column", 2, {"5H"}, "AC");
          },
          "not the one the move uncovers"},
         {"undo would pull a buried card out of a column",
          [](Game& t) {
              t.column(1, "-9C").column(2, "6S 5H 4C");
-             t.hist.getNewHistory("column", 1, "column", 2);
-             t.hist.addToHistory(1, t.id("5H"));
-             t.hist.addToHistory(1, t.id("9C"), true);
+             entry(t, "column", 1, "column", 2, {"5H"}, "9C");
          },
          "cannot be undone"},
         {"redo would put the 8 of clubs on an empty foundation",
          [](Game& t) {
              t.column(3, "9D 8C");
-             t.hist.getNewHistory("column", 3, "foundation", 1);
-             t.hist.addToHistory(1, t.id("8C"));
+             entry(t, "column", 3, "foundation", 1, {"8C"});
              t.hist.historyIndex = 0;
          },
          "does not fit the foundation"},
@@ -124,23 +127,19 @@ TEST(HistoryFit, HandMadeEntriesDoNotFit) {
          [](Game& t) {
              t.stock("3C 2C");
              t.g.recycleCount = 2;
-             t.hist.getNewHistory("waste", 0, "stock", 0);
-             t.hist.addToHistory(1, t.id("3C"));
-             t.hist.addToHistory(1, t.id("2C"));
+             entry(t, "waste", 0, "stock", 0, {"3C", "2C"});
          },
          "more often than the rules allow"},
         {"a draw of three that took one card",
          [](Game& t) {
              t.stock("2C 3C").waste("4C");
-             t.hist.getNewHistory("stock", 0, "waste", 0);
-             t.hist.addToHistory(1, t.id("4C"));
+             entry(t, "stock", 0, "waste", 0, {"4C"});
          },
          "not the ones that move would take"},
         {"a move the table shows no trace of",
          [](Game& t) {
              t.column(1, "KS").waste("QH");
-             t.hist.getNewHistory("column", 2, "column", 1);
-             t.hist.addToHistory(1, t.id("QH"));
+             entry(t, "column", 2, "column", 1, {"QH"});
          },
          "cannot be undone"},
     };

@@ -79,11 +79,11 @@ TEST_F(PreferencesTest, DamagedFilesLeaveTheDefaults) {
     }
 }
 
-TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
+TEST_F(PreferencesTest, BadValuesReadAsTheDefaultOrTheEndOfTheirRangeWithOneLogLine) {
     struct Case {
         const char* key;
         Json stored;
-        Json read;  // what the typed getter gives
+        Json read;  // what the typed getter gives: the default, or a number held to its key's range
     } cases[] = {
         {"cardsToDraw", "x", 3},
         {"cardsToDraw", 2, 3},
@@ -110,6 +110,19 @@ TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
         {"gamesPlayedTime", 12.75, 12.75},
         {"gameIndex3Card", 14, 14},
         {"vegasCumulativeScore", -104, -104},
+        {"gamesPlayed", 9223372036854775807LL, 1000000000},
+        {"gamesPlayed", 2147483648LL, 1000000000},
+        {"gamesPlayed", 1e300, 1000000000},
+        {"gamesPlayed", -5, 0},
+        {"totalMoves", 18446744073709551615ULL, 1000000000},
+        {"hintCount", -2147483648LL, -1000000000},
+        {"hintCount", 2147483647, 1000000000},
+        {"vegasCumulativeScore", -2147483648LL, -1000000000},
+        {"vegasCumulativeScore", 2147483647, 1000000000},
+        {"vegasCumulativeScore", -999999999, -999999999},
+        {"gameIndex1Card", 2147483647, 1000000000},
+        {"bestTime3Card", -1, 0},
+        {"gamesPlayedTime", 1e300, 1e11},
     };
     for (const auto& c : cases) {
         write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
@@ -188,33 +201,7 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
     EXPECT_TRUE(again.contains("config.json cannot be read (not an object); kept as config.json.damaged; using the defaults"));
 }
 
-TEST_F(PreferencesTest, NumbersAreHeldToTheirRangeAndCountersSaturate) {
-    struct Case {
-        const char* key;
-        Json stored;
-        double read;  // what the typed getter gives
-    } cases[] = {
-        {"gamesPlayed", 9223372036854775807LL, 1e9},
-        {"gamesPlayed", 2147483648LL, 1e9},
-        {"gamesPlayed", 1e300, 1e9},
-        {"gamesPlayed", -5, 0},
-        {"totalMoves", 18446744073709551615ULL, 1e9},
-        {"hintCount", -2147483648LL, -1e9},
-        {"hintCount", 2147483647, 1e9},
-        {"vegasCumulativeScore", -2147483648LL, -1e9},
-        {"vegasCumulativeScore", 2147483647, 1e9},
-        {"gameIndex1Card", 2147483647, 1e9},
-        {"bestTime3Card", -1, 0},
-        {"vegasCumulativeScore", -999999999, -999999999},
-    };
-    for (const auto& c : cases) {
-        write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
-        prefs::load(eng::engine().files());
-        eng::log::Capture log;
-        EXPECT_EQ(prefs::getInt(c.key), static_cast<int>(c.read)) << c.key << " = " << c.stored.dump();
-        EXPECT_EQ(prefs::getNumber(c.key), c.read) << c.key << " = " << c.stored.dump();
-        EXPECT_EQ(log.lines().size(), c.stored == Json(c.read) ? 0u : 1u) << c.key << " = " << c.stored.dump();
-    }
+TEST_F(PreferencesTest, CountersSaturateAtTheEndOfTheirRange) {
     // A counter at its end stays there, and time played stops at its own.
     write(Folder::Documents, "config.json", R"({"gamesPlayed": 9223372036854775807, "gamesPlayedTime": 1e300})");
     prefs::load(eng::engine().files());
