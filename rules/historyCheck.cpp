@@ -103,6 +103,14 @@ bool historyFitsGame(const History& loaded, const Klondike& game) {
     };
     if (loaded.historyIndex < 0 || static_cast<std::size_t>(loaded.historyIndex) > loaded.history.size())
         return refuse("its position is beyond its entries");
+    // Before any undo applies one: a move changes a score by a few points (a recycle by 100).
+    constexpr int kMostAMoveScores = 1000;
+    for (std::size_t i = 0; i < loaded.history.size(); ++i) {
+        const ScoreState& d = loaded.history[i].score;
+        for (int part : {d.standard, d.vegas, d.vegasCumulative})
+            if (part < -kMostAMoveScores || part > kMostAMoveScores)
+                return refuse(entryText(i) + " records a score change no move makes");
+    }
     Klondike sim = game;
     History h = loaded;
     sim.history = &h;

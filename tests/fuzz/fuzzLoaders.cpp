@@ -139,8 +139,9 @@ private:
             if (node.is_number()) node = node.get<double>() + (chance(50) ? 1.0 : -1.0);
             else node = vals[below(vals.size())];
             break;
-        case 3:
-            if (node.is_number_integer()) node = node.get<long long>() + static_cast<long long>(below(3)) - 1;
+        case 3:  // one up or down, wrapping at the ends of the 64-bit range
+            if (node.is_number_integer())
+                node = static_cast<long long>(node.get<unsigned long long>() + below(3) - 1);
             break;
         case 4:  // remove it
             if (!p.empty()) {

@@ -123,6 +123,13 @@ TEST(HistoryFit, HandMadeEntriesDoNotFit) {
              t.hist.history[0].score.standard = 50;
          },
          "another score change"},
+        {"a score change at the end of int",
+         [](Game& t) {
+             t.waste("QD KH");
+             t.g.applyMove(t.of({"KH"}), Pile::Column, 4, MoveKind::Move);
+             t.hist.history[0].score.vegas = 2147483647;
+         },
+         "a score change no move makes"},
         {"a recycle past the Vegas limit",
          [](Game& t) {
              t.stock("3C 2C");
