@@ -91,6 +91,12 @@ void entry(Game& t, const char* from, int fromId, const char* to, int toId, std:
     if (uncovered) t.hist.addToHistory(at, t.id(uncovered), true);
 }
 
+// A real move with its own entry: the King of hearts from the waste to the empty column 4.
+void kingToColumn(Game& t) {
+    t.waste("QD KH");
+    t.g.applyMove(t.of({"KH"}), Pile::Column, 4, MoveKind::Move);
+}
+
 TEST(HistoryFit, HandMadeEntriesDoNotFit) {
     struct Case {
         const char* what;
@@ -118,15 +124,13 @@ TEST(HistoryFit, HandMadeEntriesDoNotFit) {
          "does not fit the foundation"},
         {"an entry scores differently from its move",
          [](Game& t) {
-             t.waste("QD KH");
-             t.g.applyMove(t.of({"KH"}), Pile::Column, 4, MoveKind::Move);
+             kingToColumn(t);
              t.hist.history[0].score.standard = 50;
          },
          "another score change"},
         {"a score change at the end of int",
          [](Game& t) {
-             t.waste("QD KH");
-             t.g.applyMove(t.of({"KH"}), Pile::Column, 4, MoveKind::Move);
+             kingToColumn(t);
              t.hist.history[0].score.vegas = 2147483647;
          },
          "a score change no move makes"},
@@ -161,8 +165,7 @@ TEST(HistoryFit, HandMadeEntriesDoNotFit) {
     }
     // The same move with its own score change fits.
     Game t;
-    t.waste("QD KH");
-    t.g.applyMove(t.of({"KH"}), Pile::Column, 4, MoveKind::Move);
+    kingToColumn(t);
     EXPECT_TRUE(sol::historyFitsGame(t.hist, t.g));
 }
 
