@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -30,7 +33,16 @@ Affine localOf(const eng::DisplayObject& o) {
     return Affine{cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
 }
 
-bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+// A regular file, opened without waiting: a FIFO standing in for an image or a font would
+// block the loaders for ever, a device would feed them without end.
+bool fileExists(const std::string& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
 
 // The outline of a rectangle of half-size hw × hh with rounded corners of radius r, clockwise
 // from the top-right corner. A circle is the case hw = hh = r.
@@ -271,6 +283,8 @@ SDL_Texture* Renderer::image(const std::string& path) {
     const auto full = resourcePath(path);
     if (!full) {
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
+    } else if (!fileExists(*full)) {
+        eng::log::line("Image error: " + path + ": not a regular file");
     } else if (SDL_Surface* s = IMG_Load(full->c_str())) {
         tex = SDL_CreateTextureFromSurface(r_, s);
         SDL_FreeSurface(s);
@@ -398,9 +412,10 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     // A missing file is reported once, not once per size.
     const auto missingKey = std::make_pair(path, -1);
     if (fonts_.count(missingKey)) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    const bool regular = fileExists(path);
+    TTF_Font* f = regular ? TTF_OpenFont(path.c_str(), px) : nullptr;
     if (!f) {
-        eng::log::line("Font error: " + name + ": " + TTF_GetError());
+        eng::log::line("Font error: " + name + ": " + (regular ? TTF_GetError() : "not a regular file"));
         fonts_[missingKey] = nullptr;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 // file first and touches the game only once everything in it is known to be sound.
 #include "rules/gameState.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <utility>
@@ -173,6 +174,65 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
         if (!pileAgrees(s, s.columns[static_cast<std::size_t>(i)], Pile::Column, i + 1, why)) return false;
     return true;
 }
+// Counts and scores a game can reach: far beyond any play, and far enough inside int that the
+// game's own arithmetic on them (one more move, second or penalty) cannot overflow.
+constexpr int kMaxCount = 1'000'000'000;
+constexpr int kMaxScore = 1'100'000'000;  // a Vegas balance that starts from the saturated preference
+// The standard score's most, with room to spare: every card home once (+10), every waste card
+// to a column once (+5) and every face-down card turned (+5); any move away from a foundation
+// costs more than it brought, and an undo takes back exactly what its move gave.
+constexpr int kMaxStandardScore = 2 * (52 * 10 + 24 * 5 + 21 * 5);
+
+// A table and counters that play can reach from a deal: foundations run from the Ace up in one
+// suit, the face-up cards of each column alternate in colour and descend by one, and the counts
+// and scores are in range and agree with the rules.
+bool reachable(const Saved& s, std::string& why) {
+    auto card = [&s](int id) -> const Card& { return s.deck[static_cast<std::size_t>(id - 1)]; };
+    for (std::size_t f = 0; f < 4; ++f) {
+        const std::vector<int>& pile = s.foundations[f];
+        for (std::size_t j = 0; j < pile.size(); ++j)
+            if (card(pile[j]).value != static_cast<int>(j + 1) || card(pile[j]).suit != card(pile[0]).suit)
+                return why = "foundation " + std::to_string(f + 1) + " does not run from the Ace up in one suit", false;
+    }
+    for (std::size_t c = 0; c < 7; ++c) {
+        const std::vector<int>& col = s.columns[c];
+        for (std::size_t j = 1; j < col.size(); ++j) {
+            const Card &below = card(col[j - 1]), &above = card(col[j]);
+            if (below.revealed && (above.value != below.value - 1 || above.color == below.color))
+                return why = "column " + std::to_string(c + 1) + " has face-up cards out of order", false;
+        }
+    }
+    if (s.moveCount > kMaxCount || s.time > kMaxCount || s.recycleCount > kMaxCount)
+        return why = "a count is beyond any game", false;
+    for (const Card& c : s.deck)
+        if (c.columnId < 0 || c.columnId > 7 || c.foundationId < 0 || c.foundationId > 4)
+            return why = "deck card " + std::to_string(c.id) + " names a pile that does not exist", false;
+    // A recycle is made only when the rules allow one more.
+    Klondike probe;
+    probe.scoreState = s.score;
+    probe.cardsToDraw = s.cardsToDraw;
+    probe.recycleCount = s.recycleCount - 1;
+    if (s.recycleCount > 1 && !probe.canRecycle())
+        return why = "\"recycleCount\" is beyond what the score mode allows", false;
+    const ScoreState& sc = s.score;
+    if (sc.standard < -kMaxScore || sc.standard > kMaxStandardScore || sc.vegas < -52 || sc.vegas > kMaxScore ||
+        (sc.vegas + 52) % 5 != 0 || sc.vegasCumulative < -kMaxScore || sc.vegasCumulative > kMaxScore)
+        return why = "\"score\" holds a value no game can reach", false;
+    return true;
+}
+
+// Every saved card is a card of the list the deck was built from, with its own texts: the
+// file's labels are never drawn unless the card list has them.
+bool matchesCardList(const Saved& s, const Deck& deck, std::string& why) {
+    for (const Card& c : s.deck) {
+        auto it = std::find_if(deck.cards.begin(), deck.cards.end(),
+                               [&c](const Card& d) { return d.suit == c.suit && d.value == c.value; });
+        if (it == deck.cards.end() || it->rank != c.rank || it->color != c.color)
+            return why = "deck card " + std::to_string(c.id) + " is not a card of cards.json", false;
+    }
+    return true;
+}
+
 // The position in "cards.json" of the description with this card's suit and value; 0 if none.
 int descriptionOf(const Deck& deck, const Card& c) {
     const Json* list = deck.cardsData.is_object() && deck.cardsData.contains("cards") ? &deck.cardsData["cards"] : nullptr;
@@ -217,7 +277,7 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
         return false;
     }
     Saved s;
-    if (!readSaved(v, s, why)) return false;
+    if (!readSaved(v, s, why) || !matchesCardList(s, g.table.deck, why) || !reachable(s, why)) return false;
 
     TableModel& t = g.table;
     for (std::size_t i = 0; i < 52; ++i) {
@@ -233,7 +293,8 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
     t.foundations = std::move(s.foundations);
     t.columns = std::move(s.columns);
     g.cardsToDraw = s.cardsToDraw;
-    g.gameWon = s.gameWon;
+    // All 52 home is a win, whatever the file says, so it is never counted a second time.
+    g.gameWon = s.gameWon || t.foundationCardCount() == 52;
     g.isRandomShuffle = s.isRandomShuffle;
     g.recycleCount = s.recycleCount;
     g.moveCount = s.moveCount;
