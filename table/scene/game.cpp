@@ -101,6 +101,8 @@ void Game::show(eng::Phase phase) {
         tableGroup_->y = geo_.tableShiftY;
         updateUndRedo();
         applyTheme();
+        // The HUD fades in with the scene: a resumed game's moves and score show from the start.
+        updateTexts();
         return;
     }
     if (e.scenes().find("settings")) e.scenes().removeScene("settings");
@@ -113,7 +115,6 @@ void Game::show(eng::Phase phase) {
         autoCompleteMoves_ = moves;
         hud_.autoCompleteButton.setOffered(solved, false);
     }
-    updateTexts();
     startGameTimer();
     cards_.listen();
     drag_.listenToStock();
