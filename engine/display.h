@@ -60,6 +60,11 @@ public:
     bool isVisible = true;
     float width = 0, height = 0;  // images, rects; a text's are measured (see Text)
 
+    // Touches: the smallest area, in content units, that takes them. A small control keeps its
+    // look and still answers a fingertip: the hit test and touchBounds() grow its bounds to at
+    // least this square, about its centre. 0: the drawn bounds alone.
+    float minTouchSize = 0;
+
     Color fill;    // image tint, shape fill, text colour
     Color stroke;  // shape outline
     float strokeWidth = 0;
@@ -89,6 +94,8 @@ public:
 
     // Axis-aligned bounds in content coordinates, through every parent's transform.
     Bounds contentBounds() const;
+    // The area that takes touches: contentBounds() grown to minTouchSize in each direction.
+    Bounds touchBounds() const;
     // Size as drawn before the parents' transforms (measured for texts).
     float measuredWidth() const;
     float measuredHeight() const;

@@ -40,7 +40,7 @@ void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
             if (g.clipsChildren && !inside(g.contentBounds(), x, y)) continue;  // clipped away
             collectHits(g, x, y, out);
         }
-        if (c->hasTouchListeners() && inside(c->contentBounds(), x, y)) out.push_back(c);
+        if (c->hasTouchListeners() && inside(c->touchBounds(), x, y)) out.push_back(c);
     }
 }
 
