@@ -33,6 +33,9 @@ struct TouchEvent {
     float x = 0, y = 0;            // content coordinates
     float xStart = 0, yStart = 0;  // where this touch began, content coordinates
     int id = 0;                    // one id per finger (the mouse is 0)
+    // Clicks in quick succession at about one place, as the platform counts them: 2 for the
+    // second click of a double-click. A finger's touches are always 1.
+    int tapCount = 1;
     DisplayObject* target = nullptr;
 };
 

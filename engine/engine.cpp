@@ -204,6 +204,23 @@ void Engine::advance(double ms) {
     }
 }
 
+// The objects a touch beginning at (x, y) would be offered to, front-most first; none while
+// scenes change.
+std::vector<ObjPtr> Engine::hitsAt(float x, float y) const {
+    std::vector<ObjPtr> hits;
+    if (scenes_->inTransition()) return hits;  // swallowed while scenes change
+    const Group* root = stage_.get();
+    if (scenes_->modalOverlay()) {
+        root = &scenes_->overlay()->view();
+        if (!reachable(*root)) return hits;
+    }
+    collectHits(*root, x, y, hits);
+    hits.erase(std::remove_if(hits.begin(), hits.end(), [](const ObjPtr& o) { return !reachable(*o); }), hits.end());
+    return hits;
+}
+
+bool Engine::touchableAt(float x, float y) const { return !hitsAt(x, y).empty(); }
+
 void Engine::dispatchTouch(TouchEvent e) {
     dirty_ = true;
     if (DisplayObject* f = input_->focused(e.id)) {
@@ -217,17 +234,8 @@ void Engine::dispatchTouch(TouchEvent e) {
         }
         return;
     }
-    if (scenes_->inTransition()) return;  // swallowed while scenes change
-
-    const Group* root = stage_.get();
-    if (scenes_->modalOverlay()) {
-        root = &scenes_->overlay()->view();
-        if (!reachable(*root)) return;
-    }
-    std::vector<ObjPtr> hits;
-    collectHits(*root, e.x, e.y, hits);
-    for (const ObjPtr& o : hits) {
-        if (!reachable(*o)) continue;
+    for (const ObjPtr& o : hitsAt(e.x, e.y)) {
+        if (!reachable(*o)) continue;  // hidden by a listener before it
         e.target = o.get();
         bool consumed = true;  // a listener that throws ends the event's journey
         guard([&] { consumed = o->deliverTouch(e); });

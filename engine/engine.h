@@ -98,6 +98,10 @@ public:
     // ends by itself after that touch's Ended or Cancelled event, or when obj is removed.
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
+    // Whether a touch beginning at this content point now would reach an object that listens
+    // (the same hit test as dispatchTouch: modal overlays, transitions, clipping, hidden
+    // objects). The platform shows a pointing hand there.
+    bool touchableAt(float x, float y) const;
 
     ListenerId addKeyListener(KeyListener fn);
     void removeKeyListener(ListenerId id);
@@ -123,6 +127,8 @@ public:
     bool takeDirty();
 
 private:
+    std::vector<ObjPtr> hitsAt(float x, float y) const;
+
     double now_ = 0;
     GroupPtr stage_, background_, sceneLayer_;
     Tweens tweens_;

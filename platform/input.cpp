@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace plat {
 
 std::string keyName(const SDL_Keysym& k) {
@@ -41,6 +43,7 @@ InputAction InputMapper::touch(eng::TouchPhase phase, const Active& a, float cx,
     act.touch.y = cy;
     act.touch.xStart = a.xStart;
     act.touch.yStart = a.yStart;
+    act.touch.tapCount = a.taps;
     return act;
 }
 
@@ -106,14 +109,22 @@ std::vector<InputAction> InputMapper::map(const SDL_Event& ev) {
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
         toContent(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), cx, cy);
         mouseDown_ = true;
-        mouse_ = {0, cx, cy};
+        mouse_ = {0, cx, cy, std::max<int>(1, ev.button.clicks)};
         mouseX_ = cx;
         mouseY_ = cy;
         out.push_back(touch(eng::TouchPhase::Began, mouse_, cx, cy));
         break;
     case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         toContent(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), cx, cy);
+        if (!mouseDown_) {
+            InputAction a;
+            a.kind = InputAction::Kind::Pointer;
+            a.touch.x = cx;
+            a.touch.y = cy;
+            out.push_back(a);
+            break;
+        }
         mouseX_ = cx;
         mouseY_ = cy;
         out.push_back(touch(eng::TouchPhase::Moved, mouse_, cx, cy));

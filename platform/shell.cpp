@@ -222,6 +222,8 @@ Shell::~Shell() {
     recorder_.close();
     engine_.reset();
     renderer_.reset();
+    for (SDL_Cursor* c : {handCursor_, arrowCursor_})
+        if (c) SDL_FreeCursor(c);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     off_.reset();
@@ -275,6 +277,15 @@ void Shell::startGame() {
 }
 
 void Shell::apply(const InputAction& a) {
+    if (a.kind == InputAction::Kind::Pointer || (a.kind == InputAction::Kind::Touch && a.touch.id == 0)) {
+        pointerKnown_ = true;
+        pointerX_ = a.touch.x;
+        pointerY_ = a.touch.y;
+    }
+    if (a.kind == InputAction::Kind::Pointer) {
+        updateCursor();  // a hover changes nothing in the app
+        return;
+    }
     recorder_.add(engine_->now(), a);
     switch (a.kind) {
     case InputAction::Kind::Touch: engine_->dispatchTouch(a.touch); break;
@@ -289,8 +300,17 @@ void Shell::apply(const InputAction& a) {
     }
     case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
+    case InputAction::Kind::Pointer: break;
     }
     engine_->markDirty();
+}
+
+void Shell::updateCursor() {
+    if (!handCursor_ || !arrowCursor_ || !pointerKnown_) return;
+    const bool hand = engine_->touchableAt(pointerX_, pointerY_);
+    if (hand == handShown_) return;
+    SDL_SetCursor(hand ? handCursor_ : arrowCursor_);
+    handShown_ = hand;
 }
 
 void Shell::applyAll(const std::vector<InputAction>& acts) {
@@ -358,6 +378,9 @@ int Shell::run() {
             eng::log::line(std::string("SDL error: ") + SDL_GetError());
             return 1;
         }
+        handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        if (!handCursor_ || !arrowCursor_) eng::log::line(std::string("No pointing hand cursor: ") + SDL_GetError());
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl_, &info);
         eng::log::line(std::string("Renderer: ") + info.name);
@@ -441,6 +464,7 @@ int Shell::runWindow() {
             SDL_RenderPresent(sdl_);
             lastHash = hash;
             forceDraw_ = false;
+            updateCursor();  // what lies under a still mouse may have moved, come or gone
         }
         allowanceMs = kMaxFrameMs;
         if (!draw && !animating) {
@@ -465,6 +489,7 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
         a.kind = InputAction::Kind::Touch;
         a.touch.phase = it.phase;
         a.touch.id = it.id;
+        a.touch.tapCount = it.taps;
         if (it.windowPixels) engine_->screen().screenToContent(it.x, it.y, a.touch.x, a.touch.y);
         else { a.touch.x = it.x; a.touch.y = it.y; }
         if (it.phase == eng::TouchPhase::Began) starts[it.id] = {a.touch.x, a.touch.y};

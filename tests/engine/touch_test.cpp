@@ -162,6 +162,19 @@ TEST_F(TouchTest, AMinimumTouchSizeGrowsTheHitAreaAboutTheCentreInContentUnits) 
     EXPECT_EQ(heard, (Heard{"back began"}));
 }
 
+TEST_F(TouchTest, TouchableAtAnswersAsTheHitTestWould) {
+    EXPECT_TRUE(e().touchableAt(115, 115));
+    EXPECT_TRUE(e().touchableAt(85, 85)) << "the back square alone";
+    EXPECT_FALSE(e().touchableAt(300, 300)) << "nothing there";
+    front->alpha = 0;
+    back->isVisible = false;
+    EXPECT_FALSE(e().touchableAt(115, 115)) << "unseen objects take no touch";
+    back->isVisible = true;
+    group->alpha = 0;
+    EXPECT_FALSE(e().touchableAt(85, 85)) << "nor do the objects of an unseen group";
+    EXPECT_TRUE(heard.empty()) << "asking touches nothing";
+}
+
 TEST_F(TouchTest, QueuedTouchesWaitForTheNextFrame) {
     TouchEvent ev;
     ev.x = ev.y = 115;
