@@ -67,6 +67,9 @@ public:
     // look and still answers a fingertip: the hit test and touchBounds() grow its bounds to at
     // least this square, about its centre. 0: the drawn bounds alone.
     float minTouchSize = 0;
+    // A touch catcher: takes touches even at opacity 0, where it draws nothing (an object that
+    // is not isVisible still takes none).
+    bool touchableWhenClear = false;
 
     Color fill;    // image tint, shape fill, text colour
     Color stroke;  // shape outline

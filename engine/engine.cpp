@@ -27,7 +27,9 @@ bool inside(const Bounds& b, float x, float y) {
     return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
 }
 
-bool shown(const DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
+bool shown(const DisplayObject& o) {
+    return o.isVisible && (o.alpha > 0 || o.touchableWhenClear) && !o.isRemoved();
+}
 
 // Every object with touch listeners under (x, y), front-most first.
 void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {

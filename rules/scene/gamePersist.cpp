@@ -95,6 +95,7 @@ void Game::newGame() {
 }
 
 void Game::showNewGameOverlay() {
+    celebration_.end();  // the pulse asked for this; a cascade would only wait under the dialog
     auto& e = eng::engine();
     if (!e.scenes().isRegistered("newGame")) {
         eng::log::line("The new game dialog is not registered; the game goes on");

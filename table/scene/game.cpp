@@ -91,6 +91,12 @@ void Game::create() {
         b->beforeTouch = [this] { removeHighlightedObjects(); };
         b->onAction = [this](Button& pressed) { onButtonAction(pressed); };
     }
+    celebration_.bind(cards_, model_, geo_, hudGroup_.get(), hud_.newButton);
+    // The pulse points at New: it stops as New is touched, before the press look takes over.
+    hud_.newButton.beforeTouch = [this] {
+        removeHighlightedObjects();
+        celebration_.end();
+    };
     eng::Scene::view().insert(tableGroup_);
     eng::Scene::view().insert(hudGroup_);
 }
@@ -127,6 +133,7 @@ void Game::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     auto& e = eng::engine();
     e.tweens().cancelAll();
+    celebration_.end(false);
     drag_.endDrag();
     if (keyListener_) e.removeKeyListener(keyListener_);
     keyListener_ = 0;
@@ -141,6 +148,7 @@ void Game::destroy() {
     for (eng::TimerId t : {gameTimer_, highlightPulseTimer_, messageTimer_, themeCycleTimer_})
         if (t) timers.cancel(t);
     gameTimer_ = highlightPulseTimer_ = messageTimer_ = themeCycleTimer_ = 0;
+    celebration_.end(false);
     hud_.stopListening();
     if (keyListener_) eng::engine().removeKeyListener(keyListener_);
     keyListener_ = 0;
@@ -150,6 +158,7 @@ void Game::destroy() {
 }
 
 void Game::rebuildDeck() {
+    celebration_.end(false);  // the old cards go, and the old win with them
     drag_.endDrag();  // a drag of the old cards ends with them
     cards_.deleteDeckImages();
     newGame();

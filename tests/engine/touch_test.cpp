@@ -175,6 +175,18 @@ TEST_F(TouchTest, TouchableAtAnswersAsTheHitTestWould) {
     EXPECT_TRUE(heard.empty()) << "asking touches nothing";
 }
 
+TEST_F(TouchTest, AClearTouchCatcherTakesTouchesUnseen) {
+    front->alpha = 0;
+    front->touchableWhenClear = true;
+    touch(TouchPhase::Began, 115, 115);
+    EXPECT_EQ(heard, (Heard{"front began"}));
+    EXPECT_TRUE(e().touchableAt(115, 115));
+    heard.clear();
+    front->isVisible = false;  // not shown at all: no catcher either
+    touch(TouchPhase::Began, 115, 115);
+    EXPECT_EQ(heard, (Heard{"back began"}));
+}
+
 TEST_F(TouchTest, QueuedTouchesWaitForTheNextFrame) {
     TouchEvent ev;
     ev.x = ev.y = 115;
