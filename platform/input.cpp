@@ -10,6 +10,7 @@ std::string keyName(const SDL_Keysym& k) {
     if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return std::string(1, static_cast<char>(k.sym));
     switch (k.sym) {
     case SDLK_SPACE: return "space";
+    case SDLK_F2: return "f2";
     case SDLK_RETURN: return "enter";
     case SDLK_TAB: return "tab";
     case SDLK_BACKSPACE: return "deleteBack";

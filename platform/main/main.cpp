@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     if (!plat::parseOptions(argc, argv, o)) std::fputs(plat::usageText(), stderr);
     if (o.help) {
         std::fputs(plat::usageText(), stdout);
+        std::fputs(plat::gameKeysText(), stdout);
         return 0;
     }
     return plat::Shell(std::move(o), plat::gameApp()).run();

@@ -33,7 +33,7 @@ void WinCelebration::bind(CardViews& cards, const Klondike& model, const TableGe
 }
 
 void WinCelebration::start() {
-    end(false);
+    end(Return::None);
     if (!cards_ || !cards_->hasCards()) return;
     // Rounds from the top: the four Kings, then the four Queens, down to the Aces.
     order_.clear();
@@ -79,8 +79,10 @@ void WinCelebration::launch(int cardId, bool last) {
     const float x0 = v.cardImage->x, y0 = v.cardImage->y;
     std::array<Part, 4> parts;
     std::size_t i = 0;
-    for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
+    for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage}) {
         parts[i++] = {o, o->x - x0, o->y - y0};
+        rests_.push_back({o, o->x, o->y});
+    }
 
     // A pattern, not chance: alternate sides, a few speeds and spins, the same every win.
     const int n = static_cast<int>(next_);
@@ -112,11 +114,11 @@ void WinCelebration::launch(int cardId, bool last) {
 
 void WinCelebration::finishCascade() {
     if (!cascading_) return;
-    end(true);
+    end(Return::Glide);
     startPulse();
 }
 
-void WinCelebration::end(bool sendHome) {
+void WinCelebration::end(Return back) {
     auto& e = eng::engine();
     for (eng::TimerId* t : {&startTimer_, &launchTimer_}) {
         if (*t) e.timers().cancel(*t);
@@ -126,14 +128,17 @@ void WinCelebration::end(bool sendHome) {
     flights_.clear();
     const bool wasCascading = cascading_;
     cascading_ = false;
-    if (wasCascading && cards_->hasCards()) {
-        for (std::size_t k = 0; k < next_ && k < order_.size(); ++k) {
-            if (!cards_->isCard(order_[k])) continue;
-            CardView& v = cards_->view(order_[k]);
-            for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage}) o->rotation = 0;
+    if (wasCascading && back != Return::None) {
+        for (const Rest& r : rests_) {
+            r.obj->rotation = 0;
+            if (back == Return::AtOnce) {
+                r.obj->x = r.x;
+                r.obj->y = r.y;
+            }
         }
-        if (sendHome) cards_->applyInitialCardTransition();
+        if (back == Return::Glide && cards_->hasCards()) cards_->applyInitialCardTransition();
     }
+    rests_.clear();
     order_.clear();
     next_ = 0;
     stopPulse();

@@ -21,10 +21,16 @@ class WinCelebration {
 public:
     void bind(CardViews& cards, const Klondike& model, const TableGeometry& geo, eng::Group* hud, Button& newButton);
 
+    // How the cards that left come back when the show is ended.
+    enum class Return {
+        Glide,   // the table's 200 ms glide home
+        AtOnce,  // straight back where they rested (a dialog will pause every glide)
+        None,    // not at all: they are about to be removed
+    };
+
     void start();         // the cascade, after the last card has landed
-    void finishCascade(); // the cards home, the New button's pulse begins
-    // Everything stops; the cards glide home when `sendHome` (not when they are about to go).
-    void end(bool sendHome = true);
+    void finishCascade(); // the cards glide home, the New button's pulse begins
+    void end(Return back = Return::Glide);  // the cascade and the pulse stop
 
     bool cascading() const { return cascading_; }
     bool pointingAtNew() const { return pulseTimer_ != 0; }
@@ -48,6 +54,11 @@ private:
     std::size_t next_ = 0;
     eng::TimerId startTimer_ = 0, launchTimer_ = 0, pulseTimer_ = 0;
     std::vector<eng::TweenId> flights_;
+    struct Rest {
+        eng::ObjPtr obj;
+        float x, y;
+    };
+    std::vector<Rest> rests_;  // where the objects of the cards that left lay at rest
     eng::TweenId pulse_ = 0;
     float haloRestAlpha_ = 0;  // the New button's backdrop before the pulse
     eng::ObjPtr catcher_;

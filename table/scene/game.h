@@ -103,6 +103,7 @@ private:
 
     void onButtonAction(Button& b);
     bool onKey(const eng::KeyEvent& e);
+    bool onShortcut(const eng::KeyEvent& e);  // the desktop's keys; true when it acted
     void startGameTimer();
     void onGameTimerTick();
     void showTimeLabels();

@@ -129,6 +129,17 @@ TEST_F(FlowWinTest, NewStopsThePulseAndTheNextDealStartsQuiet) {
     EXPECT_EQ(object("newButton")->xScale, 1.f);
 }
 
+TEST_F(FlowWinTest, TheNewGameKeyInTheMiddleOfTheShowPutsTheCardsBackAtOnce) {
+    Game& g = won();
+    advance(1000);
+    ASSERT_LT(cardsHome(g), 40);
+    engine().dispatchKey({"f2", eng::KeyPhase::Down});
+    ASSERT_EQ(engine().scenes().overlayName(), "newGame");
+    EXPECT_EQ(cardsHome(g), 52) << "home before the dialog pauses every glide";
+    EXPECT_FALSE(g.celebration().cascading());
+    EXPECT_FALSE(engine().stage().findByName("winCatcher"));
+}
+
 // The show is display only: the same win, with or without it, writes the same statistics and
 // the same saved game.
 TEST_F(FlowWinTest, TheShowChangesNoStatisticAndNoSavedGame) {
