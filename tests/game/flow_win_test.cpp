@@ -15,13 +15,8 @@ namespace {
 
 // Everything home but the King of spades, which lies alone in column 1.
 Layout oneFromTheWin() {
-    Layout l;
-    for (int v = 1; v <= 13; ++v) {
-        l.foundations[0].push_back(clubs(v));
-        l.foundations[1].push_back(diamonds(v));
-        l.foundations[2].push_back(hearts(v));
-        if (v < 13) l.foundations[3].push_back(spades(v));
-    }
+    Layout l = allHome();
+    l.foundations[3].pop_back();
     l.columns[0] = {spades(13)};
     return l;
 }
