@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/adService.h"
@@ -27,9 +28,20 @@
 namespace eng {
 
 enum class KeyPhase { Down, Up };
+// The modifier keys held with a key (a desktop keyboard; a phone's keys come without).
+struct KeyModifiers {
+    bool shift = false, ctrl = false, alt = false, super = false;
+    // Ctrl, Alt or Super held: a shortcut, not the plain key (Shift alone still is).
+    bool command() const { return ctrl || alt || super; }
+    bool operator==(const KeyModifiers&) const = default;
+};
 struct KeyEvent {
+    // {name, phase} without modifiers, as a phone sends its keys.
+    KeyEvent(std::string name = {}, KeyPhase p = KeyPhase::Down, KeyModifiers mods = {})
+        : keyName(std::move(name)), phase(p), modifiers(mods) {}
     std::string keyName;  // "back" (Escape, Android back), "a".."z", "0".."9", "space", ...
     KeyPhase phase = KeyPhase::Down;
+    KeyModifiers modifiers;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
 
@@ -154,6 +166,10 @@ public:
     // ends by itself after that touch's Ended or Cancelled event, or when obj is removed.
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
+    // Whether a touch beginning at this content point now would reach an object that listens
+    // (the same hit test as dispatchTouch: modal overlays, transitions, clipping, hidden
+    // objects). The platform shows a pointing hand there.
+    bool touchableAt(float x, float y) const;
 
     // Key and system listeners, called in order of addition over a snapshot: one added during
     // a dispatch first hears the next event, one removed during it hears no more. The owner
@@ -189,6 +205,8 @@ public:
     bool takeDirty();
 
 private:
+    std::vector<ObjPtr> hitsAt(float x, float y) const;
+
     double now_ = 0;
     GroupPtr stage_, background_, sceneLayer_, frontLayer_;
     Tweens tweens_;

@@ -100,6 +100,8 @@ void Game::newGame() {
 }
 
 void Game::showNewGameOverlay() {
+    // The pulse asked for this; a cascade would only hang in the air under the dialog.
+    celebration_.end(WinCelebration::Return::AtOnce);
     auto& e = eng::engine();
     if (!e.scenes().isRegistered("newGame")) {
         eng::log::line("The new game dialog is not registered; the game goes on");

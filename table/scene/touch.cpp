@@ -65,7 +65,7 @@ DropTarget TableDrag::getPileTouched(int cardId) const {
 }
 
 bool TableDrag::autoApplyMove(const std::vector<int>& cards) {
-    if (!enableTapToMove_ || cards.empty()) return false;
+    if (cards.empty()) return false;
     const int c = cards.front();
     // The hint just shown wins; its move is checked again so that a stale hint can never
     // make an illegal move.
@@ -187,6 +187,7 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
     if (!endsTouch(e.phase)) return true;
     eg.captureTouch(nullptr, e.id);
     v.isMoving = false;
+    bool tapMoved = false;
     if (!utils::isInRect(e.x, e.y, v.cardImage->contentBounds())) {
         // Nothing is judged; whatever the finger carried goes home rather than float.
         if (dragAllowed_) {
@@ -196,7 +197,12 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
     } else if (dragSourcePile_ == Pile::Stock) {
         model_->stockPileTouch();
     } else if (dragAllowed_ && !v.isMoved) {
-        if (!draggedRunIntact() || !autoApplyMove(draggedCards_))
+        // A double-click taps even with tap-to-move off. The click that follows a tap which
+        // moved a card is the rest of that double-click, not a tap on what lies there now.
+        const bool secondClick = e.tapCount >= 2;
+        const bool taps = (enableTapToMove_ || secondClick) && !(secondClick && lastTapMoved_);
+        tapMoved = taps && draggedRunIntact() && autoApplyMove(draggedCards_);
+        if (!tapMoved)
             for (int id : draggedCards_) cards_->moveCardToOriginalPosition(id);
     } else if (dragAllowed_) {
         const DropTarget target = getPileTouched(cardId);
@@ -218,6 +224,7 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
                 cards_->moveCardToOriginalPosition(target.cardId);
         }
     }
+    lastTapMoved_ = tapMoved;
     endDrag();
     return true;
 }

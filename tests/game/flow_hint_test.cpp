@@ -57,13 +57,7 @@ Layout noMoves() {
 }
 
 Layout won() {
-    Layout l;
-    for (int v = 1; v <= 13; ++v) {
-        l.foundations[0].push_back(clubs(v));
-        l.foundations[1].push_back(diamonds(v));
-        l.foundations[2].push_back(hearts(v));
-        l.foundations[3].push_back(spades(v));
-    }
+    Layout l = allHome();
     l.gameWon = true;
     return l;
 }

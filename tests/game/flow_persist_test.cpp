@@ -122,6 +122,23 @@ TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
     }
 }
 
+// The scene fades in with its HUD: the saved moves and score must show from its first frame,
+// not the "0" the texts are made with.
+TEST_F(FlowPersistTest, AResumedGameShowsItsMovesAndScoreWhileFadingIn) {
+    Layout l = uncoverLayout();
+    l.mode = sol::ScoringMode::Vegas;
+    l.moveCount = 7;
+    writeLayout(l);
+    engine().scenes().changeScene("game", 200);
+    advance(1000.0 / 60);
+    ASSERT_TRUE(engine().scenes().inTransition());
+    ASSERT_EQ(engine().scenes().currentName(), "game");
+    EXPECT_EQ(object("movesText")->text, "7");
+    EXPECT_EQ(object("scoreText")->text, "-$52");
+    advance(300);
+    EXPECT_EQ(object("movesText")->text, "7");
+}
+
 TEST_F(FlowPersistTest, CancelledDialogResumesTheClockWhereItStood) {
     Game& g = played();
     const int seconds = g.model().elapsedSeconds;

@@ -128,6 +128,40 @@ TEST_F(TableLayout, BottomRowWithAndWithoutTheHintButton) {
     }
 }
 
+// Every HUD button takes a fingertip's touch without looking any larger: the settings and the
+// theme icons are drawn at W × 0.4 and answer 20 points from their centres.
+TEST_F(TableLayout, HudButtonsAnswerAFingertipAndLookAsBefore) {
+    for (const char* scene : {"settings", "themeSelector"})
+        engine().scenes().registerScene(scene, [] { return std::make_unique<eng::Scene>(); });
+    Game& g = openTable();
+    advance(300);
+    const float W = g.geometry().cardWidth;
+    struct Case {
+        const char* button;
+        float width;  // as drawn
+    } cases[] = {{"newButton", W},          {"undoButton", W},         {"redoButton", W},
+                 {"hintButton", W},         {"settingsButton", W * 0.4f}, {"themeButton", W * 0.4f},
+                 {"autoCompleteButton", md().cw * 0.4f * md().sizingRatio}};
+    for (const Case& c : cases) {
+        const auto& b = *object(c.button);
+        EXPECT_FLOAT_EQ(b.width, c.width) << c.button << " is drawn at its size";
+        const eng::Bounds t = b.touchBounds();
+        EXPECT_GE(t.xMax - t.xMin, 44.f - kTol) << c.button;
+        EXPECT_GE(t.yMax - t.yMin, 44.f - kTol) << c.button;
+    }
+    // Off the icons' corners, towards the table's middle, where nothing else listens.
+    const auto& theme = *object("themeButton");
+    driver().tapAt(theme.x - 20, theme.y + 20);
+    EXPECT_EQ(engine().scenes().overlayName(), "themeSelector");
+    engine().scenes().closeOverlay(0);
+    g.hideThemes();
+    advance(300);
+    const auto& settings = *object("settingsButton");
+    driver().tapAt(settings.x + 20, settings.y + 20);
+    advance(400);
+    EXPECT_EQ(engine().scenes().currentName(), "settings");
+}
+
 TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
     Game& g = openTable();
     advance(300);

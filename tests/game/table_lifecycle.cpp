@@ -89,6 +89,79 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
     EXPECT_EQ(object("tableGroup")->alpha, 1.f);
 }
 
+// The desktop's shortcuts do what their buttons and the stock do; with Ctrl, Alt or Super held
+// a developer letter is no developer key (Ctrl+Z used to hide the HUD, Ctrl+Q to re-colour).
+TEST_F(TableLifecycle, DesktopShortcutsActAsTheirButtonsAndDeveloperLettersStayPlain) {
+    eng::KeyModifiers ctrl, ctrlShift, alt, super;
+    ctrl.ctrl = ctrlShift.ctrl = ctrlShift.shift = alt.alt = super.super = true;
+    struct Case {
+        const char* what;
+        const char* key;
+        eng::KeyModifiers mods;
+        bool undoneFirst;  // the drawn card taken back before the key, so that redo has work
+        int historyIndex;  // after the key
+        bool dialog;
+    } cases[] = {
+        {"Ctrl+Z undoes", "z", ctrl, false, 0, false},
+        {"Ctrl+Shift+Z redoes", "z", ctrlShift, true, 1, false},
+        {"Ctrl+Y redoes", "y", ctrl, true, 1, false},
+        {"Space draws from the stock", "space", {}, false, 2, false},
+        {"Ctrl+N opens the new game dialog", "n", ctrl, false, 1, true},
+        {"F2 opens the new game dialog", "f2", {}, false, 1, true},
+        {"Alt+Z is nothing", "z", alt, false, 1, false},
+        {"Super+Z is nothing", "z", super, false, 1, false},
+        {"Ctrl+U is no developer undo", "u", ctrl, false, 1, false},
+        {"Ctrl+R is no developer redo", "r", ctrl, true, 0, false},
+        {"Ctrl+Q is no re-colouring", "q", ctrl, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeDoc("gameState.json");  // a fresh deal each time: the dialog saved the last one
+        restartApp();
+        Game& g = openTable();
+        advance(300);
+        g.stockPileTouch();
+        if (c.undoneFirst) g.undoMove();
+        advance(300);
+        const int theme = md().currentTheme;
+        engine().dispatchKey({c.key, eng::KeyPhase::Down, c.mods});
+        engine().dispatchKey({c.key, eng::KeyPhase::Up, c.mods});
+        advance(400);
+        EXPECT_EQ(history().historyIndex, c.historyIndex);
+        EXPECT_EQ(engine().scenes().overlayName(), c.dialog ? "newGame" : "");
+        EXPECT_EQ(object("movesLabel")->alpha, 1.f) << "the HUD stays";
+        EXPECT_EQ(md().currentTheme, theme);
+    }
+}
+
+// A shortcut waits for the table: not under the dialog, not while auto-complete plays.
+TEST_F(TableLifecycle, ShortcutsRestUnderTheDialogAndDuringAutoComplete) {
+    eng::KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    Game& g = openTable();
+    advance(300);
+    g.stockPileTouch();
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(400);
+    engine().dispatchKey({"z", eng::KeyPhase::Down, ctrl});
+    engine().dispatchKey({"space", eng::KeyPhase::Down});
+    EXPECT_EQ(history().historyIndex, 1) << "nothing happens beneath the dialog";
+    ASSERT_TRUE(driver().tap("cancelButton"));
+    advance(400);
+
+    flow::writeLayout(flow::solvedLayout());
+    restartApp();
+    openTable();
+    advance(500);
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
+    advance(250);
+    const int index = history().historyIndex;
+    engine().dispatchKey({"z", eng::KeyPhase::Down, ctrl});
+    engine().dispatchKey({"n", eng::KeyPhase::Down, ctrl});
+    EXPECT_EQ(history().historyIndex, index) << "the undo button is locked";
+    EXPECT_EQ(engine().scenes().overlayName(), "") << "and so is New";
+}
+
 TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
     Game& g = openTable();
     advance(300);
