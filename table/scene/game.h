@@ -15,7 +15,8 @@
 //   hints/scene/hintDisplay.cpp   showHint, highlightObject, removeHighlightedObjects, animateText
 //
 // Invariants: every field is private; tests and tools act through the driver by object names
-// and read the model and the geometry through the const accessors.
+// and read the model and the geometry through the const accessors. Every timer, sequence and
+// key listener of the table is bound to its view (or to the object it serves) and ends with it.
 #pragma once
 #include <array>
 #include <optional>
@@ -126,16 +127,16 @@ private:
     CardViews cards_;
     TableHud hud_;
     TableDrag drag_;
-    eng::ListenerId keyListener_ = 0;
+    eng::ListenerId keyListener_ = 0;  // bound to the view; removed at hide (keys only while shown)
 
-    // --- timers and fades of the flow and the hint display
-    eng::TimerId gameTimer_ = 0;
-    eng::TimerId highlightPulseTimer_ = 0;
-    eng::TimerId messageTimer_ = 0;
-    eng::TimerId themeCycleTimer_ = 0;
+    // --- the flow's and the hint display's timers and sequences; each is bound to the view or
+    // to the object it moves, and tagged kGameTag, so none outlives the table
+    eng::TimerId gameTimer_ = 0;        // paused by id across a suspend
+    eng::TimerId themeCycleTimer_ = 0;  // restarted by id by the developer key
+    eng::SequenceId autoCompleteRun_ = 0;
+    eng::SequenceId messageLine_ = 0;  // the message line's fade in, hold and fade out
     std::vector<eng::ObjPtr> highlightedObjects_;
     // Fades started by the flow, cancelled by id so that colour fades on the same objects survive.
-    eng::TweenId messageFade_ = 0;
     std::vector<eng::TweenId> autoCompleteLockFades_;
 };
 
