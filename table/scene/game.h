@@ -82,8 +82,6 @@ public:
     bool touchable(const std::string& name) const;
 
 private:
-    friend class TableProbe;  // the tests' arrangements that no touch can make (tests/game/table_fixture.h)
-
     // MoveObserver: the display side goes to the card views, the flow side stays here.
     void moveStarted() override;
     void cardPlaced(int cardId) override { cards_.cardPlaced(cardId); }
