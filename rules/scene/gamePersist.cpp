@@ -100,8 +100,7 @@ void Game::showNewGameOverlay() {
         eng::log::line("The new game dialog is not registered; the game goes on");
         return;
     }
-    // By tag, as under the theme selector: the table's motion and clock wait for the answer.
-    e.pauseTagged(kGameTag);
+    pauseUnderOverlay();  // the table's motion and clock wait for the answer
     saveGameState();
     e.scenes().openOverlay("newGame", 200, true);
     if (auto* dialog = dynamic_cast<NewGame*>(e.scenes().overlay())) {
@@ -109,13 +108,13 @@ void Game::showNewGameOverlay() {
     } else {
         // No answer will come: the table must not stay frozen beneath whatever opened.
         eng::log::line("The new game dialog did not open; the game goes on");
-        e.resumeTagged(kGameTag);
+        resumeFromOverlay();
     }
 }
 
 void Game::launchNewGame() {
     auto& e = eng::engine();
-    e.resumeTagged(kGameTag);
+    resumeFromOverlay();
     if (md().action != "new") return;
     if (md().adPlayable) adMethod::showAdmobIntAd();
 

@@ -141,6 +141,7 @@ void Game::hide(eng::Phase phase) {
 
 void Game::destroy() {
     // The timers, sequences and key listener end with the groups and the view they are bound to.
+    resumeFromOverlay();  // a pause left standing would freeze the next table's tagged motion
     if (tableGroup_) tableGroup_->remove();
     if (hudGroup_) hudGroup_->remove();
     model_.observer = nullptr;
@@ -186,13 +187,25 @@ void Game::showThemes() {
         eng::log::line("Table: the theme selector is not available");
         return;
     }
-    // By tag, not by owner: the theme's colour fades (untagged) must run on behind the selector.
-    e.pauseTagged(kGameTag);
+    pauseUnderOverlay();
     saveGameState();
     e.scenes().openOverlay("themeSelector", 200, true);
 }
 
-void Game::hideThemes() { eng::engine().resumeTagged(kGameTag); }
+void Game::hideThemes() { resumeFromOverlay(); }
+
+// By tag, not by owner: the theme's colour fades (untagged) run on behind the selector, and
+// the touch rules stay the overlay's.
+void Game::pauseUnderOverlay() {
+    eng::engine().pauseTagged(kGameTag);
+    pausedUnderOverlay_ = true;
+}
+
+void Game::resumeFromOverlay() {
+    if (!pausedUnderOverlay_) return;
+    pausedUnderOverlay_ = false;
+    eng::engine().resumeTagged(kGameTag);
+}
 
 void Game::showSettings() {
     auto& e = eng::engine();

@@ -104,6 +104,10 @@ private:
     void showTimeLabels();
     void rebuildDeck();  // new card objects for a new deal
     void highlightObject(const eng::ObjPtr& target, int n);
+    // The table's tweens, timers and sequences (tag kGameTag) wait under an overlay. A pause is
+    // a state of the engine: the table lifts its own at the latest when it goes.
+    void pauseUnderOverlay();
+    void resumeFromOverlay();
     void removeHighlightedObjects();
 
     // --- settings read at creation
@@ -133,6 +137,7 @@ private:
     eng::TimerId themeCycleTimer_ = 0;  // restarted by id by the developer key
     eng::SequenceId autoCompleteRun_ = 0;
     eng::SequenceId messageLine_ = 0;  // the message line's fade in, hold and fade out
+    bool pausedUnderOverlay_ = false;
     std::vector<eng::ObjPtr> highlightedObjects_;
     // Fades started by the flow, cancelled by id so that colour fades on the same objects survive.
     std::vector<eng::TweenId> autoCompleteLockFades_;

@@ -1,6 +1,8 @@
 // Touches on the table through the engine's dispatch: drops by overlap, the "top" preview,
 // illegal drops gliding back, tap-to-move, drag versus tap, releases outside the card,
 // untouchable objects and the HUD button's press look.
+#include <stdexcept>
+
 #include "app/md.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
