@@ -72,10 +72,11 @@ void useLocalAdService(eng::Engine& e, const AppSettings& appSettings) {
 LocalAdService::LocalAdService(eng::Engine& e, LocalAdSettings settings) : e_(e), settings_(settings) {}
 
 LocalAdService::~LocalAdService() {
-    // Nothing of ours may call back once we are gone.
+    // Nothing of ours may call back once we are gone. The advert's close timer ends with its
+    // view; the loads and the events on their way belong to the service, which is no display
+    // object, so they are cancelled here by hand, and so is the key listener (see show()).
     for (eng::TimerId t : outbox_) e_.timers().cancel(t);
-    for (eng::TimerId t : {loadTimer_, closeTimer_})
-        if (t) e_.timers().cancel(t);
+    if (loadTimer_) e_.timers().cancel(loadTimer_);
     if (keyListener_) e_.removeKeyListener(keyListener_);
     if (view_) view_->remove();
 }
@@ -134,9 +135,10 @@ void LocalAdService::show(eng::AdType type) {
     }
     loaded_ = false;
     buildView();
+    // Heard before every other listener, which only the unowned form offers: removed by hand
+    // when the advert closes. The close timer ends with the advert's view.
     keyListener_ = e_.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); }, true);
-    closeTimer_ = e_.timers().after(settings_.closeDelayMs, [this](const eng::TimerEvent&) {
-        closeTimer_ = 0;
+    e_.timers().after(view_, settings_.closeDelayMs, [this](const eng::TimerEvent&) {
         if (!close_) return;
         close_->canTouch = true;
         close_->image->alpha = 1;
@@ -208,6 +210,7 @@ void LocalAdService::buildView() {
     spec.backdropToBack = false;     // behind everything would be behind the backdrop
     spec.strictRelease = true;
     spec.themed = false;             // an advert is not in the table's colours
+    spec.tag = "";                   // nor among its tagged fades
     close_ = std::make_unique<Button>();
     close_->build(view_.get(), spec);
     close_->icon->fill = rgb("#50545f");
@@ -218,12 +221,10 @@ void LocalAdService::buildView() {
 
 void LocalAdService::close() {
     if (!view_) return;
-    if (closeTimer_) e_.timers().cancel(closeTimer_);
-    closeTimer_ = 0;
     if (keyListener_) e_.removeKeyListener(keyListener_);
     keyListener_ = 0;
     close_->stopListening();
-    view_->remove();  // a finger still on it loses its focus with it
+    view_->remove();  // its close timer ends with it; a finger still on it loses its focus
     view_.reset();
     advert_.reset();
     advertTouch_ = -1;

@@ -77,8 +77,7 @@ private:
     // The interstitial while it shows.
     eng::GroupPtr view_;
     eng::ObjPtr advert_;
-    std::unique_ptr<Button> close_;  // answers (canTouch) once closeDelayMs has passed
-    eng::TimerId closeTimer_ = 0;
+    std::unique_ptr<Button> close_;  // answers (canTouch) once closeDelayMs has passed (a timer bound to view_)
     eng::ListenerId keyListener_ = 0;
     int advertTouch_ = -1;  // the touch that began on the advert, or -1
 };

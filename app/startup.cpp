@@ -167,6 +167,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     }
 
     e.setUnhandledErrorHandler(onUnhandledError);
+    // The app's own listeners live as long as the engine: bound to no object.
     e.addKeyListener([&e](const eng::KeyEvent& k) { return onKey(e, k); });
     auto lifecycle = std::make_shared<Lifecycle>();
     e.addSystemListener([&e, lifecycle](eng::SystemEvent ev) { lifecycle->on(e, ev); });

@@ -1,7 +1,6 @@
 // The one button widget: its parts, its press look, the release test and the hold repeat.
 #include "screens/button.h"
 
-#include "app/tags.h"
 #include "screens/theme.h"
 #include "storage/utils.h"
 
@@ -9,12 +8,12 @@ namespace sol {
 
 namespace {
 
-eng::TweenId fade(const eng::ObjPtr& obj, float alpha, float timeMs, eng::Easing easing) {
+eng::TweenId fade(const eng::ObjPtr& obj, float alpha, float timeMs, eng::Easing easing, const std::string& tag) {
     eng::TweenParams p;
     p.to = {{eng::Prop::Alpha, alpha}};
     p.timeMs = timeMs;
     p.easing = easing;
-    p.tag = kGameTag;
+    p.tag = tag;
     return eng::engine().tweens().animate(obj, std::move(p));
 }
 
@@ -101,7 +100,7 @@ void Button::setOffered(bool offered, bool animate) {
     for (std::size_t i = 0; i < 2; ++i) {
         if (!parts[i]) continue;
         if (animate) {
-            offerFades_[i] = fade(parts[i], alpha, 200, eng::Easing::OutQuad);
+            offerFades_[i] = fade(parts[i], alpha, 200, eng::Easing::OutQuad, spec_.tag);
         } else {
             parts[i]->alpha = alpha;
         }
@@ -124,7 +123,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
         pressed_ = true;
         eg.captureTouch(image.get(), e.id);
         if (spec_.backdropToBack) icon->sendToBack();
-        fade(icon, 1, spec_.backdropFadeMs, eng::Easing::Linear);
+        fade(icon, 1, spec_.backdropFadeMs, spec_.backdropEasing, spec_.tag);
         if (recolourImage) theme::setTheme(image, "uiContrast");
         if (recolourText) theme::setTheme(text, "uiContrast");
         if (spec_.holdRepeatMs > 0) startHold();
@@ -136,7 +135,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
     pressed_ = false;
     if (recolourImage) theme::setTheme(image, "ui");
     if (recolourText) theme::setTheme(text, "ui");
-    fade(icon, 0, spec_.backdropFadeMs, eng::Easing::Linear);
+    fade(icon, 0, spec_.backdropFadeMs, spec_.backdropEasing, spec_.tag);
     eg.captureTouch(nullptr, e.id);
     // The hold did its work while held, wherever the finger is lifted.
     if (spec_.holdRepeatMs > 0) {
@@ -154,12 +153,12 @@ void Button::startHold() {
     if (holdTimer_) timers.cancel(holdTimer_);
     holdSteps_ = 0;
     holdTimer_ = timers.after(
-        spec_.holdRepeatMs,
+        image, spec_.holdRepeatMs,
         [this](const eng::TimerEvent&) {
             if (onAction) onAction(*this);
             ++holdSteps_;
         },
-        0, kGameTag);
+        0, spec_.tag);
 }
 
 void Button::endHold(bool stepIfShort) {

@@ -12,15 +12,17 @@
 //     size lies above it (`backdropOverImage`), the label above both; only a touch that began
 //     on it and was lifted (not cancelled) answers (`strictRelease`);
 //   - the undo/redo hold: `holdRepeatMs` repeats the action while held, a short tap does it once;
-//   - auto-complete's offer: hidden until `setOffered(true)`.
+//   - auto-complete's offer: hidden until `setOffered(true)`;
+//   - the settings arrows: the backdrop fades with quadratic ease-out (`backdropEasing`).
 // Invariants: the widget does not move once built (its listener and hold timer point at it);
-// it has a listener only between listen() and stopListening(); its hold timer never outlives
-// the press that started it.
+// it has a listener only between listen() and stopListening(); its hold timer is bound to the
+// image and never outlives the press that started it.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/tags.h"
 #include "engine/engine.h"
 
 namespace sol {
@@ -49,7 +51,11 @@ struct ButtonSpec {
     float backdropAlpha = 0.01f;     // before the first press
     bool backdropOverImage = false;  // drawn above the image rather than behind it
     bool backdropToBack = true;      // a press moves the backdrop behind everything of its group
-    float backdropFadeMs = 200;      // linear, both ways
+    float backdropFadeMs = 200;      // both ways
+    eng::Easing backdropEasing = eng::Easing::Linear;
+    // The tag of its fades and of the hold timer. The table pauses and cancels its tweens by
+    // this tag; a dialog over the paused table gives its own, so that its press look still fades.
+    std::string tag = kGameTag;
     bool strictRelease = false;
     bool themed = true;              // false: keeps the colours it is given (the advert's close button)
     double holdRepeatMs = 0;         // > 0: the hold behaviour of undo and redo
@@ -74,7 +80,9 @@ public:
     std::function<void(Button&)> onAction;
 
     void listen();
-    void stopListening();  // also ends a hold in progress without its step
+    // Also ends a hold in progress without its step, by hand: a screen stops listening as it
+    // hides, while the image its hold timer is bound to stays.
+    void stopListening();
     bool listening() const { return listener_ != 0; }
 
     void applyTheme();  // image and label "ui", backdrop "cardFront"

@@ -49,6 +49,7 @@ ButtonSpec DialogPanel::buttonSpec(const std::string& name, const std::string& a
     b.backdropToBack = false;
     b.backdropFadeMs = 500;  // the tween service's default: the dialogs set none
     b.strictRelease = true;
+    b.tag = "";  // not the table's: the table's tagged tweens are paused while the dialog shows
     b.label = ButtonLabel{label, m.font2, 14 * m.sizingRatio, 0, 1, true};
     return b;
 }

@@ -114,6 +114,7 @@ void Settings::optionSelector(OptionSelector& s, float x, float y, std::vector<s
         spec.width = spec.height = arrow;
         spec.discRadius = arrow;
         spec.backdropAlpha = 0;
+        spec.backdropEasing = eng::Easing::OutQuad;  // the arrows' backdrop eases out, unlike the buttons'
         spec.strictRelease = true;  // a press the area turns into a scroll changes nothing
         b.build(&frame.scroll->content(), spec);
         b.onAction = [&s, by](Button&) { s.step(by); };

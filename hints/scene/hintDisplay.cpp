@@ -67,26 +67,24 @@ void Game::showHint() {
         highlightObject(cards_.foundationSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
     }
 
-    auto& e = eng::engine();
-    if (highlightPulseTimer_) e.timers().cancel(highlightPulseTimer_);
-    highlightPulseTimer_ = e.timers().after(
-        800,
-        [this](const eng::TimerEvent&) {
-            auto& tw = eng::engine().tweens();
+    // 800 ms after the hint the marks start pulsing, each a looping fade towards half opacity.
+    // One sequence, bound to a mark: removing the marks at the next touch ends it and the pulses.
+    if (highlightedObjects_.empty()) return;
+    eng::engine()
+        .sequence(highlightedObjects_.back(), kGameTag)
+        .delay(800)
+        .call([this] {
             for (const eng::ObjPtr& o : highlightedObjects_) {
-                // Restart the pulse rather than stack a new endless tween at every firing.
-                tw.cancelObject(o.get());
-                o->alpha = 1;
                 eng::TweenParams p;
                 p.to = {{eng::Prop::Alpha, 0.5f}};
                 p.timeMs = 400;
                 p.easing = eng::Easing::OutQuad;
                 p.tag = kGameTag;
                 p.iterations = 0;
-                tw.animate(o, std::move(p));
+                eng::engine().tweens().animate(o, std::move(p));
             }
-        },
-        0, kGameTag);
+        })
+        .start();
 }
 
 void Game::highlightObject(const eng::ObjPtr& target, int n) {
@@ -101,10 +99,7 @@ void Game::highlightObject(const eng::ObjPtr& target, int n) {
 }
 
 void Game::removeHighlightedObjects() {
-    if (highlightPulseTimer_) {
-        eng::engine().timers().cancel(highlightPulseTimer_);
-        highlightPulseTimer_ = 0;
-    }
+    // The pulse and its fades end with the marks.
     for (const eng::ObjPtr& o : highlightedObjects_) o->remove();
     highlightedObjects_.clear();
 }
@@ -118,19 +113,23 @@ void Game::animateText(const std::string& text, float x, float y, float duration
     hud_.messageText->setText(text);
     hud_.messageText->fontSize = size * md().sizingRatio;
 
-    // Only the message's own fades are stopped; a theme's colour fade on it runs on.
-    if (messageFade_) e.tweens().cancel(messageFade_);
-    messageFade_ = tweenGame(hud_.messageText, {{eng::Prop::Alpha, 1.f}}, 0.2f * durationMs);
-
-    if (messageTimer_) e.timers().cancel(messageTimer_);
-    messageTimer_ = e.timers().after(
-        durationMs,
-        [this, durationMs](const eng::TimerEvent&) {
-            messageTimer_ = 0;
-            if (messageFade_) eng::engine().tweens().cancel(messageFade_);
-            messageFade_ = tweenGame(hud_.messageText, {{eng::Prop::Alpha, 0.f}}, 0.5f * durationMs);
-        },
-        1, kGameTag);
+    // In over a fifth of the duration, held until the duration has passed, out over half of it:
+    // one sequence, which a new message replaces. Only the message's own fades are stopped; a
+    // theme's colour fade on it runs on.
+    if (messageLine_) e.sequences().cancel(messageLine_);
+    auto fade = [](float alpha, float timeMs) {
+        eng::TweenParams p;
+        p.to = {{eng::Prop::Alpha, alpha}};
+        p.timeMs = timeMs;
+        p.easing = eng::Easing::OutQuad;
+        return p;
+    };
+    const float fadeInMs = 0.2f * durationMs;
+    messageLine_ = e.sequence(hud_.messageText, kGameTag)
+                       .tween(hud_.messageText, fade(1, fadeInMs))
+                       .delay(static_cast<double>(durationMs) - fadeInMs)
+                       .tween(hud_.messageText, fade(0, 0.5f * durationMs))
+                       .start();
 }
 
 }  // namespace sol

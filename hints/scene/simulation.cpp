@@ -135,10 +135,9 @@ Simulation::Simulation(int variant, Limits limits) : variant_(variant == 2 ? 2 :
     impl_->outFile = "deckShuffle" + std::string(scoringModeName(impl_->mode)) + std::to_string(kCardsToDraw) + ".json";
 }
 
-Simulation::~Simulation() {
-    if (impl_->autoPlayTimer && eng::hasEngine()) eng::engine().timers().cancel(impl_->autoPlayTimer);
-    delete impl_;
-}
+// The play timer is bound to the view, which the scene manager removes before it lets the
+// scene go, so no firing can reach the deleted state.
+Simulation::~Simulation() { delete impl_; }
 
 void Simulation::create() {
     Md& m = md();
@@ -179,19 +178,17 @@ void Simulation::show(eng::Phase phase) {
     }
     Impl* impl = impl_;
     impl_->autoPlayTimer =
-        eng::engine().timers().after(1, [impl](const eng::TimerEvent&) { impl->step(); }, 0, kTag);
+        eng::engine().timers().after(viewPtr(), 1, [impl](const eng::TimerEvent&) { impl->step(); }, 0, kTag);
     impl_->updateCounter();
 }
 
 void Simulation::hide(eng::Phase phase) {
-    // Leaving the scene ends the run; nothing is written for an unfinished one.
+    // Leaving the scene ends the run, by hand since the view outlives the hide; nothing is
+    // written for an unfinished one.
     if (phase == eng::Phase::Will && impl_->autoPlayTimer) impl_->endRun();
 }
 
-void Simulation::destroy() {
-    if (impl_->autoPlayTimer) impl_->endRun();
-    impl_->counterText.reset();
-}
+void Simulation::destroy() { impl_->counterText.reset(); }
 
 long Simulation::gamesDealt() const { return impl_->gamesDealt; }
 long Simulation::recordedDeals() const { return static_cast<long>(impl_->recordedDeals.size()); }

@@ -29,7 +29,7 @@ eng::TweenId fadeTo(const eng::ObjPtr& obj, float alpha, float timeMs, float del
 void Game::startGameTimer() {
     auto& timers = eng::engine().timers();
     if (gameTimer_) timers.cancel(gameTimer_);
-    gameTimer_ = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kGameTag);
+    gameTimer_ = timers.after(viewPtr(), 1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kGameTag);
 }
 
 void Game::onGameTimerTick() {
@@ -51,35 +51,29 @@ void Game::autoCompleteGame() {
     autoCompleteLockFades_.push_back(fadeTo(hud_.autoCompleteButton.text, 0, 200));
     for (Button* b : locked) autoCompleteLockFades_.push_back(fadeTo(b->image, 0, 200));
 
-    const int n = static_cast<int>(moves.size());
-    for (int i = 1; i <= n; ++i) {
-        const AutoMove m = moves[static_cast<std::size_t>(i - 1)];
-        e.timers().after(
-            i * 100.0,
-            [this, m](const eng::TimerEvent&) {
-                applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
-            },
-            1, kGameTag);
+    // One sequence plays the moves, one every 100 ms, and then gives the table back: cancelled
+    // or paused as one, and gone with the view.
+    if (autoCompleteRun_) e.sequences().cancel(autoCompleteRun_);  // never two runs over one table
+    eng::Sequence run = e.sequence(viewPtr(), kGameTag);
+    for (const AutoMove& m : moves) {
+        run.delay(100).call([this, m] { applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true); });
     }
-    // Created after the steps, so at the same due time it fires after the last one.
-    e.timers().after(
-        n * 100.0,
-        [this](const eng::TimerEvent&) {
-            auto& tw = eng::engine().tweens();
-            for (eng::TweenId id : autoCompleteLockFades_) tw.cancel(id);
-            autoCompleteLockFades_.clear();
-            for (Button* b : {&hud_.newButton, &hud_.undoButton, &hud_.redoButton, &hud_.hintButton,
-                              &hud_.themeButton, &hud_.settingsButton})
-                b->canTouch = true;
-            drag_.stockCanTouch = true;
-            cards_.setCanTouch(true);
-            fadeTo(hud_.newButton.image, 1, 200);
-            fadeTo(hud_.themeButton.image, 1, 200);
-            fadeTo(hud_.settingsButton.image, 1, 200);
-            if (showHintButton_) fadeTo(hud_.hintButton.image, 1, 200);
-            updateUndRedo();
-        },
-        1, kGameTag);
+    run.call([this] {
+        auto& tw = eng::engine().tweens();
+        for (eng::TweenId id : autoCompleteLockFades_) tw.cancel(id);
+        autoCompleteLockFades_.clear();
+        for (Button* b : {&hud_.newButton, &hud_.undoButton, &hud_.redoButton, &hud_.hintButton,
+                          &hud_.themeButton, &hud_.settingsButton})
+            b->canTouch = true;
+        drag_.stockCanTouch = true;
+        cards_.setCanTouch(true);
+        fadeTo(hud_.newButton.image, 1, 200);
+        fadeTo(hud_.themeButton.image, 1, 200);
+        fadeTo(hud_.settingsButton.image, 1, 200);
+        if (showHintButton_) fadeTo(hud_.hintButton.image, 1, 200);
+        updateUndRedo();
+    });
+    autoCompleteRun_ = run.start();
 }
 
 // --- MoveObserver, flow side

@@ -107,8 +107,7 @@ void Game::showNewGameOverlay() {
         eng::log::line("The new game dialog is not registered; the game goes on");
         return;
     }
-    e.tweens().pauseTag(kGameTag);
-    e.timers().pauseTag(kGameTag);
+    pauseUnderOverlay();  // the table's motion and clock wait for the answer
     saveGameState();
     e.scenes().openOverlay("newGame", 200, true);
     if (auto* dialog = dynamic_cast<NewGame*>(e.scenes().overlay())) {
@@ -116,22 +115,20 @@ void Game::showNewGameOverlay() {
     } else {
         // No answer will come: the table must not stay frozen beneath whatever opened.
         eng::log::line("The new game dialog did not open; the game goes on");
-        e.tweens().resumeTag(kGameTag);
-        e.timers().resumeTag(kGameTag);
+        resumeFromOverlay();
     }
 }
 
 void Game::launchNewGame() {
     auto& e = eng::engine();
-    e.tweens().resumeTag(kGameTag);
-    e.timers().resumeTag(kGameTag);
+    resumeFromOverlay();
     if (md().action != "new") return;
     if (md().adPlayable) adMethod::showAdmobIntAd();
 
     removeHighlightedObjects();
     rebuildDeck();
     applyTheme();
-    e.timers().after(200, [this](const eng::TimerEvent&) { cards_.applyInitialCardTransition(); }, 1, kGameTag);
+    e.timers().after(viewPtr(), 200, [this](const eng::TimerEvent&) { cards_.applyInitialCardTransition(); }, 1, kGameTag);
     updateUndRedo();
     updateTexts();
     autoCompleteMoves_.clear();

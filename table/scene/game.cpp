@@ -113,7 +113,7 @@ void Game::show(eng::Phase phase) {
         return;
     }
     if (e.scenes().find("settings")) e.scenes().removeScene("settings");
-    keyListener_ = e.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); });
+    keyListener_ = e.addKeyListener(viewPtr(), [this](const eng::KeyEvent& k) { return onKey(k); });
     cards_.applyInitialCardTransition();
     tableGroup_->alpha = 1;
     if (gameLoaded_) {
@@ -133,9 +133,14 @@ void Game::show(eng::Phase phase) {
 void Game::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     auto& e = eng::engine();
+    // The table's motion stops where it stands as it goes: its tweens and the sequences that
+    // move its objects (the view stays a while, until the settings screen removes the scene).
     e.tweens().cancelAll();
     celebration_.end(WinCelebration::Return::AtOnce);
+    e.sequences().cancelWithin(view());
     drag_.endDrag();
+    // Removed by hand: the developer keys work only while the table shows, and the view that
+    // owns the listener outlives the hide.
     if (keyListener_) e.removeKeyListener(keyListener_);
     keyListener_ = 0;
     cards_.stopListening();
@@ -144,15 +149,10 @@ void Game::hide(eng::Phase phase) {
 }
 
 void Game::destroy() {
-    // Timers that call back into this scene must not outlive it.
-    auto& timers = eng::engine().timers();
-    for (eng::TimerId t : {gameTimer_, highlightPulseTimer_, messageTimer_, themeCycleTimer_})
-        if (t) timers.cancel(t);
-    gameTimer_ = highlightPulseTimer_ = messageTimer_ = themeCycleTimer_ = 0;
+    // The timers, sequences and key listener end with the groups and the view they are bound to;
+    // the celebration's own motion is ended here, without its return.
     celebration_.end(WinCelebration::Return::None);
-    hud_.stopListening();
-    if (keyListener_) eng::engine().removeKeyListener(keyListener_);
-    keyListener_ = 0;
+    resumeFromOverlay();  // a pause left standing would freeze the next table's tagged motion
     if (tableGroup_) tableGroup_->remove();
     if (hudGroup_) hudGroup_->remove();
     model_.observer = nullptr;
@@ -199,16 +199,24 @@ void Game::showThemes() {
         eng::log::line("Table: the theme selector is not available");
         return;
     }
-    e.tweens().pauseTag(kGameTag);
-    e.timers().pauseTag(kGameTag);
+    pauseUnderOverlay();
     saveGameState();
     e.scenes().openOverlay("themeSelector", 200, true);
 }
 
-void Game::hideThemes() {
-    auto& e = eng::engine();
-    e.tweens().resumeTag(kGameTag);
-    e.timers().resumeTag(kGameTag);
+void Game::hideThemes() { resumeFromOverlay(); }
+
+// By tag, not by owner: the theme's colour fades (untagged) run on behind the selector, and
+// the touch rules stay the overlay's.
+void Game::pauseUnderOverlay() {
+    eng::engine().pauseTagged(kGameTag);
+    pausedUnderOverlay_ = true;
+}
+
+void Game::resumeFromOverlay() {
+    if (!pausedUnderOverlay_) return;
+    pausedUnderOverlay_ = false;
+    eng::engine().resumeTagged(kGameTag);
 }
 
 void Game::showSettings() {
@@ -218,8 +226,7 @@ void Game::showSettings() {
         return;
     }
     tableGroup_->alpha = 0;
-    e.tweens().cancelTag(kGameTag);
-    e.timers().cancelTag(kGameTag);
+    e.cancelTagged(kGameTag);
     saveGameState();
     e.scenes().changeScene("settings", 200);
 }
@@ -307,7 +314,7 @@ bool Game::onKey(const eng::KeyEvent& e) {
     } else if (k == "t") {
         if (themeCycleTimer_) eng::engine().timers().cancel(themeCycleTimer_);
         themeCycleTimer_ = eng::engine().timers().after(
-            1000,
+            viewPtr(), 1000,
             [this](const eng::TimerEvent&) {
                 Md& mm = md();
                 mm.prevTheme = mm.currentTheme;

@@ -16,7 +16,8 @@
 //   hints/scene/hintDisplay.cpp   showHint, highlightObject, removeHighlightedObjects, animateText
 //
 // Invariants: every field is private; tests and tools act through the driver by object names
-// and read the model and the geometry through the const accessors.
+// and read the model and the geometry through the const accessors. Every timer, sequence and
+// key listener of the table is bound to its view (or to the object it serves) and ends with it.
 #pragma once
 #include <array>
 #include <optional>
@@ -84,8 +85,6 @@ public:
     const WinCelebration& celebration() const { return celebration_; }
 
 private:
-    friend class TableProbe;  // the tests' arrangements that no touch can make (tests/game/table_fixture.h)
-
     // MoveObserver: the display side goes to the card views, the flow side stays here.
     void moveStarted() override;
     void cardPlaced(int cardId) override { cards_.cardPlaced(cardId); }
@@ -109,6 +108,10 @@ private:
     void showTimeLabels();
     void rebuildDeck();  // new card objects for a new deal
     void highlightObject(const eng::ObjPtr& target, int n);
+    // The table's tweens, timers and sequences (tag kGameTag) wait under an overlay. A pause is
+    // a state of the engine: the table lifts its own at the latest when it goes.
+    void pauseUnderOverlay();
+    void resumeFromOverlay();
     void removeHighlightedObjects();
 
     // --- settings read at creation
@@ -131,16 +134,17 @@ private:
     TableHud hud_;
     TableDrag drag_;
     WinCelebration celebration_;
-    eng::ListenerId keyListener_ = 0;
+    eng::ListenerId keyListener_ = 0;  // bound to the view; removed at hide (keys only while shown)
 
-    // --- timers and fades of the flow and the hint display
-    eng::TimerId gameTimer_ = 0;
-    eng::TimerId highlightPulseTimer_ = 0;
-    eng::TimerId messageTimer_ = 0;
-    eng::TimerId themeCycleTimer_ = 0;
+    // --- the flow's and the hint display's timers and sequences; each is bound to the view or
+    // to the object it moves, and tagged kGameTag, so none outlives the table
+    eng::TimerId gameTimer_ = 0;        // paused by id across a suspend
+    eng::TimerId themeCycleTimer_ = 0;  // restarted by id by the developer key
+    eng::SequenceId autoCompleteRun_ = 0;
+    eng::SequenceId messageLine_ = 0;  // the message line's fade in, hold and fade out
+    bool pausedUnderOverlay_ = false;
     std::vector<eng::ObjPtr> highlightedObjects_;
     // Fades started by the flow, cancelled by id so that colour fades on the same objects survive.
-    eng::TweenId messageFade_ = 0;
     std::vector<eng::TweenId> autoCompleteLockFades_;
 };
 

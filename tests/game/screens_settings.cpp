@@ -127,6 +127,28 @@ TEST_F(SettingsTest, ALeftStepOnOneCardStoresThreeAndShowsTheWarning) {
     EXPECT_EQ(textOf("warningMessage"), "Change will take effect in the next deal");
 }
 
+TEST_F(SettingsTest, ArrowBackdropsEaseOutWhereTheButtonsFadeEvenly) {
+    // Half-way through the 200 ms fade, quadratic ease-out has gone three quarters of the way.
+    struct Case {
+        const char* button;
+        float halfWay;
+    } cases[] = {{"score right", 0.75f}, {"layout left", 0.75f}, {"shareButton", 0.5f}};
+    openSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string icon = std::string(c.button) + " icon";
+        ASSERT_TRUE(driver().press(c.button));
+        advance(100);
+        EXPECT_NEAR(driver().find(icon)->alpha, c.halfWay, 1e-3) << "fading in";
+        advance(200);
+        ASSERT_NEAR(driver().find(icon)->alpha, 1, 1e-3);
+        driver().cancel(c.button);  // a cancel: the look goes, the option stays
+        advance(100);
+        EXPECT_NEAR(driver().find(icon)->alpha, 1 - c.halfWay, 1e-3) << "fading out";
+        advance(200);
+    }
+}
+
 TEST_F(SettingsTest, AnArrowPressLiftedOutsideChangesNothing) {
     openSettings();
     const std::string before = label("layout");

@@ -115,18 +115,3 @@ protected:
 };
 
 }  // namespace tabletest
-
-namespace sol {
-
-// Arrangements no touch can make: a hint that names a column the engine would not pick, and
-// objects turned off as auto-complete turns them off.
-class TableProbe {
-public:
-    static void setLastHint(Game& g, const Hint& h) { g.lastHint_ = h; }
-    static void setCardTouch(Game& g, int cardId, bool on) { g.cards_.view(cardId).canTouch = on; }
-    static void setAllCardsTouch(Game& g, bool on) { g.cards_.setCanTouch(on); }
-    static void setStockTouch(Game& g, bool on) { g.drag_.stockCanTouch = on; }
-    static void setNewButtonTouch(Game& g, bool on) { g.hud_.newButton.canTouch = on; }
-};
-
-}  // namespace sol

@@ -221,6 +221,46 @@ TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {
     EXPECT_EQ(g.model().elapsedSeconds, before + 1);
 }
 
+TEST_F(TableLifecycle, NewGameDialogPausesTheTableButNotItself) {
+    Game& g = openTable();
+    advance(3500);
+    const int before = g.model().elapsedSeconds;
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(300);
+    ASSERT_EQ(engine().scenes().overlayName(), "newGame");
+    advance(2000);
+    EXPECT_EQ(g.model().elapsedSeconds, before) << "the clock waits for the answer";
+    // The dialog's press look fades in over its 500 ms while the table beneath waits.
+    ASSERT_TRUE(driver().press("cancelButton"));
+    advance(250);
+    EXPECT_NEAR(object("cancelButton icon")->alpha, 0.5f, 1e-3);
+    ASSERT_TRUE(driver().release("cancelButton"));
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "");
+    advance(1000);
+    EXPECT_EQ(g.model().elapsedSeconds, before + 1) << "and goes on after it";
+}
+
+TEST_F(TableLifecycle, ATableGoneUnderAnOverlayLeavesNoPauseBehind) {
+    // A stand-in selector never reports its close; the table lifts its pause as it goes, so
+    // the next table's clock runs.
+    registerDummy("themeSelector");
+    registerDummy("elsewhere");
+    openTable();
+    advance(300);
+    ASSERT_TRUE(driver().tap("themeButton"));
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "themeSelector");
+    engine().scenes().changeScene("elsewhere", 0);
+    advance(100);
+    engine().scenes().removeScene("game");
+    ASSERT_EQ(engine().scenes().find("game"), nullptr);
+    Game& g = openTable();
+    const int before = g.model().elapsedSeconds;
+    advance(1000);
+    EXPECT_EQ(g.model().elapsedSeconds, before + 1);
+}
+
 TEST_F(TableLifecycle, SettingsButtonLeavesTheTable) {
     // A bare scene stands in for the settings screen, which would remove the table.
     registerDummy("settings");

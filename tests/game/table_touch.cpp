@@ -1,6 +1,8 @@
 // Touches on the table through the engine's dispatch: drops by overlap, the "top" preview,
 // illegal drops gliding back, tap-to-move, drag versus tap, releases outside the card,
 // untouchable objects and the HUD button's press look.
+#include <stdexcept>
+
 #include "app/md.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
@@ -23,22 +25,26 @@ Where whereIs(const Game& g, int cardId) {
     return {c.pile, pileId(c)};
 }
 
-// The hint that the waste's top card goes to a column.
-Hint wasteToColumnHint(int cardId, int column) {
-    Hint h;
-    h.cards = {cardId};
-    h.fromPile = Pile::Waste;
-    h.toPile = Pile::Column;
-    h.toPileId = column;
-    return h;
-}
-
 }  // namespace
 
 class TableTouch : public TableTest {
 protected:
     float colX(const Game& g, int col) const { return g.geometry().columnXOf(col); }
     float foundX(const Game& g, int f) const { return g.geometry().foundationXOf(f); }
+    // A solved table opened (auto-complete offered: one move every 100 ms, 20 for the default).
+    Game& solvedTable(const flow::Layout& l = flow::solvedLayout()) {
+        flow::writeLayout(l);
+        Game& g = openTable();
+        advance(700);
+        return g;
+    }
+    // The hint button pressed in "highlight" mode: the hint is shown and remembered, not played.
+    const Hint& hintShown(const Game& g) {
+        preferences::set("hintAction", "highlight");
+        EXPECT_TRUE(driver().tap("hintButton"));
+        if (!g.lastHint()) throw std::runtime_error("the hint button gave no hint");
+        return *g.lastHint();
+    }
 };
 
 TEST_F(TableTouch, LoneAceOverAFoundationAndAColumnGoesToTheFoundation) {
@@ -265,31 +271,46 @@ TEST_F(TableTouch, ThePointerHandShowsWhereATouchWouldBeTaken) {
 }
 
 TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {
-    // The waste's 7 of hearts fits column 2 and column 4; the hint named column 4.
-    const int seven = hearts(7);
-    Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{spades(8)}}}}, .waste = {seven}});
-    TableProbe::setLastHint(g, wasteToColumnHint(seven, 4));
-    ASSERT_TRUE(driver().tap(card(seven)));
+    // The waste's 6 of hearts fits foundation 1 and the 7 of clubs in column 2; the hint names
+    // the column, where a tap of its own would send the card home.
+    const int six = hearts(6);
+    Game& g = table({.columns = {{1, {{spades(13)}}}, {2, {{clubs(7)}}}},
+                     .foundations = {{1, {hearts(1), hearts(2), hearts(3), hearts(4), hearts(5)}}},
+                     .waste = {six}});
+    const Hint& hint = hintShown(g);
+    ASSERT_EQ(hint.toPile, Pile::Column);
+    ASSERT_EQ(hint.toPileId, 2);
+    ASSERT_TRUE(driver().tap(card(six)));
     advance(300);
-    EXPECT_EQ(whereIs(g, seven).id, 4);
+    EXPECT_EQ(whereIs(g, six).pile, Pile::Column);
+    EXPECT_EQ(whereIs(g, six).id, 2);
     EXPECT_FALSE(g.lastHint()) << "the move emptied the hint";
-    g.undoMove();
+    ASSERT_TRUE(driver().tap("undoButton"));
     advance(300);
-    ASSERT_EQ(whereIs(g, seven).pile, Pile::Waste);
-    ASSERT_TRUE(driver().tap(card(seven)));
+    ASSERT_EQ(whereIs(g, six).pile, Pile::Waste);
+    ASSERT_TRUE(driver().tap(card(six)));
     advance(300);
-    EXPECT_EQ(whereIs(g, seven).id, 2) << "without the hint the lowest column wins";
+    EXPECT_EQ(whereIs(g, six).pile, Pile::Foundation) << "without the hint the first place wins";
+    EXPECT_EQ(whereIs(g, six).id, 1);
 }
 
 TEST_F(TableTouch, HintNamingAColumnThatNoLongerTakesTheCardIsNotFollowed) {
-    // A hint left over from another table must never make an illegal move.
+    // A hint must never make an illegal move. One naming a column that no longer takes its card
+    // cannot come about in play: every change of the table is a move, and every move empties
+    // the hint. The nearest play reaches is a run's hint, whose column takes the run's landing
+    // card but not the run's top card, which the finger taps alone.
     const int seven = hearts(7);
-    Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{diamonds(8)}}}}, .waste = {seven}});
-    TableProbe::setLastHint(g, wasteToColumnHint(seven, 4));
+    Game& g = table({.columns = {{1, {{diamonds(4), false}, {hearts(9)}, {clubs(8)}, {seven}}}, {2, {{spades(10)}}}}});
+    const Hint& hint = hintShown(g);
+    ASSERT_EQ(hint.cards.front(), seven);
+    ASSERT_EQ(hint.toPile, Pile::Column);
+    ASSERT_EQ(hint.toPileId, 2);
     tapCard(g, seven);
     advance(300);
-    EXPECT_EQ(whereIs(g, seven).id, 2);
-    EXPECT_EQ(g.model().table.column(4), std::vector<int>{diamonds(8)});
+    EXPECT_EQ(whereIs(g, seven).id, 1);
+    EXPECT_EQ(g.model().table.column(2), std::vector<int>{spades(10)});
+    EXPECT_TRUE(history().history.empty());
+    expectHome(g, seven);
 }
 
 TEST_F(TableTouch, AOnePixelMoveIsADragNotATap) {
@@ -320,41 +341,51 @@ TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
 }
 
 TEST_F(TableTouch, UntouchableObjectsSwallowTouches) {
-    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
-    TableProbe::setCardTouch(g, diamonds(9), false);
-    TableProbe::setStockTouch(g, false);
-    TableProbe::setNewButtonTouch(g, false);
-    const auto stockTop = g.model().table.stock.back();
-    for (int id : g.model().table.stock) TableProbe::setCardTouch(g, id, false);
-
-    ASSERT_TRUE(driver().tap(card(diamonds(9))));
-    ASSERT_TRUE(driver().drag(card(diamonds(9)), colX(g, 2), 200));
-    ASSERT_TRUE(driver().tap(card(stockTop)));
+    // Auto-complete turns the cards, the stock and the buttons off while it plays. A solved
+    // table has no card in the stock, so the empty stock's slot stands in for the stock's cards:
+    // a tap there would recycle the waste.
+    flow::Layout l = flow::solvedLayout();
+    l.columns[0].pop_back();
+    l.waste = {clubs(9)};
+    Game& g = solvedTable(l);
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
+    const auto columns = g.model().table.columns;
+    // Kings at the foot of their columns: tap-to-move or a drop would send either run to the
+    // empty column 5.
+    tapCard(g, hearts(13));
+    dragCardTo(g, spades(13), colX(g, 5), g.geometry().columnY);
+    ASSERT_TRUE(driver().tap("stock"));
     ASSERT_TRUE(driver().tap("newButton"));
-    advance(300);
-    EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
-    EXPECT_TRUE(g.model().table.waste.empty());
-    EXPECT_TRUE(history().history.empty());
+    EXPECT_EQ(g.model().table.columns, columns);
+    EXPECT_TRUE(g.model().table.stock.empty());
+    EXPECT_EQ(g.model().table.waste, std::vector<int>{clubs(9)});
+    EXPECT_TRUE(history().history.empty()) << "auto-complete has not played yet, and nothing else has";
     EXPECT_EQ(engine().scenes().overlayName(), "");
-    expectHome(g, diamonds(9));
+    expectHome(g, hearts(13));
+    expectHome(g, spades(13));
 }
 
 TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
-    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
-    const int nine = diamonds(9);
+    Game& g = solvedTable();
+    const int king = spades(13);  // the foot of column 4: its run stays there for most of the play
     float x, y;
-    grabPoint(g, nine, x, y);
-    touch(eng::TouchPhase::Began, x, y, 5);
-    touch(eng::TouchPhase::Moved, x, y + 30, 5);
-    // Auto-complete turns every card off while the finger still holds the nine.
-    TableProbe::setAllCardsTouch(g, false);
-    touch(eng::TouchPhase::Ended, x, y + 30, 5);
+    grabPoint(g, king, x, y);
+    touch(eng::TouchPhase::Began, x, y, 50);
+    touch(eng::TouchPhase::Moved, x, y + 30, 50);
+    // Another finger starts auto-complete, which turns every card off while the first finger
+    // still holds the run.
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
+    ASSERT_FALSE(g.touchable(card(king)));
+    touch(eng::TouchPhase::Ended, x, y + 30, 50);
+    expectHome(g, king);
+    advance(2500);  // every card home, the table given back
+    ASSERT_TRUE(g.touchable(card(king)));
+    ASSERT_EQ(whereIs(g, king).pile, Pile::Foundation);
+    advance(4000);  // the win's celebration plays out and the cards glide home
+    tapCard(g, king);
     advance(300);
-    expectHome(g, nine);
-    TableProbe::setAllCardsTouch(g, true);
-    tapCard(g, nine);
-    advance(300);
-    EXPECT_EQ(whereIs(g, nine).id, 2) << "the next touch is taken";
+    EXPECT_EQ(whereIs(g, king).pile, Pile::Column) << "the next touch is taken";
+    EXPECT_EQ(whereIs(g, king).id, 1);
 }
 
 TEST_F(TableTouch, CardCoveredDuringTheDragLandsNowhere) {
