@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -25,9 +26,20 @@
 namespace eng {
 
 enum class KeyPhase { Down, Up };
+// The modifier keys held with a key (a desktop keyboard; a phone's keys come without).
+struct KeyModifiers {
+    bool shift = false, ctrl = false, alt = false, super = false;
+    // Ctrl, Alt or Super held: a shortcut, not the plain key (Shift alone still is).
+    bool command() const { return ctrl || alt || super; }
+    bool operator==(const KeyModifiers&) const = default;
+};
 struct KeyEvent {
+    // {name, phase} without modifiers, as a phone sends its keys.
+    KeyEvent(std::string name = {}, KeyPhase p = KeyPhase::Down, KeyModifiers mods = {})
+        : keyName(std::move(name)), phase(p), modifiers(mods) {}
     std::string keyName;  // "back" (Escape, Android back), "a".."z", "0".."9", "space", ...
     KeyPhase phase = KeyPhase::Down;
+    KeyModifiers modifiers;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
 

@@ -2,7 +2,9 @@
 // key names, lifecycle events. Mouse and touch both become touches, never twice: the mouse
 // events SDL synthesises from touches, and the touches it synthesises from the mouse, are
 // dropped. Lifecycle events are de-duplicated: one Suspend per background period, one Resume
-// per return, and closing suspends first if the app is still in the foreground.
+// per return, and closing suspends first if the app is still in the foreground. Two keys are the
+// window's own and never reach the engine: Ctrl+Q closes the app (as closing the window does)
+// and F11 toggles full screen.
 #pragma once
 #include <map>
 #include <string>
@@ -16,7 +18,7 @@
 namespace plat {
 
 struct InputAction {
-    enum class Kind { Touch, Key, System, Quit };
+    enum class Kind { Touch, Key, System, Quit, Fullscreen };
     Kind kind = Kind::Touch;
     eng::TouchEvent touch;
     eng::KeyEvent key;
@@ -25,6 +27,8 @@ struct InputAction {
 
 // The engine's name for a key, or "" for a key the game has no name for.
 std::string keyName(const SDL_Keysym& k);
+// The modifier keys of SDL's key state.
+eng::KeyModifiers keyModifiers(Uint16 mod);
 
 class InputMapper {
 public:

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/log.h"
+#include "platform/deviceScreen.h"
 
 namespace plat {
 
@@ -165,7 +166,15 @@ void Renderer::draw(eng::Engine& e) {
     SDL_RenderClear(r_);
     const auto& sm = e.screen();
     const Affine screen{sm.scale, 0, 0, sm.scale, sm.originX, sm.originY};
+    // A window of another shape than the phone's screen shows bars beside it: nothing goes there.
+    const PixelRect shown = screenRect(sm);
+    const bool bars = shown.w < sm.pixelWidth || shown.h < sm.pixelHeight;
+    if (bars) {
+        const SDL_Rect clip{shown.x, shown.y, shown.w, shown.h};
+        SDL_RenderSetClipRect(r_, &clip);
+    }
     drawObject(e.stage(), screen, 1.0f);
+    if (bars) SDL_RenderSetClipRect(r_, nullptr);
     if (frame_ % kTextKeepFrames == 0) sweepTexts();
 }
 

@@ -4,7 +4,8 @@
 // A script is a JSON array of items, each with "t" (ms of the engine clock) and one of
 //   "touch": "began" | "moved" | "ended" | "cancelled", with "x","y" (content) or "px","py"
 //            (window pixels), and optionally "id" (0 = the mouse, fingers from 1)
-//   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up)
+//   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up), and
+//          optionally "mods": the modifiers held, a list of "shift", "ctrl", "alt", "super"
 //   "system": "suspend" | "resume" | "exit"
 //   "shot": a PNG file name, saved in the output folder
 //   "quit": true
@@ -31,6 +32,7 @@ struct ScriptItem {
     int id = 0;
     std::string key;
     std::optional<eng::KeyPhase> keyPhase;  // none: down then up
+    eng::KeyModifiers keyModifiers;
     eng::SystemEvent system = eng::SystemEvent::Suspend;
     std::string shot;
 };

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/log.h"
+#include "platform/deviceScreen.h"
 #include "platform/testScene.h"
 
 namespace plat {
@@ -82,7 +83,10 @@ const char* usageText() {
            "  --script FILE    offscreen: replay a script of timed events\n"
            "  --out DIR        offscreen: folder for the script's screenshots\n"
            "  --frames N       offscreen: run N frames\n"
-           "  --record FILE    write every input and lifecycle event to FILE as a script\n";
+           "  --record FILE    write every input and lifecycle event to FILE as a script\n"
+           "Keys of the window: Ctrl+Q quits (suspending the game first, as closing the window does),\n"
+           "F11 toggles full screen. The window can be resized or maximised: the phone's screen is\n"
+           "scaled to fit it, with bars beside it.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
@@ -289,8 +293,17 @@ void Shell::apply(const InputAction& a) {
     }
     case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
+    case InputAction::Kind::Fullscreen: toggleFullscreen(); break;
     }
     engine_->markDirty();
+}
+
+void Shell::toggleFullscreen() {
+    if (!window_) return;  // offscreen: there is no window
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        eng::log::line(std::string("Full screen error: ") + SDL_GetError());
+    // The size change that follows lays the phone's screen out in the new window.
 }
 
 void Shell::applyAll(const std::vector<InputAction>& acts) {
@@ -312,7 +325,8 @@ void Shell::updateWindowMetrics() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
-    const auto m = eng::letterbox(std::max(pw, 1), std::max(ph, 1), app_.contentWidth, app_.contentHeight);
+    // The phone's screen keeps the shape the game was laid out for; bars fill the rest.
+    const auto m = fitScreen(std::max(pw, 1), std::max(ph, 1), screenW_, screenH_, app_.contentWidth, app_.contentHeight);
     engine_->setScreen(m);
     input_.setWindow(ww, wh, m);
     forceDraw_ = true;
@@ -349,6 +363,10 @@ int Shell::run() {
             eng::log::line(std::string("SDL error: ") + SDL_GetError());
             return 1;
         }
+        screenW_ = static_cast<float>(w);
+        screenH_ = static_cast<float>(h);
+        const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
+        SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) {
             eng::log::line(std::string("No GPU renderer (") + SDL_GetError() + "): using the software renderer");
@@ -484,6 +502,7 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
         a.kind = InputAction::Kind::Key;
         a.key.keyName = it.key;
         a.key.phase = it.keyPhase.value_or(eng::KeyPhase::Down);
+        a.key.modifiers = it.keyModifiers;
         apply(a);
         if (!it.keyPhase) {
             a.key.phase = eng::KeyPhase::Up;

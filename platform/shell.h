@@ -112,6 +112,7 @@ private:
     void startGame();
     void apply(const InputAction& a);
     void applyAll(const std::vector<InputAction>& acts);
+    void toggleFullscreen();
     SDL_Surface* captureScreen();
     int runWindow();
     static int lifecycleWatch(void* self, SDL_Event* ev);
@@ -134,6 +135,7 @@ private:
     Recorder recorder_;
     bool running_ = true;
     bool forceDraw_ = true;
+    float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
 };
 
 }  // namespace plat
