@@ -365,8 +365,6 @@ int Shell::run() {
         }
         screenW_ = static_cast<float>(w);
         screenH_ = static_cast<float>(h);
-        const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
-        SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) {
             eng::log::line(std::string("No GPU renderer (") + SDL_GetError() + "): using the software renderer");
@@ -376,6 +374,9 @@ int Shell::run() {
             eng::log::line(std::string("SDL error: ") + SDL_GetError());
             return 1;
         }
+        // Set once the renderer is made: making an OpenGL one may create the window anew.
+        const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
+        SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl_, &info);
         eng::log::line(std::string("Renderer: ") + info.name);
