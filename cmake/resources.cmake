@@ -5,6 +5,7 @@
 #   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
 #   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
 #   res/fallback.ttf                         Symbola, for emoji and suit signs
+#   res/emoji.ttf                            Noto Color Emoji, for the emoji phones show in colour
 #
 # The target `resources` (part of ALL) builds the folder. The rasteriser is a
 # target of tools/, which is added after this file, so the rules are made in a
@@ -16,6 +17,8 @@ set(SOL_FONT_DIR "${CMAKE_SOURCE_DIR}/.deps/fonts" CACHE PATH
   "Folder with Figtree_700Bold.ttf and Figtree_500Medium.ttf (or Figtree-Bold.ttf and Figtree-Medium.ttf)")
 set(SOL_FALLBACK_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf" CACHE FILEPATH
   "Font for the emoji and suit signs that Figtree lacks (Debian: fonts-symbola)")
+set(SOL_EMOJI_FONT "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" CACHE FILEPATH
+  "Colour font for the emoji phones draw in colour, such as the stop sign (Debian: fonts-noto-color-emoji); empty: none")
 
 # Pixel size of each raster: at least four times the largest size it is drawn
 # at on the 320 x 480 content area, so it stays sharp on dense phone screens.
@@ -125,6 +128,12 @@ function(_sol_resources_finish)
   else()
     message(WARNING "Fallback font ${SOL_FALLBACK_FONT} not found (install fonts-symbola): "
                     "emoji and suit signs in texts will show as boxes")
+  endif()
+  if(SOL_EMOJI_FONT AND EXISTS ${SOL_EMOJI_FONT})
+    _sol_copy_resource(${SOL_EMOJI_FONT} ${SOL_RES_DIR}/emoji.ttf)
+  elseif(SOL_EMOJI_FONT)
+    message(WARNING "Colour emoji font ${SOL_EMOJI_FONT} not found (install fonts-noto-color-emoji): "
+                    "emoji such as the stop sign are drawn from the fallback font, in the text colour")
   endif()
 
   add_custom_target(resources ALL DEPENDS ${outputs})

@@ -293,6 +293,141 @@ TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
     EXPECT_LT(rend.cachedTextCount(), 200u);
 }
 
+// The dialog panel as drawn on a 1080 × 1920 phone: 256 × 180 content units, corners of 12,
+// an outline of 2 (3.375 device pixels a unit).
+TEST_F(RenderTest, RoundedCornersAreSmoothAndMeetTheEdgesWithoutASeam) {
+    attach(1080, 1920);
+    const float s = e().screen().scale;
+    auto panel = eng::addRoundedRect(&e().sceneLayer(), 160, 240, 256, 180, 12);
+    panel->fill = rgb(0, 0, 1);
+    panel->stroke = rgb(1, 0, 0);
+    panel->strokeWidth = 2;
+    off->render(e());
+    float left = 0, top = 0, bottom = 0, dummy = 0;
+    e().screen().contentToScreen(160 - 128, 240 - 90, left, top);
+    e().screen().contentToScreen(160, 240 + 90, dummy, bottom);
+    const int x0 = int(left) - 8, x1 = int(left + 12 * s) + 8;
+    // Every row of the left side, arcs included, shows the outline: no row of the edge is missing.
+    int rowsWithout = 0;
+    for (int y = int(top) + 4; y < int(bottom) - 4; ++y) {
+        int strongest = 0;
+        for (int x = x0; x < x1; ++x) strongest = std::max(strongest, int(at(x, y).r));
+        rowsWithout += strongest < 250;
+    }
+    EXPECT_EQ(rowsWithout, 0) << "a seam where the straight edge meets the arc";
+    // The arcs are smoothed: pixels part outline, part outside or part fill along them.
+    const int r = int(12 * s);
+    int partial = 0;
+    for (int y = int(top) - 4; y < int(top) + r; ++y)
+        for (int x = int(left) - 4; x < int(left) + r; ++x) {
+            const SDL_Color c = at(x, y);
+            partial += (c.r > 30 && c.r < 225) || (c.b > 30 && c.b < 225);
+        }
+    EXPECT_GT(partial, 2 * r) << "the top-left arc is not antialiased";
+    EXPECT_TRUE(near(at(int(left) - 3, int(top) - 3), 0, 0, 0)) << "outside the corner";
+    EXPECT_TRUE(near(at(540, 960), 0, 0, 255)) << "the fill";
+}
+
+TEST_F(RenderTest, AShapeOfChangingSizeKeepsNoTexturePerStep) {
+    attach(320, 480);
+    auto panel = eng::addRoundedRect(&e().sceneLayer(), 160, 240, 100, 60, 10);
+    panel->fill = rgb(0, 1, 0);
+    for (int i = 0; i < 60; ++i) {
+        panel->width = 100.0f + i;
+        off->render(e());
+    }
+    EXPECT_LE(off->renderer().cachedShapeCount(), 2u);
+    EXPECT_TRUE(near(at(160, 240), 0, 255, 0));
+}
+
+// An image drawn at a tenth of its size and less: each pixel should show the mean of the
+// source pixels it covers, as a phone's filtered drawing does, not one sample of them.
+TEST_F(RenderTest, ImagesShrunkFarStaySmooth) {
+    struct Case {
+        const char* what;
+        std::function<bool(int, int)> white;  // the source pixel (x, y) of a 192 × 192 image
+        float drawn;                          // content units = device pixels here
+        int maxError, meanError;              // per pixel, of 255 (one sample a pixel: 125 or more, and 10 to 127)
+    } cases[] = {
+        {"a disc, as the icons' round shapes", [](int x, int y) { return (x - 95.5) * (x - 95.5) + (y - 95.5) * (y - 95.5) < 80 * 80; }, 18, 48, 6},
+        {"stripes one source pixel wide", [](int x, int) { return x % 2 == 0; }, 16, 16, 8},
+        {"a thin ring, as a stroked icon", [](int x, int y) {
+             const double d = std::hypot(x - 95.5, y - 95.5);
+             return d > 70 && d < 82; }, 20, 80, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 192, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 192; ++x)
+                static_cast<Uint32*>(src->pixels)[y * src->pitch / 4 + x] = c.white(x, y) ? 0xFFFFFFFFu : 0x00000000u;
+        const std::string name = std::string("shape") + std::to_string(&c - cases) + ".png";
+        IMG_SavePNG(src, res.file(name).c_str());
+        SDL_FreeSurface(src);
+        attach(320, 480);
+        auto img = eng::addImage(&e().sceneLayer(), name, c.drawn, c.drawn);
+        img->x = 160;
+        img->y = 240;
+        off->render(e());
+        // The exact share of white under each device pixel.
+        const int n = int(c.drawn), left = 160 - n / 2, top = 240 - n / 2;
+        const double k = 192.0 / c.drawn;
+        int worst = 0;
+        double sum = 0;
+        for (int py = 0; py < n; ++py)
+            for (int px = 0; px < n; ++px) {
+                double white = 0;
+                for (int sy = int(py * k); sy < int(std::ceil((py + 1) * k)); ++sy)
+                    for (int sx = int(px * k); sx < int(std::ceil((px + 1) * k)); ++sx) {
+                        const double wx = std::min((px + 1) * k, sx + 1.0) - std::max(px * k, double(sx));
+                        const double wy = std::min((py + 1) * k, sy + 1.0) - std::max(py * k, double(sy));
+                        if (wx > 0 && wy > 0 && c.white(sx, sy)) white += wx * wy;
+                    }
+                const int want = int(std::lround(255 * white / (k * k)));
+                const int err = std::abs(int(at(left + px, top + py).r) - want);
+                worst = std::max(worst, err);
+                sum += err;
+            }
+        EXPECT_LE(worst, c.maxError);
+        EXPECT_LE(sum / (n * n), c.meanError);
+        img->remove();
+    }
+}
+
+TEST_F(RenderTest, ColourEmojiKeepTheirColoursWhateverTheTextColour) {
+    constexpr const char* kEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    if (!haveFont || !std::filesystem::exists(kEmoji)) GTEST_SKIP() << "no DejaVu or colour emoji font (fonts-noto-color-emoji)";
+    attach(640, 960);
+    auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, 320, 480);
+    bg->fill = rgb(1, 1, 1);
+    eng::TextOptions t;
+    t.text = "\xF0\x9F\x9B\x91 No";  // the stop sign of the no-moves message
+    t.x = 160;
+    t.y = 240;
+    t.font = "Sans.ttf";
+    t.fontSize = 20;
+    auto text = eng::addText(&e().sceneLayer(), t);
+    const eng::Bounds b = text->contentBounds();
+    for (const eng::Color ink : {rgb(0, 0, 0), rgb(1, 1, 1), rgb(0.2f, 0.4f, 0.9f)}) {
+        text->fill = ink;
+        off->render(e());
+        int red = 0;
+        for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+            for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) {
+                const SDL_Color c = at(x, y);
+                red += c.r > 180 && c.g < 110 && c.b < 110;
+            }
+        EXPECT_GT(red, 300) << "a red stop sign, text colour " << ink.r << "," << ink.g << "," << ink.b;
+    }
+    // The sign is as tall as the line, not the font's fixed 128-pixel bitmap.
+    EXPECT_LT(b.yMax - b.yMin, 40);
+    // The text's own opacity still applies to the sign.
+    text->fill = rgb(0, 0, 0);
+    text->alpha = 0;
+    off->render(e());
+    EXPECT_TRUE(near(at(int(b.xMin * 2) + 12, 480), 255, 255, 255));
+}
+
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     struct Case {
         std::string in;
