@@ -23,6 +23,9 @@ constexpr int kEmojiOpenPx = 109;
 constexpr std::uint64_t kShapeKeepFrames = 2;
 // Image levels stop at this many pixels on the shorter side.
 constexpr int kSmallestLevel = 4;
+// A rounded shape larger than this on a side (pixels) is drawn from triangles instead: every
+// renderer takes textures this large, and a screen-sized panel stays far below it.
+constexpr int kLargestShapeTexture = 4096;
 // Text textures not drawn for this many frames are freed, so a ticking clock text does not
 // pile up one texture per second.
 constexpr std::uint64_t kTextKeepFrames = 120;
@@ -42,13 +45,26 @@ Affine localOf(const eng::DisplayObject& o) {
 
 bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
 
+// Frees the textures of a cache not drawn for keep frames.
+template <class Cache>
+void sweepUnused(Cache& cache, std::uint64_t frame, std::uint64_t keep) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastFrame >= keep) {
+            it->second.destroy();
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // Emoji that phones show in colour by default: the pictographs beyond the first plane
 // (U+1F000 to U+1FAFF: 🃏, 🛑, faces, signs). Symbols of the first plane (♠ ★ ✓) stay text.
 bool isColourEmoji(char32_t cp) { return cp >= 0x1F000 && cp <= 0x1FAFF; }
 
 // The outline of a rectangle of half-size hw × hh with rounded corners of radius r, clockwise
-// from the top-right corner. Only plain rectangles (r = 0) are drawn from it now: rounded ones
-// are coverage textures (drawRounded).
+// from the top-right corner. A circle is the case hw = hh = r. Rounded shapes are drawn from
+// coverage textures (drawRounded); this outline serves them only when too large for one.
 std::vector<SDL_FPoint> roundedPath(float hw, float hh, float r, int segs) {
     r = std::clamp(r, 0.0f, std::min(hw, hh));
     std::vector<SDL_FPoint> pts;
@@ -157,15 +173,9 @@ void Renderer::dropTextures() {
     for (auto& [key, levels] : images_)
         for (auto& l : levels) SDL_DestroyTexture(l.tex);
     images_.clear();
-    for (auto& [key, t] : texts_) {
-        if (t.tex) SDL_DestroyTexture(t.tex);
-        if (t.colour) SDL_DestroyTexture(t.colour);
-    }
+    for (auto& [key, t] : texts_) t.destroy();
     texts_.clear();
-    for (auto& [key, t] : shapes_) {
-        if (t.fill) SDL_DestroyTexture(t.fill);
-        if (t.stroke) SDL_DestroyTexture(t.stroke);
-    }
+    for (auto& [key, t] : shapes_) t.destroy();
     shapes_.clear();
 }
 
@@ -196,8 +206,8 @@ void Renderer::draw(eng::Engine& e) {
     }
     drawObject(e.stage(), screen, 1.0f);
     if (bars) SDL_RenderSetClipRect(r_, nullptr);
-    if (frame_ % kTextKeepFrames == 0) sweepTexts();
-    sweepShapes();
+    if (frame_ % kTextKeepFrames == 0) sweepUnused(texts_, frame_, kTextKeepFrames);
+    sweepUnused(shapes_, frame_, kShapeKeepFrames);
 }
 
 void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha) {
@@ -366,18 +376,20 @@ SDL_Texture* Renderer::coverageTexture(const std::vector<std::uint8_t>& cover, i
 
 // Rounded rectangles and circles: their coverage worked out per device pixel, so the arcs are
 // smooth and meet the straight edges without a seam, whatever the renderer's triangle rules.
-void Renderer::drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius) {
+bool Renderer::drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius) {
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    if (sx <= 0 || sy <= 0) return;
+    if (sx <= 0 || sy <= 0) return true;
     const SDL_Color fill = tintOf(o.fill, alpha), stroke = tintOf(o.stroke, alpha);
     const bool stroked = o.strokeWidth > 0 && stroke.a > 0;
-    if (fill.a == 0 && !stroked) return;
+    if (fill.a == 0 && !stroked) return true;
     // Sizes in device pixels, kept to a quarter pixel so that a texture serves nearby sizes.
     auto quarter = [](float v) { return std::round(v * 4) / 4; };
     const float hw = quarter(o.width / 2 * sx), hh = quarter(o.height / 2 * sy);
     const float r = quarter(radius * std::min(sx, sy));
     const float half = stroked ? quarter(o.strokeWidth / 2 * std::min(sx, sy)) : 0;
     // A pixel of margin all round for the smoothed edge.
+    const float side = 2 * (std::max(hw, hh) + half) + 2;
+    if (!(side <= static_cast<float>(kLargestShapeTexture))) return false;
     const int w = static_cast<int>(std::ceil(2 * (hw + half) + 2)), h = static_cast<int>(std::ceil(2 * (hh + half) + 2));
     const std::string key = std::to_string(hw) + ' ' + std::to_string(hh) + ' ' + std::to_string(r) + ' ' + std::to_string(half);
     auto it = shapes_.find(key);
@@ -395,18 +407,7 @@ void Renderer::drawRounded(const eng::DisplayObject& o, const Affine& m, float a
     const float uw = static_cast<float>(t.w) / sx, uh = static_cast<float>(t.h) / sy;
     if (fill.a > 0 && t.fill) drawTexture(t.fill, uw, uh, m, fill);
     if (stroked && t.stroke) drawTexture(t.stroke, uw, uh, m, stroke);
-}
-
-void Renderer::sweepShapes() {
-    for (auto it = shapes_.begin(); it != shapes_.end();) {
-        if (frame_ - it->second.lastFrame >= kShapeKeepFrames) {
-            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-            if (it->second.stroke) SDL_DestroyTexture(it->second.stroke);
-            it = shapes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    return true;
 }
 
 void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alpha) {
@@ -414,16 +415,15 @@ void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alp
     if (hw <= 0 || hh <= 0) return;
     const bool circle = o.kind() == eng::ObjKind::Circle;
     const float radius = circle ? std::min(hw, hh) : o.kind() == eng::ObjKind::RoundedRect ? o.cornerRadius : 0.0f;
-    if (radius > 0) {
-        drawRounded(o, m, alpha, radius);
-        return;
-    }
-    // A plain rectangle: triangles, exact to the pixel.
-    const int segs = 1;
+    if (radius > 0 && drawRounded(o, m, alpha, radius)) return;
+    // Plain rectangles, and rounded shapes too large for a texture: triangles, with enough
+    // segments that a curve looks round at its size in pixels.
+    const float pxRadius = radius * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const int segs = radius <= 0 ? 1 : std::clamp(static_cast<int>(pxRadius / 2), 3, 24);
 
     const SDL_Color fill = tintOf(o.fill, alpha);
     if (fill.a > 0) {
-        const auto path = roundedPath(hw, hh, 0, segs);
+        const auto path = roundedPath(hw, hh, radius, segs);
         std::vector<SDL_Vertex> v;
         v.reserve(path.size() + 1);
         v.push_back(vert(m, {0, 0}, fill));
@@ -441,8 +441,9 @@ void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alp
     if (o.strokeWidth > 0 && stroke.a > 0) {
         // The outline is centred on the shape's edge.
         const float half = o.strokeWidth / 2;
-        const auto outer = roundedPath(hw + half, hh + half, 0, segs);
-        const auto inner = roundedPath(std::max(hw - half, 0.0f), std::max(hh - half, 0.0f), 0, segs);
+        const auto outer = roundedPath(hw + half, hh + half, radius > 0 ? radius + half : 0, segs);
+        const auto inner = roundedPath(std::max(hw - half, 0.0f), std::max(hh - half, 0.0f),
+                                       std::max(radius - half, 0.0f), segs);
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
         const int n = static_cast<int>(outer.size());
@@ -506,13 +507,19 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     return f;
 }
 
+std::string Renderer::findFont(const char* shipped, const char* system, const char* whenMissing) const {
+    const auto path = resourcePath(shipped);
+    if (path && fileExists(*path)) return *path;
+    if (fileExists(system)) return system;
+    eng::log::line(whenMissing);
+    return {};
+}
+
 TTF_Font* Renderer::fallbackFont(int px) {
     if (!fallbackSearched_) {
         fallbackSearched_ = true;
-        const auto shipped = resourcePath("fallback.ttf");
-        if (shipped && fileExists(*shipped)) fallbackPath_ = *shipped;
-        else if (fileExists(kSystemFallback)) fallbackPath_ = kSystemFallback;
-        else eng::log::line("Font error: no fallback font; symbols the game font lacks show as boxes");
+        fallbackPath_ = findFont("fallback.ttf", kSystemFallback,
+                                 "Font error: no fallback font; symbols the game font lacks show as boxes");
     }
     return fallbackPath_.empty() ? nullptr : font("\x01" "fallback", px);
 }
@@ -520,10 +527,8 @@ TTF_Font* Renderer::fallbackFont(int px) {
 TTF_Font* Renderer::emojiFont() {
     if (!emojiSearched_) {
         emojiSearched_ = true;
-        const auto shipped = resourcePath("emoji.ttf");
-        if (shipped && fileExists(*shipped)) emojiPath_ = *shipped;
-        else if (fileExists(kSystemEmoji)) emojiPath_ = kSystemEmoji;
-        else eng::log::line("Font error: no colour emoji font; emoji come from the fallback font, in the text colour");
+        emojiPath_ = findFont("emoji.ttf", kSystemEmoji,
+                              "Font error: no colour emoji font; emoji come from the fallback font, in the text colour");
     }
     return emojiPath_.empty() ? nullptr : font("\x01" "emoji", kEmojiOpenPx);
 }
@@ -702,18 +707,6 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
     drawTexture(it->second.tex, tw, th, m, tintOf(o.fill, alpha));
     // Colour emoji keep their own colours; only the text's opacity applies to them.
     if (it->second.colour) drawTexture(it->second.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));
-}
-
-void Renderer::sweepTexts() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastFrame >= kTextKeepFrames) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            if (it->second.colour) SDL_DestroyTexture(it->second.colour);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace plat

@@ -83,6 +83,10 @@ private:
         SDL_Texture* colour = nullptr;  // the colour emoji, when the text has any
         int w = 0, h = 0;
         std::uint64_t lastFrame = 0;
+        void destroy() const {
+            if (tex) SDL_DestroyTexture(tex);
+            if (colour) SDL_DestroyTexture(colour);
+        }
     };
     struct ImageLevel {
         SDL_Texture* tex = nullptr;
@@ -93,12 +97,17 @@ private:
         SDL_Texture* stroke = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastFrame = 0;
+        void destroy() const {
+            if (fill) SDL_DestroyTexture(fill);
+            if (stroke) SDL_DestroyTexture(stroke);
+        }
     };
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha);
     void drawImage(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawShape(const eng::DisplayObject& o, const Affine& m, float alpha);
-    void drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius);
+    // false when the shape is too large for a texture (the caller draws it from triangles)
+    bool drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius);
     void drawLine(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawText(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint);
@@ -108,13 +117,14 @@ private:
     const std::vector<ImageLevel>& image(const std::string& path);
     SDL_Texture* coverageTexture(const std::vector<std::uint8_t>& cover, int w, int h);
     TTF_Font* font(const std::string& name, int px);
+    // The shipped copy of a font, else the system's; "" (and whenMissing logged) for neither.
+    std::string findFont(const char* shipped, const char* system, const char* whenMissing) const;
     TTF_Font* fallbackFont(int px);
     TTF_Font* emojiFont();
     bool layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out);
     // The text in white, and its colour emoji apart (nullptr when it has none).
     SDL_Texture* rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align, SDL_Texture** colour);
-    void sweepTexts();
-    void sweepShapes();
+
 
     SDL_Renderer* r_;
     eng::Engine* engine_ = nullptr;

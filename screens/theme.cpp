@@ -50,7 +50,7 @@ const Row kRows[] = {
     {"#0A1128", "#CFE3FF90", "#2C4A8A", "#1F2A44", "#E8F0FF", "#FF8C94", "#E8F0FF", "#7FB2FF", "#FFD166"},  // 29 night blue
     {"#000000", "#FFFFFFFF", "#003C8F", "#000000", "#FFFFFF", "#FF6B6B", "#FFFFFF", "#FFFF00", "#FFFF00"},  // 30 high contrast dark
     {"#FFFFFF", "#000000FF", "#333333", "#FFFFFF", "#000000", "#C00000", "#000000", "#0040FF", "#FFD400"},  // 31 high contrast light
-    {"#000000", "#FFFF00C0", "#262600", "#FFFFFF", "#000000", "#B00020", "#FFFF00", "#000000", "#00E5FF"},  // 32 high contrast yellow
+    {"#000000", "#FFFF00C0", "#262600", "#FFFFFF", "#000000", "#B00020", "#FFFF00", "#2962FF", "#00E5FF"},  // 32 high contrast yellow
     {"#C9A27E", "#2B1A0EA0", "#8A5A3B", "#FFFBF5", "#2B2018", "#A8321E", "#2B1A0E", "#8A4B1F", "#FFF1A8"},  // 33 sandstone
     {"#00695C", "#E0F2F1A0", "#004D40", "#FFFFFF", "#1C2B29", "#C0392B", "#FFFFFF", "#00796B", "#FFD54F"},  // 34 teal
     {"#3E1F47", "#F3E5F5A0", "#5E2D6B", "#FFFFFF", "#2A1A30", "#B0185A", "#F3E5F5", "#8E24AA", "#FFC857"},  // 35 plum

@@ -107,6 +107,12 @@ TEST_F(RenderTest, ObjectsLandWhereTheirTransformsPutThem) {
         {"rounded corner is cut off",
          [](eng::Group& s) { auto o = eng::addRoundedRect(&s, 160, 240, 100, 60, 20); o->fill = rgb(0, 1, 0); },
          111, 211, 0, 0, 0},
+        {"a rounded rect far larger than the screen still fills it",
+         [](eng::Group& s) {
+             auto g = eng::addGroup(&s); g->x = 160; g->y = 240; g->xScale = g->yScale = 40;
+             auto o = eng::addRoundedRect(g.get(), 0, 0, 200, 200, 20); o->fill = rgb(0, 1, 0);
+         },
+         10, 10, 0, 255, 0},
         {"circle fills its centre",
          [](eng::Group& s) { auto o = eng::addCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
          160, 240, 255, 0, 255},
