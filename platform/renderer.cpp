@@ -291,17 +291,18 @@ const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path
     if (it != images_.end()) return it->second;
     std::vector<ImageLevel>& levels = images_[path];
     const auto full = resourcePath(path);
-    SDL_Surface* loaded = full ? IMG_Load(full->c_str()) : nullptr;
     if (!full) {
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
         return levels;
     }
+    SDL_Surface* loaded = IMG_Load(full->c_str());
     if (!loaded) {
         eng::log::line("Image error: " + path + ": " + IMG_GetError());
         return levels;
     }
     SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    if (!level) eng::log::line("Image error: " + path + ": " + SDL_GetError());
     bleedColour(level);
     // The image, then halves of it down to a few pixels: about a third more memory.
     while (level) {
