@@ -704,7 +704,11 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
     }
     it->second.lastFrame = frame_;
     if (!it->second.tex) return;
-    const float tw = static_cast<float>(it->second.w) * unitsPerPx, th = static_cast<float>(it->second.h) * unitsPerPx;
+    // Drawn pixel for pixel as rasterised: at the measured size (w · unitsPerPx) a rounded font
+    // size would stretch the texture by a few per cent and drop or double columns of the letters.
+    const float kx = std::hypot(m.a, m.b);
+    if (kx <= 0) return;
+    const float tw = static_cast<float>(it->second.w) / kx, th = static_cast<float>(it->second.h) / k;
     drawTexture(it->second.tex, tw, th, m, tintOf(o.fill, alpha));
     // Colour emoji keep their own colours; only the text's opacity applies to them.
     if (it->second.colour) drawTexture(it->second.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));

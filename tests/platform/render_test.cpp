@@ -174,6 +174,34 @@ TEST_F(RenderTest, TextIsDrawnInsideItsMeasuredBounds) {
     EXPECT_NE(b.xMax - b.xMin, 0.55f * 30 * 4);
 }
 
+TEST_F(RenderTest, TextIsDrawnPixelForPixelAtAnyScale) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
+    attach(640, 480);
+    // Font size 12 at scale 1 and at 1.0333 both rasterise at 12 px; the second must not be
+    // stretched by the 3 % its rounding lost, which drops or doubles columns of the letters.
+    auto ink = [&](float scale, int y) {
+        auto g = eng::addGroup(&e().sceneLayer());
+        g->x = 320;
+        g->y = static_cast<float>(y);
+        g->xScale = g->yScale = scale;
+        eng::TextOptions t;
+        t.text = "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm";
+        t.font = "Sans.ttf";
+        t.fontSize = 12;
+        eng::addText(g.get(), t)->fill = rgb(1, 1, 1);
+        off->render(e());
+        int x0 = 640, x1 = -1;
+        for (int yy = y - 10; yy < y + 10; ++yy)
+            for (int x = 0; x < 640; ++x)
+                if (at(x, yy).r > 128) { x0 = std::min(x0, x); x1 = std::max(x1, x); }
+        g->remove();
+        return x1 - x0;
+    };
+    const int plain = ink(1.0f, 100), scaled = ink(12.4f / 12, 300);
+    ASSERT_GT(plain, 200);
+    EXPECT_NEAR(scaled, plain, 1);
+}
+
 TEST_F(RenderTest, WrappedTextBreaksIntoSeveralLines) {
     if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
     attach(320, 480);
