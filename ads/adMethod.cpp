@@ -1,6 +1,5 @@
-// Desktop stand-in for the interstitial service: it "loads" an advert the moment one is
-// requested and "closes" it the moment it is shown, sending the same events a phone's service
-// sends, so that the game's flow around adverts runs and can be tested everywhere.
+// The advert module: the calls into the advert service and the handler of its events, with
+// the log line of every event.
 #include "ads/adMethod.h"
 
 #include <cmath>
@@ -14,53 +13,58 @@ namespace sol::adMethod {
 
 namespace {
 
-enum class AdEvent { Init, Loaded, Displayed, Closed, Clicked, Failed };
+eng::AdService* service() { return eng::hasEngine() ? eng::engine().adService() : nullptr; }
 
-void request();
+void request() {
+    if (eng::AdService* ads = service()) ads->load(eng::AdType::Interstitial, md().interstitialAdID);
+}
 
-void onEvent(AdEvent ev, const std::string& type) {
+void onEvent(const eng::AdEvent& ev) {
     Md& m = md();
-    switch (ev) {
-    case AdEvent::Init:
+    const std::string type = eng::adTypeName(ev.type);
+    const bool interstitial = ev.type == eng::AdType::Interstitial;
+    switch (ev.kind) {
+    case eng::AdEventKind::Init:
         eng::log::line("Admob event: initialization successful");
         if (m.adsEnabled) request();
         break;
-    case AdEvent::Loaded:
+    case eng::AdEventKind::Loaded:
         eng::log::line("Admob event: " + type + " ad loaded successfully");
-        if (type == "interstitial") m.adPlayable = true;
+        if (interstitial) m.adPlayable = true;
         break;
-    case AdEvent::Displayed:
+    case eng::AdEventKind::Displayed:
         eng::log::line("Admob event: " + type + " ad displayed");
         break;
-    case AdEvent::Closed:
-        eng::log::line("Admob event: " + type + " ad closed/hidden/completed closed");
-        if (type == "interstitial") {
+    case eng::AdEventKind::Closed:
+        eng::log::line("Admob event: " + type + " ad closed/hidden/completed " + ev.name);
+        if (interstitial) {
             m.adPlayable = false;
-            m.lastAdPlayedTime = eng::hasEngine() ? std::floor(eng::engine().services().wallClockSeconds()) : 0;
+            m.lastAdPlayedTime = std::floor(eng::engine().services().wallClockSeconds());
             request();
         }
         break;
-    case AdEvent::Clicked:
+    case eng::AdEventKind::Clicked:
         eng::log::line("Admob event: " + type + " ad clicked/tapped");
         break;
-    case AdEvent::Failed:
+    case eng::AdEventKind::Failed:
+        // Nothing asks again: adPlayable stays false until the next start.
         eng::log::line("Admob event: " + type + " ad failed to load");
         m.adStatus = "error";
         break;
+    case eng::AdEventKind::Other:
+        break;
     }
-}
-
-// The stand-in always has an advert to give.
-void request() {
-    eng::log::line("Admob: requesting an interstitial for " + md().interstitialAdID);
-    onEvent(AdEvent::Loaded, "interstitial");
 }
 
 }  // namespace
 
 void initAdmob() {
-    eng::log::line("Admob: initialising the desktop stand-in, test mode off");
-    onEvent(AdEvent::Init, "");
+    eng::AdService* ads = service();
+    if (!ads) {
+        eng::log::line("Admob: no advert service; no adverts");
+        return;
+    }
+    ads->init(onEvent, false);
 }
 
 void loadAdmobIntAd() {
@@ -69,13 +73,7 @@ void loadAdmobIntAd() {
 
 void showAdmobIntAd() {
     if (!md().adsEnabled) return;
-    if (!md().adPlayable) {
-        eng::log::line("Admob: no interstitial loaded, nothing shown");
-        return;
-    }
-    eng::log::line("Admob: showing interstitial");
-    onEvent(AdEvent::Displayed, "interstitial");
-    onEvent(AdEvent::Closed, "interstitial");
+    if (eng::AdService* ads = service()) ads->show(eng::AdType::Interstitial);
 }
 
 }  // namespace sol::adMethod

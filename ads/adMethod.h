@@ -1,5 +1,7 @@
-// Interstitial adverts. The desktop has no advertising service: a stand-in that loads an
-// "advert" at once and logs the events, so the flow around it runs everywhere.
+// Interstitial adverts: the advert service is initialised at the app's start, one interstitial
+// is kept loaded, md records whether one is ready (adPlayable), and a closed one is replaced at
+// once. A failed load ends the requests until the next start; adsEnabled off shows and requests
+// nothing. The service is the engine's (eng::AdService); without one there are no adverts.
 #pragma once
 
 namespace sol::adMethod {

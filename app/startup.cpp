@@ -9,14 +9,19 @@
 #include <memory>
 
 #include "ads/adMethod.h"
+#include "ads/localAdService.h"
 #include "app/config.h"
 #include "app/md.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
 #include "hints/scene/simulation.h"
 #include "screens/newGame.h"
+#include "screens/settings.h"
 #include "screens/splashscreen.h"
+#include "screens/stats.h"
 #include "screens/theme.h"
+#include "screens/themeSelector.h"
+#include "screens/warning.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
@@ -99,6 +104,10 @@ void registerScenes(eng::Engine& e) {
     s.registerScene("splashscreen", [] { return std::make_unique<Splashscreen>(); });
     s.registerScene("game", [] { return std::make_unique<Game>(); });
     s.registerScene("newGame", [] { return std::make_unique<NewGame>(); });
+    s.registerScene("themeSelector", [] { return std::make_unique<ThemeSelector>(); });
+    s.registerScene("settings", [] { return std::make_unique<Settings>(); });
+    s.registerScene("warning", [] { return std::make_unique<Warning>(); });
+    s.registerScene("stats", [] { return std::make_unique<Stats>(); });
     s.registerScene("simulation", [] { return std::make_unique<Simulation>(1); });
     s.registerScene("simulation2", [] { return std::make_unique<Simulation>(2); });
 }
@@ -141,6 +150,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
 
     m.interstitialAdID = config::interstitialAdID;
     m.splashScreenBGColor = "#1a1b20";
+    useLocalAdService(e, opts.settings);
 
     makeBackground(e);
 

@@ -49,7 +49,7 @@ public:
             const sol::Hint h = g->getHint();
             if (!h.hasMove()) break;
             if (h.isStockMove())
-                g->model.stockPileTouch();
+                g->stockPileTouch();
             else
                 g->applyMove({h.cards.rbegin(), h.cards.rend()}, h.toPile, h.toPileId, sol::MoveKind::Move);
             e.advance(250);
@@ -65,9 +65,13 @@ public:
         touch_.y = y0_ + 40;
         e.dispatchTouch(touch_);
     }
-    std::size_t runLength() const { return g ? g->draggedCards.size() : 0; }
+    std::size_t runLength() const { return g ? g->draggedCards().size() : 0; }
     // Whether the finger really carries the run (otherwise the figures measure nothing).
-    bool dragging() const { return g && !g->draggedCards.empty() && g->view(g->draggedCards.front()).isMoved; }
+    bool dragging() {
+        if (!g || g->draggedCards().empty()) return false;
+        const eng::ObjPtr card = e.stage().findByName("card " + std::to_string(g->draggedCards().front()));
+        return card && card->x != grabbedX_;
+    }
 
     eng::Engine e;
     sol::Game* g = nullptr;
@@ -77,17 +81,18 @@ private:
         int best = 0;
         std::size_t bestLen = 0;
         for (int c = 1; c <= 7; ++c) {
-            const auto& col = g->model.table.column(c);
+            const auto& col = g->model().table.column(c);
             std::size_t k = col.size();
-            while (k > 0 && g->model.table.card(col[k - 1]).revealed) --k;
+            while (k > 0 && g->model().table.card(col[k - 1]).revealed) --k;
             if (k < col.size() && col.size() - k > bestLen) {
                 bestLen = col.size() - k;
                 best = col[k];
             }
         }
         if (!best) return;
-        const auto& img = *g->view(best).cardImage;
-        g->tableArea->localToContent(img.x, img.y - g->cardHeight * 0.4f, x0_, y0_);
+        const auto& img = *e.stage().findByName("card " + std::to_string(best));
+        grabbedX_ = img.x;
+        e.stage().findByName("tableArea")->localToContent(img.x, img.y - g->geometry().cardHeight * 0.4f, x0_, y0_);
         touch_.phase = eng::TouchPhase::Began;
         touch_.x = x0_;
         touch_.y = y0_;
@@ -98,6 +103,7 @@ private:
     testsupport::TempDir docs_, caches_;
     eng::TouchEvent touch_;
     float x0_ = 0, y0_ = 0;
+    float grabbedX_ = 0;  // where the run's first card lay when the finger took it
 };
 
 // Moves the finger and updates, frame after frame; with a renderer, each frame is also drawn

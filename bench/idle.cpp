@@ -1,7 +1,8 @@
 // needs: platform
 // The CPU the shell's own window loop spends on a scene that does not change: ten seconds of
 // wall time, measured with getrusage, reported as CPU seconds per wall second. The engine test
-// scene has no timers at all; the game's table wakes once a second for its clock.
+// scene has no timers at all; the game's table wakes once a second for its clock; the settings
+// screen, a screen around the table, has no timer of its own.
 #include <chrono>
 #include <string>
 
@@ -53,9 +54,11 @@ void idleRun(benchmark::State& state, const std::string& scene) {
 
 void BM_IdleEngineTestScene(benchmark::State& state) { idleRun(state, "enginetest"); }
 void BM_IdleTable(benchmark::State& state) { idleRun(state, ""); }
+void BM_IdleSettings(benchmark::State& state) { idleRun(state, "settings"); }
 
 }  // namespace
 
 BENCHMARK(BM_IdleEngineTestScene)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleTable)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleSettings)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

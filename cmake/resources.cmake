@@ -4,8 +4,13 @@
 #   res/assets/<name>.png                    every assets/src/<name>.svg, rasterised
 #   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
 #   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
-#   res/fallback.ttf                         Symbola, for emoji and suit signs
+#   res/fallback.ttf                         Symbola, for emoji and suit signs; with
+#                                            SOL_SUBSET_FALLBACK (the browser build's default)
+#                                            only the signs that the code's texts hold
 #   res/emoji.ttf                            Noto Color Emoji, for the emoji phones show in colour
+#
+# A build that cannot run its own tools (the browser build) takes a native rasteriser
+# through SOL_RASTERIZE.
 #
 # The target `resources` (part of ALL) builds the folder. The rasteriser is a
 # target of tools/, which is added after this file, so the rules are made in a
@@ -19,6 +24,14 @@ set(SOL_FALLBACK_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.tt
   "Font for the emoji and suit signs that Figtree lacks (Debian: fonts-symbola)")
 set(SOL_EMOJI_FONT "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" CACHE FILEPATH
   "Colour font for the emoji phones draw in colour, such as the stop sign (Debian: fonts-noto-color-emoji); empty: none")
+set(SOL_RASTERIZE "" CACHE FILEPATH "A native build's rasterize program, for a build whose own tools cannot run")
+if(EMSCRIPTEN)
+  set(_sol_subset_default ON)
+else()
+  set(_sol_subset_default OFF)
+endif()
+option(SOL_SUBSET_FALLBACK "Keep only the signs the game's texts use in fallback.ttf (pyftsubset, Debian: fonttools)"
+       ${_sol_subset_default})
 
 # Pixel size of each raster: at least four times the largest size it is drawn
 # at on the 320 x 480 content area, so it stays sharp on dense phone screens.
@@ -48,7 +61,11 @@ set(SOL_RASTER_SIZES
   diamonds          128 128
   hearts            128 128
   spades            128 128
+  houseAd          1056 1584  # the local service's house advert, 264 x 396 content
+  close             128 128   # its close button, 32 x 32 content
   quorvel          1280 370)  # splash logo: content width, 1/3.46 of it high
+
+include(${CMAKE_CURRENT_LIST_DIR}/signs.cmake)
 
 function(_sol_raster_size name out_w out_h)
   list(FIND SOL_RASTER_SIZES ${name} i)
@@ -86,7 +103,13 @@ function(_sol_resources_finish)
   endforeach()
 
   file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/src/*.svg)
-  if(TARGET rasterize)
+  if(SOL_RASTERIZE)
+    set(rasterizer ${SOL_RASTERIZE})
+  elseif(TARGET rasterize)
+    set(rasterizer $<TARGET_FILE:rasterize> rasterize)
+  endif()
+  if(rasterizer)
+    list(GET rasterizer 0 raster_exe)
     file(MAKE_DIRECTORY ${SOL_RES_DIR}/assets)
     foreach(svg ${svgs})
       get_filename_component(n ${svg} NAME_WE)
@@ -100,8 +123,8 @@ function(_sol_resources_finish)
       # one-off allocations are not ours to report.
       add_custom_command(OUTPUT ${png}
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-                $<TARGET_FILE:rasterize> ${svg} ${png} ${w} ${h}
-        DEPENDS ${svg} rasterize
+                ${raster_exe} ${svg} ${png} ${w} ${h}
+        DEPENDS ${svg} ${rasterizer}
         COMMENT "Rasterising ${n}.svg (${w} x ${h})" VERBATIM)
       list(APPEND outputs ${png})
     endforeach()
@@ -123,7 +146,22 @@ function(_sol_resources_finish)
                       "or pass -DSOL_FONT_DIR=<folder>. ${SOL_RES_DIR} gets no ${shipped}.")
     endif()
   endforeach()
-  if(EXISTS ${SOL_FALLBACK_FONT})
+  find_program(SOL_PYFTSUBSET pyftsubset)
+  if(EXISTS ${SOL_FALLBACK_FONT} AND SOL_SUBSET_FALLBACK AND SOL_PYFTSUBSET)
+    # Every sign in the code's texts, read from the sources themselves: a new text with a
+    # new sign is covered by the next build.
+    sol_sign_sources(${CMAKE_SOURCE_DIR} text_sources)
+    set(signs ${CMAKE_BINARY_DIR}/fallback-signs.txt)
+    add_custom_command(OUTPUT ${SOL_RES_DIR}/fallback.ttf
+      COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DOUT=${signs} -P ${CMAKE_SOURCE_DIR}/cmake/signs.cmake
+      COMMAND ${SOL_PYFTSUBSET} ${SOL_FALLBACK_FONT} --text-file=${signs} --output-file=${SOL_RES_DIR}/fallback.ttf
+      DEPENDS ${SOL_FALLBACK_FONT} ${text_sources} ${CMAKE_SOURCE_DIR}/cmake/signs.cmake
+      COMMENT "Fallback font: the signs of the code's texts" VERBATIM)
+    list(APPEND outputs ${SOL_RES_DIR}/fallback.ttf)
+  elseif(EXISTS ${SOL_FALLBACK_FONT})
+    if(SOL_SUBSET_FALLBACK)
+      message(WARNING "pyftsubset not found (Debian: fonttools): fallback.ttf is shipped whole")
+    endif()
     _sol_copy_resource(${SOL_FALLBACK_FONT} ${SOL_RES_DIR}/fallback.ttf)
   else()
     message(WARNING "Fallback font ${SOL_FALLBACK_FONT} not found (install fonts-symbola): "
@@ -137,6 +175,10 @@ function(_sol_resources_finish)
   endif()
 
   add_custom_target(resources ALL DEPENDS ${outputs})
+  # The browser build packs the folder into its .data file at link time.
+  if(EMSCRIPTEN AND TARGET solitaire)
+    set_property(TARGET solitaire APPEND PROPERTY LINK_DEPENDS ${outputs})
+  endif()
 
   # Programs that read the folder: the game, and the tests and benchmarks
   # (every executable outside tools/, whose rasteriser must come first).

@@ -161,6 +161,12 @@ void Group::markRemoved() {
     for (const ObjPtr& c : kids) c->markRemoved();
 }
 
+bool DisplayObject::isWithin(const DisplayObject& root) const {
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (o == &root) return true;
+    return false;
+}
+
 void DisplayObject::bringToFront() {
     if (!parent_) return;
     auto& v = parent_->children_;

@@ -6,6 +6,7 @@
 // Contents
 //   DisplayObject  common properties, removal, z-order, bounds, touch listeners
 //   Group          children in drawing order (first = back)
+//   OwnerRef       what timers, listeners and sequences hold of the object they end with
 //   factories      addGroup, addImage, addRect, addRoundedRect, addCircle, addLine, addText
 #pragma once
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
 
     Group* parent() const { return parent_; }
     bool isRemoved() const { return removed_; }
+    // True when this is root or lies in root's subtree (a removed object lies in none but its own).
+    bool isWithin(const DisplayObject& root) const;
     // Detaches the object (and its children) for good. Safe to call twice.
     void remove();
     void bringToFront();  // last in its group
@@ -139,6 +142,28 @@ private:
     friend class DisplayObject;
     void detach(DisplayObject* child);
     std::vector<ObjPtr> children_;
+};
+
+// A weak hold on the display object that a timer, listener or sequence belongs to. It is gone
+// once the object is removed (itself or with an ancestor) or destroyed; an empty one belongs
+// to nothing and is never gone.
+class OwnerRef {
+public:
+    OwnerRef() = default;
+    explicit OwnerRef(const ObjPtr& o) : weak_(o), raw_(o.get()) {}
+    bool bound() const { return raw_ != nullptr; }
+    bool gone() const { return raw_ && (weak_.expired() || raw_->isRemoved()); }
+    // The object while it is there, else nullptr.
+    const DisplayObject* get() const { return gone() ? nullptr : raw_; }
+    // In root's subtree and still there.
+    bool isWithin(const DisplayObject& root) const {
+        const DisplayObject* o = get();
+        return o && o->isWithin(root);
+    }
+
+private:
+    std::weak_ptr<DisplayObject> weak_;
+    const DisplayObject* raw_ = nullptr;
 };
 
 // Factories: each creates the object, inserts it on top of `parent` (when given) and returns it.

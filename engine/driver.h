@@ -36,9 +36,11 @@ public:
     bool key(const std::string& keyName);  // down + up; true when either was consumed
 
     int lastTouchId() const { return nextId_ - 1; }
+    // One touch event at a content point, begun at (x0, y0), for gestures the calls above lack
+    // (a finger moving with time passing between its steps).
+    void send(TouchPhase phase, float x, float y, float x0, float y0, int id);
 
 private:
-    void send(TouchPhase phase, float x, float y, float x0, float y0, int id);
     Engine& e_;
     int nextId_ = 1;
     struct Held { int id; float x0, y0; };

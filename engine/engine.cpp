@@ -1,7 +1,7 @@
 // The engine: the clock, the input queue and dispatch, the error guard.
 //
 // A step of advance(): due timers fire at their own times (the clock reads each due time),
-// then tweens and the scene fades move to the step's end. Touches are hit-tested front to
+// then tweens, sequences and the scene fades move to the step's end. Touches are hit-tested front to
 // back on a snapshot of candidates, so listeners may change the tree while one is delivered.
 #include "engine/engine.h"
 
@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "engine/log.h"
+#include "engine/scrollView.h"
 
 namespace eng {
 namespace {
@@ -29,12 +30,12 @@ bool inside(const Bounds& b, float x, float y) {
 
 bool shown(const DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
 
-// Every object with touch listeners under (x, y), front-most first.
-void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
+// Every object with touch listeners under (x, y), front-most first; `skip` is left out.
+void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out, const Group* skip = nullptr) {
     const auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const ObjPtr& c = *it;
-        if (!shown(*c)) continue;
+        if (!shown(*c) || c.get() == skip) continue;
         if (c->kind() == ObjKind::Group) {
             const auto& g = static_cast<const Group&>(*c);
             if (g.clipsChildren && !inside(g.contentBounds(), x, y)) continue;  // clipped away
@@ -44,11 +45,36 @@ void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out) {
     }
 }
 
+// The front-most scrolling area under (x, y) that is shown, or nullptr.
+ScrollView* scrollAt(const Group& g, float x, float y) {
+    const auto& kids = g.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!shown(**it) || (*it)->kind() != ObjKind::Group) continue;
+        const auto& child = static_cast<const Group&>(**it);
+        if (child.clipsChildren && !inside(child.contentBounds(), x, y)) continue;
+        if (ScrollView* inner = scrollAt(child, x, y)) return inner;
+        if (auto* v = dynamic_cast<const ScrollView*>(&child)) return const_cast<ScrollView*>(v);
+    }
+    return nullptr;
+}
+
 // A removed object, or one in a group that has since been hidden, hears nothing more.
 bool reachable(const DisplayObject& o) {
     if (!shown(o)) return false;
     for (const Group* g = o.parent(); g; g = g->parent())
         if (!shown(*g)) return false;
+    return true;
+}
+
+bool refuseOwner(const ObjPtr& owner) {
+    if (owner && !owner->isRemoved()) return false;
+    log::line("engine: a listener with no owner, or a removed one, is not added");
+    return true;
+}
+
+bool refuseTag(const std::string& tag) {
+    if (!tag.empty()) return false;
+    log::line("engine: an empty tag names nothing to pause, resume or cancel");
     return true;
 }
 
@@ -60,43 +86,57 @@ double Services::wallClockSeconds() const {
 }
 
 struct Engine::Input {
-    using Queued = std::variant<TouchEvent, KeyEvent, SystemEvent>;
+    struct QueuedKey {
+        KeyEvent key;
+        std::function<void(bool consumed)> onDone;
+    };
+    using Queued = std::variant<TouchEvent, QueuedKey, WheelEvent, SystemEvent>;
     std::vector<Queued> queue;  // a vector: swapping out an empty one allocates nothing
     struct Focus {
         DisplayObject* raw = nullptr;
         std::weak_ptr<DisplayObject> weak;
+        TouchEvent last;             // where the touch was last seen: a cancel is sent from there
+        bool cancelPending = false;  // a pause took the touch away: Cancelled at the next input point
     };
     std::map<int, Focus> focus;
+    std::map<int, TouchEvent> seen;  // the last event of each touch in progress
     template <class Fn>
     struct Entry {
         ListenerId id;
         std::shared_ptr<Fn> fn;
+        OwnerRef owner;  // empty: the listener lasts until it is removed
     };
     std::vector<Entry<KeyListener>> keys;
     std::vector<Entry<SystemListener>> systems;
     ListenerId nextId = 1;
 
     template <class Fn>
-    ListenerId add(std::vector<Entry<Fn>>& list, Fn fn) {
+    ListenerId add(std::vector<Entry<Fn>>& list, Fn fn, OwnerRef owner = {}) {
         if (!fn) return 0;
+        dropOrphans(list);  // a list that is never dispatched still lets go of removed owners
         ListenerId id = nextId++;
-        list.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        list.push_back({id, std::make_shared<Fn>(std::move(fn)), std::move(owner)});
         return id;
     }
     template <class Fn>
     static void remove(std::vector<Entry<Fn>>& list, ListenerId id) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& x) { return x.id == id; }),
-                   list.end());
+        std::erase_if(list, [id](const auto& x) { return x.id == id; });
     }
-    // Calls each listener in order on a snapshot, skipping any removed meanwhile, until one
-    // returns true.
+    template <class Fn>
+    static void dropOrphans(std::vector<Entry<Fn>>& list) {
+        std::erase_if(list, [](const auto& x) { return x.owner.gone(); });
+    }
+    // Calls each listener in order on a snapshot, skipping any removed meanwhile or whose owner
+    // has gone, until one returns true. Listeners of removed owners are dropped afterwards.
     template <class Fn, class Call>
-    static void each(const std::vector<Entry<Fn>>& list, Call call) {
+    static void each(std::vector<Entry<Fn>>& list, Call call) {
         auto snapshot = list;
         for (const auto& l : snapshot) {
-            bool still = std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == l.id; });
-            if (still && call(*l.fn)) return;
+            bool still = !l.owner.gone() &&
+                         std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == l.id; });
+            if (still && call(*l.fn)) break;
         }
+        dropOrphans(list);
     }
 
     DisplayObject* focused(int id) {
@@ -111,17 +151,47 @@ struct Engine::Input {
     }
 };
 
+// The roots and tags under a pause. Roots are held weakly; one removed or destroyed covers
+// nothing and is dropped.
+struct Engine::Pauses {
+    struct Root {
+        std::weak_ptr<const DisplayObject> weak;
+        const DisplayObject* raw;
+        bool gone() const { return weak.expired() || raw->isRemoved(); }
+    };
+    std::vector<Root> roots;
+    std::vector<std::string> tags;
+
+    bool coversObject(const DisplayObject& o) const {
+        return std::any_of(roots.begin(), roots.end(),
+                           [&](const Root& r) { return !r.gone() && o.isWithin(*r.raw); });
+    }
+    bool covers(const DisplayObject* o, const std::string& tag) const {
+        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) != tags.end()) return true;
+        return o && coversObject(*o);
+    }
+    void prune() { std::erase_if(roots, [](const Root& r) { return r.gone(); }); }
+};
+
 Engine::Engine()
     : stage_(std::make_shared<Group>()),
       services_(std::make_unique<Services>()),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      pauses_(std::make_unique<Pauses>()) {
     stage_->name = "stage";
     background_ = addGroup(stage_.get());
     background_->name = "backgroundLayer";
     sceneLayer_ = addGroup(stage_.get());
     sceneLayer_->name = "sceneLayer";
+    frontLayer_ = addGroup(stage_.get());
+    frontLayer_->name = "frontLayer";
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
     tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
+    sequences_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
+    auto pausedBy = [this](const DisplayObject* o, const std::string& tag) { return pauses_->covers(o, tag); };
+    tweens_.setPausedBy(pausedBy);
+    timers_.setPausedBy(pausedBy);
+    sequences_.setPausedBy(pausedBy);
     engines().push_back(this);
 }
 
@@ -140,9 +210,20 @@ Engine& engine() {
 bool hasEngine() { return !engines().empty(); }
 
 bool Engine::takeDirty() {
-    bool d = dirty_ || tweens_.anyRunning() || scenes_->inTransition();
+    bool d = dirty_ || animating();
     dirty_ = false;
     return d;
+}
+
+bool Engine::animating() const {
+    return tweens_.anyRunning() || sequences_.anyMoving() || scenes_->inTransition();
+}
+
+double Engine::nextDue() const {
+    double a = timers_.nextDue(), b = sequences_.nextDue();
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
 }
 
 void Engine::guard(const std::function<void()>& fn) {
@@ -172,14 +253,47 @@ void Engine::guard(const std::function<void()>& fn) {
 }
 
 void Engine::frame(double dtMs) {
+    drainInput();
+    advance(dtMs);
+}
+
+void Engine::drainInput() {
+    deliverCancels();
     std::vector<Input::Queued> pending;
     pending.swap(input_->queue);
     for (auto& q : pending) {
-        if (auto* t = std::get_if<TouchEvent>(&q)) dispatchTouch(*t);
-        else if (auto* k = std::get_if<KeyEvent>(&q)) dispatchKey(*k);
-        else dispatchSystem(std::get<SystemEvent>(q));
+        if (auto* t = std::get_if<TouchEvent>(&q)) {
+            dispatchTouch(*t);
+        } else if (auto* k = std::get_if<Input::QueuedKey>(&q)) {
+            const bool consumed = dispatchKey(k->key);
+            if (k->onDone) guard([&] { k->onDone(consumed); });
+        } else if (auto* w = std::get_if<WheelEvent>(&q)) {
+            dispatchWheel(*w);
+        } else {
+            dispatchSystem(std::get<SystemEvent>(q));
+        }
     }
-    advance(dtMs);
+}
+
+void Engine::deliverCancels() {
+    std::vector<int> ids;
+    for (const auto& [id, f] : input_->focus)
+        if (f.cancelPending) ids.push_back(id);
+    for (int id : ids) {
+        auto it = input_->focus.find(id);
+        if (it == input_->focus.end() || !it->second.cancelPending) continue;  // a listener changed it
+        Input::Focus f = it->second;
+        input_->focus.erase(it);  // first: the listener may take the focus again once resumed
+        input_->seen.erase(id);
+        ObjPtr o = f.weak.lock();
+        if (!o || o->isRemoved()) continue;
+        TouchEvent c = f.last;
+        c.phase = TouchPhase::Cancelled;
+        c.id = id;
+        c.target = o.get();
+        dirty_ = true;
+        guard([&] { o->deliverTouch(c); });
+    }
 }
 
 void Engine::advance(double ms) {
@@ -187,10 +301,12 @@ void Engine::advance(double ms) {
         log::line("engine: advance by an impossible time ignored");
         return;
     }
+    deliverCancels();
     const double target = now_ + ms;
     auto setClock = [this](double t) {
         now_ = t;
         tweens_.setClock(t);
+        sequences_.setClock(t);
         dirty_ = true;
     };
     auto guardFn = [this](const std::function<void()>& fn) { guard(fn); };
@@ -200,13 +316,31 @@ void Engine::advance(double ms) {
         timers_.fireDue(end, setClock, guardFn);
         now_ = end;
         tweens_.update(end);
+        if (sequences_.update(end)) dirty_ = true;
         scenes_->update(end);
     }
 }
 
 void Engine::dispatchTouch(TouchEvent e) {
     dirty_ = true;
+    const bool over = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    if (over) input_->seen.erase(e.id);
+    else input_->seen[e.id] = e;
     if (DisplayObject* f = input_->focused(e.id)) {
+        Input::Focus& held = input_->focus[e.id];
+        held.last = e;
+        if (held.cancelPending) return;  // held back: the object hears Cancelled at the next input point
+        // A press inside a scrolling area that turns into a drag becomes the area's scroll:
+        // the pressed child hears a cancel, never a release.
+        if (ScrollView* area = ScrollView::claimDrag(*f, e)) {
+            ObjPtr child = f->shared_from_this();
+            TouchEvent c = e;
+            c.phase = TouchPhase::Cancelled;
+            c.target = f;
+            guard([&] { f->deliverTouch(c); });
+            area->takeFocus(e);
+            f = area;
+        }
         ObjPtr keep = f->shared_from_this();
         e.target = f;
         guard([&] { f->deliverTouch(e); });
@@ -217,6 +351,20 @@ void Engine::dispatchTouch(TouchEvent e) {
         }
         return;
     }
+    // Front to back until one consumes; a listener that throws ends the event's journey.
+    auto deliver = [&](const Group& root, const Group* skip) {
+        std::vector<ObjPtr> hits;
+        collectHits(root, e.x, e.y, hits, skip);
+        for (const ObjPtr& o : hits) {
+            if (!reachable(*o) || pauses_->coversObject(*o)) continue;  // paused: the touch passes on
+            e.target = o.get();
+            bool consumed = true;
+            guard([&] { consumed = o->deliverTouch(e); });
+            if (consumed) return true;
+        }
+        return false;
+    };
+    if (deliver(*frontLayer_, nullptr)) return;
     if (scenes_->inTransition()) return;  // swallowed while scenes change
 
     const Group* root = stage_.get();
@@ -224,19 +372,26 @@ void Engine::dispatchTouch(TouchEvent e) {
         root = &scenes_->overlay()->view();
         if (!reachable(*root)) return;
     }
-    std::vector<ObjPtr> hits;
-    collectHits(*root, e.x, e.y, hits);
-    for (const ObjPtr& o : hits) {
-        if (!reachable(*o)) continue;
-        e.target = o.get();
-        bool consumed = true;  // a listener that throws ends the event's journey
-        guard([&] { consumed = o->deliverTouch(e); });
-        if (consumed) return;
-    }
+    deliver(*root, frontLayer_.get());
+}
+
+bool Engine::dispatchWheel(const WheelEvent& e) {
+    if (scenes_->inTransition() || !std::isfinite(e.dy) || e.dy == 0) return false;
+    const Group* root = stage_.get();
+    if (scenes_->modalOverlay()) root = &scenes_->overlay()->view();
+    if (!reachable(*root)) return false;
+    ScrollView* area = scrollAt(*root, e.x, e.y);
+    if (!area) return false;
+    dirty_ = true;
+    area->scrollBy(e.dy);
+    return true;
 }
 
 void Engine::queueTouch(const TouchEvent& e) { input_->queue.emplace_back(e); }
-void Engine::queueKey(const KeyEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueWheel(const WheelEvent& e) { input_->queue.emplace_back(e); }
+void Engine::queueKey(const KeyEvent& e, std::function<void(bool consumed)> onDone) {
+    input_->queue.emplace_back(Input::QueuedKey{e, std::move(onDone)});
+}
 void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
 
 bool Engine::dispatchKey(const KeyEvent& e) {
@@ -258,18 +413,95 @@ void Engine::dispatchSystem(SystemEvent e) {
 }
 
 void Engine::captureTouch(DisplayObject* obj, int touchId) {
-    if (!obj || obj->isRemoved()) {
+    const bool paused = obj && pauses_->coversObject(*obj);
+    if (!obj || obj->isRemoved() || paused) {
+        if (paused) log::line("engine: an object of a paused subtree cannot take the focus");
         input_->focus.erase(touchId);
         return;
     }
-    input_->focus[touchId] = {obj, obj->weak_from_this()};
+    Input::Focus f;
+    f.raw = obj;
+    f.weak = obj->weak_from_this();
+    if (auto it = input_->seen.find(touchId); it != input_->seen.end()) f.last = it->second;
+    input_->focus[touchId] = f;
 }
+
+void Engine::pauseOwned(const DisplayObject& root) {
+    auto weak = root.weak_from_this();
+    if (root.isRemoved() || weak.expired()) {
+        log::line("engine: pause of a removed object ignored");
+        return;
+    }
+    pauses_->prune();
+    auto& roots = pauses_->roots;
+    if (std::none_of(roots.begin(), roots.end(), [&](const auto& r) { return r.raw == &root; }))
+        roots.push_back({weak, &root});
+    tweens_.pauseWithin(root);
+    timers_.pauseWithin(root);
+    sequences_.pauseWithin(root);
+    for (auto& [id, f] : input_->focus) {
+        ObjPtr o = f.weak.lock();
+        if (o && !o->isRemoved() && o->isWithin(root)) f.cancelPending = true;
+    }
+}
+
+void Engine::resumeOwned(const DisplayObject& root) {
+    std::erase_if(pauses_->roots, [&](const auto& r) { return r.raw == &root || r.gone(); });
+    tweens_.resumeWithin(root);
+    timers_.resumeWithin(root);
+    sequences_.resumeWithin(root);
+}
+
+void Engine::cancelOwned(const DisplayObject& root) {
+    tweens_.cancelWithin(root);
+    timers_.cancelWithin(root);
+    sequences_.cancelWithin(root);
+}
+
+void Engine::pauseTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    auto& tags = pauses_->tags;
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+    tweens_.pauseTag(tag);
+    timers_.pauseTag(tag);
+    sequences_.pauseTag(tag);
+}
+
+void Engine::resumeTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    std::erase(pauses_->tags, tag);
+    tweens_.resumeTag(tag);
+    timers_.resumeTag(tag);
+    sequences_.resumeTag(tag);
+}
+
+void Engine::cancelTagged(const std::string& tag) {
+    if (refuseTag(tag)) return;
+    tweens_.cancelTag(tag);
+    timers_.cancelTag(tag);
+    sequences_.cancelTag(tag);
+}
+
+bool Engine::inPausedSubtree(const DisplayObject& obj) const { return pauses_->coversObject(obj); }
 
 DisplayObject* Engine::focus(int touchId) const { return input_->focused(touchId); }
 
-ListenerId Engine::addKeyListener(KeyListener fn) { return input_->add(input_->keys, std::move(fn)); }
-void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
+ListenerId Engine::addKeyListener(KeyListener fn, bool first) {
+    const ListenerId id = input_->add(input_->keys, std::move(fn));
+    if (id && first) std::rotate(input_->keys.begin(), input_->keys.end() - 1, input_->keys.end());
+    return id;
+}
 ListenerId Engine::addSystemListener(SystemListener fn) { return input_->add(input_->systems, std::move(fn)); }
+
+ListenerId Engine::addKeyListener(const ObjPtr& owner, KeyListener fn) {
+    if (refuseOwner(owner)) return 0;
+    return input_->add(input_->keys, std::move(fn), OwnerRef(owner));
+}
+ListenerId Engine::addSystemListener(const ObjPtr& owner, SystemListener fn) {
+    if (refuseOwner(owner)) return 0;
+    return input_->add(input_->systems, std::move(fn), OwnerRef(owner));
+}
+void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
 void Engine::removeSystemListener(ListenerId id) { Input::remove(input_->systems, id); }
 
 }  // namespace eng

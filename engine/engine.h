@@ -1,9 +1,9 @@
-// The engine: one clock, the stage, tweens, timers, scenes, input and lifecycle dispatch, the
+// The engine: one clock, the stage, tweens, timers, sequences, scenes, input and lifecycle dispatch, the
 // app folders, screen metrics, the random generator and the phone services. It runs headless;
 // a platform backend feeds it input and draws its stage.
 //
 // Time moves only through frame() or advance(): tests step it by exact milliseconds.
-// Every listener, timer, tween and scene callback runs through guard(): an exception that
+// Every listener, timer, tween, sequence and scene callback runs through guard(): an exception that
 // escapes it reaches the unhandled-error handler, and the loop goes on.
 //
 // One Engine exists at a time; engine() returns it. Tests make a fresh one per test.
@@ -15,11 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/adService.h"
 #include "engine/display.h"
 #include "engine/files.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/sequence.h"
 #include "engine/timer.h"
 #include "engine/tween.h"
 
@@ -42,6 +44,13 @@ struct KeyEvent {
     KeyModifiers modifiers;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
+
+// A turn of the mouse wheel or a touchpad's two-finger scroll at a content point: dy in content
+// units, positive to see further down (the content moves up).
+struct WheelEvent {
+    float x = 0, y = 0;
+    float dy = 0;
+};
 
 enum class SystemEvent { Start, Suspend, Resume, Exit };
 using SystemListener = std::function<void(SystemEvent)>;
@@ -83,27 +92,74 @@ public:
     double now() const { return now_; }  // ms since launch, the engine clock
     // One frame: drains queued input, then advances the clock by dtMs.
     void frame(double dtMs);
+    // The input point of a frame on its own: cancels the touches a pause took away, then
+    // dispatches the queued input in order. Input queued meanwhile waits for the next one.
+    void drainInput();
     // Advances the clock by ms in steps of at most one frame (1000/60 ms): due timers fire at
-    // their exact due times, tweens and scene fades update at each step's end.
+    // their exact due times; tweens, then sequences, then scene fades update at each step's end.
     void advance(double ms);
+    // For a loop that sleeps when idle: something moves on screen (a running tween, a
+    // sequence on a tween step, a scene fade), and the earliest clock time a timer or sequence
+    // needs the clock again (negative: none).
+    bool animating() const;
+    double nextDue() const;
 
     // --- display
     Group& stage() { return *stage_; }
     Group& backgroundLayer() { return *background_; }  // below every scene
     Group& sceneLayer() { return *sceneLayer_; }
+    // Above every scene and overlay (a full-screen advert): drawn last, asked first for touches,
+    // even during a scene change or under a modal overlay.
+    Group& frontLayer() { return *frontLayer_; }
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
+    Sequences& sequences() { return sequences_; }
+    // A sequence of tween, delay and call steps that ends with owner (nullptr: bound to nothing):
+    //   SequenceId id = e.sequence(owner, tag).tween(obj, TweenParams{...}).delay(300).call(fn).start();
+    Sequence sequence(const ObjPtr& owner, std::string tag = {}) { return sequences_.make(owner, std::move(tag)); }
     SceneManager& scenes() { return *scenes_; }
 
     // --- screen
     void setScreen(const ScreenMetrics& m) { screen_ = m; }
     const ScreenMetrics& screen() const { return screen_; }
 
-    // --- input (content coordinates). dispatch* acts now; queue* waits for the next frame.
+    // --- pause by owner or tag
+    // pauseOwned(root) freezes every tween whose object, and every timer and sequence whose
+    // owner, lies in root's subtree (root included), and the subtree takes no touch: hit
+    // testing passes over its objects to whatever lies beneath. The pause is a state: what is
+    // made in the subtree while it holds starts paused, and it holds until resumeOwned(root),
+    // which lets run again every tween, timer and sequence of the subtree that no other pause
+    // still covers (also ones paused one by one). Pauses nest: a pause of an inner group
+    // outlasts the resume of an outer one. Pausing a removed root does nothing.
+    // A touch in progress: an object of the subtree that holds a touch's focus keeps it for
+    // now, but the touch's further events are held back from it; at the next input point (the
+    // start of the next frame or advance) it hears a Cancelled event at the touch's last
+    // position and loses the focus, even if the pause was lifted meanwhile. A paused object
+    // cannot take the focus. Key and system listeners are not paused: a scene under an
+    // overlay still hears suspend, and keys go where the app sends them.
+    // cancelOwned(root) cancels the subtree's tweens, timers and sequences; the pause state
+    // stays as it is. The tagged forms do the same for tweens, timers and sequences carrying
+    // the tag (an empty tag is refused); they pause no touches. The per-service calls keep
+    // working beside these, but cannot resume what a pause here still covers.
+    void pauseOwned(const DisplayObject& root);
+    void resumeOwned(const DisplayObject& root);
+    void cancelOwned(const DisplayObject& root);
+    void pauseTagged(const std::string& tag);
+    void resumeTagged(const std::string& tag);
+    void cancelTagged(const std::string& tag);
+    bool inPausedSubtree(const DisplayObject& obj) const;
+
+    // --- input (content coordinates). dispatch* acts now; queue* waits for the next input
+    // point (drainInput, which frame() runs first), where the queue is dispatched in order.
     void dispatchTouch(TouchEvent e);
     void queueTouch(const TouchEvent& e);
     bool dispatchKey(const KeyEvent& e);  // true when a listener consumed it
-    void queueKey(const KeyEvent& e);
+    // onDone, when given, hears at the input point whether a listener consumed the key (the
+    // platform leaves the app on a back key the app leaves alone). It runs through guard().
+    void queueKey(const KeyEvent& e, std::function<void(bool consumed)> onDone = {});
+    // Scrolls the front-most scrolling area under the point; true when one took it.
+    bool dispatchWheel(const WheelEvent& e);
+    void queueWheel(const WheelEvent& e);
     void dispatchSystem(SystemEvent e);
     void queueSystem(SystemEvent e);
     // Routes every later event of touch `touchId` to obj (nullptr releases the focus). The focus
@@ -111,9 +167,16 @@ public:
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
 
-    ListenerId addKeyListener(KeyListener fn);
+    // Key and system listeners, called in order of addition over a snapshot: one added during
+    // a dispatch first hears the next event, one removed during it hears no more. The owner
+    // forms end with their owner: once it is removed (or an ancestor is) the listener is never
+    // called again and is dropped. No owner, or a removed one: logged, nothing added, 0.
+    // first: heard before every listener added so far (what lies above every scene).
+    ListenerId addKeyListener(KeyListener fn, bool first = false);
+    ListenerId addKeyListener(const ObjPtr& owner, KeyListener fn);
     void removeKeyListener(ListenerId id);
     ListenerId addSystemListener(SystemListener fn);
+    ListenerId addSystemListener(const ObjPtr& owner, SystemListener fn);
     void removeSystemListener(ListenerId id);
 
     // --- errors
@@ -128,17 +191,21 @@ public:
     Random& random() { return random_; }
     Services& services() { return *services_; }
     void setServices(std::unique_ptr<Services> s) { services_ = std::move(s); }
+    // The advertising service, or nullptr when the platform has none.
+    AdService* adService() { return adService_.get(); }
+    void setAdService(std::unique_ptr<AdService> s) { adService_ = std::move(s); }
 
-    // The renderer redraws only when something may have changed: a running tween, a scene
-    // fade, input, a timer firing, or an explicit mark.
+    // The renderer redraws only when something may have changed: a running tween, a sequence
+    // on a tween step or running a call, a scene fade, input, a timer firing, or an explicit mark.
     void markDirty() { dirty_ = true; }
     bool takeDirty();
 
 private:
     double now_ = 0;
-    GroupPtr stage_, background_, sceneLayer_;
+    GroupPtr stage_, background_, sceneLayer_, frontLayer_;
     Tweens tweens_;
     Timers timers_;
+    Sequences sequences_;
     std::unique_ptr<SceneManager> scenes_;
     ScreenMetrics screen_;
     Files files_;
@@ -149,6 +216,11 @@ private:
     bool dirty_ = true;
     struct Input;
     std::unique_ptr<Input> input_;
+    struct Pauses;
+    std::unique_ptr<Pauses> pauses_;
+    void deliverCancels();
+    // Last: it goes first, while the layers and timers it uses still exist.
+    std::unique_ptr<AdService> adService_;
 };
 
 // The engine that exists now (the last one constructed and not yet destroyed).

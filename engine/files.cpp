@@ -151,6 +151,7 @@ bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (onWrite_) onWrite_(f);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The game forms paths only from its own fixed names: a name with a path separator or ".."
 // is refused, so nothing read from a file can steer a write elsewhere.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,13 @@ public:
     bool writeTextAtomic(const std::string& name, Folder f, const std::string& text) const;
     // Last system error text from a failed read or write, for "File error: " lines.
     const std::string& lastError() const { return lastError_; }
+    // Told of each completed write, after the rename: a platform whose folders live elsewhere
+    // (the browser's storage) writes them through from here.
+    void setWriteListener(std::function<void(Folder)> fn) { onWrite_ = std::move(fn); }
 
 private:
     std::string dirs_[3];
+    std::function<void(Folder)> onWrite_;
     mutable std::string lastError_;
 };
 

@@ -1,48 +1,94 @@
-// The bookkeeping the timer and tween managers share. Their entries carry an id, a tag and a
-// dead flag, kept in creation order. While a firing or update loop walks the list, an ended
-// entry is only marked dead; the list drops dead entries once no loop is running.
+// What the timer, tween and sequence managers share: a list of entries in creation order, each
+// with an id, a tag and the object it belongs to, and one control surface over it: pause,
+// resume and cancel by id, by tag, by root (the entries whose object lies in root's subtree,
+// root included) or all, isActive and activeCount.
+//
+// Invariants
+//   An entry has ended when it is dead (cancelled, finished) or its object has gone; an ended
+//   entry is never paused, resumed or counted again. While a firing or update loop walks the
+//   list (depth > 0) an entry is only marked dead; the list drops ended entries once no loop
+//   is running, so callbacks may add (appended) and cancel freely.
+//   The engine's pause by owner or tag is a state, not a single act: the manager asks PausedBy
+//   whether an entry is covered, so that one made while the pause holds starts paused, and no
+//   resume lets an entry run while a pause still covers it.
+//   Callbacks run through the engine's guard; without one, an escaping exception is logged.
 #pragma once
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
-#include <utility>
+#include <vector>
+
+#include "engine/display.h"
 
 namespace eng::live {
 
-// What the by-id, by-tag and all forms of pause, resume and cancel select.
-inline auto withId(std::uint64_t id) {
-    return [id](const auto& e) { return e.id == id; };
-}
-inline auto withTag(std::string tag) {
-    return [tag = std::move(tag)](const auto& e) { return e.tag == tag; };
-}
-inline auto every() {
-    return [](const auto&) { return true; };
-}
+// True when an entry for this object (nullptr: none, or gone) and tag is under a pause.
+using PausedBy = std::function<bool(const DisplayObject* obj, const std::string& tag)>;
+using Guard = std::function<void(const std::function<void()>&)>;
 
-// Calls fn on every entry that is not dead and that pred selects.
-template <class List, class Pred, class Fn>
-void each(List& list, const Pred& pred, const Fn& fn) {
-    for (auto& e : list)
-        if (!e->dead && pred(*e)) fn(*e);
-}
+struct Entry {
+    virtual ~Entry() = default;
+    // Dead, or its owner has gone (not virtual: the update loops ask it of every entry).
+    bool ended() const { return dead || owner.gone(); }
+    // The object it belongs to while that is there, else nullptr: what roots and owners select.
+    virtual const DisplayObject* object() const { return owner.get(); }
 
-// Drops the dead entries, unless a loop is walking the list (depth > 0): it tidies when done.
-template <class List>
-void tidy(List& list, int depth) {
-    if (depth == 0) std::erase_if(list, [](const auto& e) { return e->dead; });
-}
+    std::uint64_t id = 0;
+    std::string tag;
+    OwnerRef owner;  // timers and sequences; a tween finds its object gone when it next steps
+    bool paused = false, dead = false;
+};
 
-template <class List>
-bool isActive(const List& list, std::uint64_t id) {
-    return std::any_of(list.begin(), list.end(), [id](const auto& e) { return e->id == id && !e->dead; });
-}
+class List {
+public:
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
 
-template <class List>
-std::size_t activeCount(const List& list) {
-    return static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [](const auto& e) { return !e->dead; }));
-}
+    void pause(std::uint64_t id);
+    void resume(std::uint64_t id);
+    void cancel(std::uint64_t id);
+    void pauseTag(const std::string& tag);
+    void resumeTag(const std::string& tag);
+    void cancelTag(const std::string& tag);
+    void pauseWithin(const DisplayObject& root);
+    void resumeWithin(const DisplayObject& root);
+    void cancelWithin(const DisplayObject& root);
+    void pauseAll();
+    void resumeAll();
+    void cancelAll();
+    bool isActive(std::uint64_t id) const;  // exists and has not ended (paused counts)
+    std::size_t activeCount() const;
+
+    // Engine use: runs the callbacks (the engine's error guard).
+    void setGuard(Guard g) { guard_ = std::move(g); }
+    // Engine use: what its pause by owner or tag covers.
+    void setPausedBy(PausedBy p) { pausedBy_ = std::move(p); }
+
+protected:
+    List();
+    virtual ~List();
+    using Pred = std::function<bool(const Entry&)>;
+    void pauseWhere(const Pred& pred);
+    void resumeWhere(const Pred& pred);
+    void cancelWhere(const Pred& pred);
+    // Hooks for a manager's own bookkeeping as an entry is paused or resumed.
+    virtual void onPause(Entry&) {}
+    virtual void onResume(Entry&) {}
+    // Numbers the entry, pauses it when a pause covers it, appends it; its id.
+    std::uint64_t enter(std::unique_ptr<Entry> e);
+    void tidy();  // drops ended entries unless a loop is walking the list
+    void run(const std::function<void()>& fn);
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    double now_ = 0;
+    int depth_ = 0;  // nested loops walking entries_
+
+private:
+    std::uint64_t next_ = 1;
+    Guard guard_;
+    PausedBy pausedBy_;
+};
 
 }  // namespace eng::live

@@ -1,26 +1,22 @@
 // Timers. A firing moves the timer's due time on by its delay before the callback runs, so a
 // pause inside the callback keeps the full next interval and a late timer keeps its schedule.
-// Cancelled and finished timers are dropped once the outermost firing loop ends.
+// Cancelled, finished and orphaned timers are dropped once the outermost firing loop ends.
 #include "engine/timer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/liveList.h"
 #include "engine/log.h"
 
 namespace eng {
 
-struct Timers::Timer {
-    TimerId id = 0;
+struct Timers::Timer final : live::Entry {
     double delayMs = 0;
     std::function<void(const TimerEvent&)> fn;
     int iterations = 1;
-    std::string tag;
     int count = 0;
     double due = 0;
     double remaining = 0;  // while paused
-    bool paused = false, dead = false;
     bool deferred = false;  // made with no delay inside a firing: waits for the next step
 };
 
@@ -29,6 +25,20 @@ Timers::~Timers() = default;
 
 TimerId Timers::after(double delayMs, std::function<void(const TimerEvent&)> fn,
                                  int iterations, std::string tag) {
+    return add({}, delayMs, std::move(fn), iterations, std::move(tag));
+}
+
+TimerId Timers::after(const ObjPtr& owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                      int iterations, std::string tag) {
+    if (!owner || owner->isRemoved()) {
+        log::line("timer: no owner, or a removed one; nothing scheduled");
+        return 0;
+    }
+    return add(OwnerRef(owner), delayMs, std::move(fn), iterations, std::move(tag));
+}
+
+TimerId Timers::add(OwnerRef owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                    int iterations, std::string tag) {
     if (!fn) return 0;
     if (!std::isfinite(delayMs) || delayMs < 0) {
         log::line("timer: impossible delay, using 0 ms");
@@ -40,57 +50,33 @@ TimerId Timers::after(double delayMs, std::function<void(const TimerEvent&)> fn,
         delayMs = 1;
     }
     auto t = std::make_unique<Timer>();
-    t->id = next_++;
     t->delayMs = delayMs;
     t->fn = std::move(fn);
     t->iterations = iterations;
     t->tag = std::move(tag);
+    t->owner = std::move(owner);
     t->due = now_ + delayMs;
     // "Run this right after" chains would otherwise never let a step end.
     t->deferred = depth_ > 0 && delayMs == 0;
-    TimerId id = t->id;
-    timers_.push_back(std::move(t));
-    return id;
+    return enter(std::move(t));
 }
 
-void Timers::pause(TimerId id) { pauseWhere(live::withId(id)); }
-void Timers::resume(TimerId id) { resumeWhere(live::withId(id)); }
-void Timers::cancel(TimerId id) { cancelWhere(live::withId(id)); }
-void Timers::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
-void Timers::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
-void Timers::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
-void Timers::pauseAll() { pauseWhere(live::every()); }
-void Timers::resumeAll() { resumeWhere(live::every()); }
-void Timers::cancelAll() { cancelWhere(live::every()); }
-
-void Timers::pauseWhere(const std::function<bool(const Timer&)>& pred) {
-    live::each(timers_, pred, [this](Timer& t) {
-        if (t.paused) return;
-        t.paused = true;
-        t.remaining = std::max(0.0, t.due - now_);
-    });
+void Timers::onPause(live::Entry& e) {
+    auto& t = static_cast<Timer&>(e);
+    t.remaining = std::max(0.0, t.due - now_);
 }
 
-void Timers::resumeWhere(const std::function<bool(const Timer&)>& pred) {
-    live::each(timers_, pred, [this](Timer& t) {
-        if (!t.paused) return;
-        t.paused = false;
-        t.due = now_ + t.remaining;
-    });
+void Timers::onResume(live::Entry& e) {
+    auto& t = static_cast<Timer&>(e);
+    t.due = now_ + t.remaining;
 }
-
-void Timers::cancelWhere(const std::function<bool(const Timer&)>& pred) {
-    live::each(timers_, pred, [](Timer& t) { t.dead = true; });
-    live::tidy(timers_, depth_);
-}
-
-bool Timers::isActive(TimerId id) const { return live::isActive(timers_, id); }
-std::size_t Timers::activeCount() const { return live::activeCount(timers_); }
 
 double Timers::nextDue() const {
     double best = -1;
-    for (const auto& t : timers_)
-        if (!t->dead && !t->paused && (best < 0 || t->due < best)) best = t->due;
+    for (const auto& e : entries_) {
+        const auto& t = static_cast<const Timer&>(*e);
+        if (!t.ended() && !t.paused && (best < 0 || t.due < best)) best = t.due;
+    }
     return best;
 }
 
@@ -100,9 +86,11 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
     while (true) {
         // The earliest due timer; ties go to the older one (lower id, earlier in the list).
         Timer* next = nullptr;
-        for (const auto& t : timers_) {
-            if (t->dead || t->paused || t->deferred || t->due > nowMs + 1e-6) continue;
-            if (!next || t->due < next->due) next = t.get();
+        for (const auto& e : entries_) {
+            auto* t = static_cast<Timer*>(e.get());
+            // ended(): an owner removed by an earlier callback silences its timers at once
+            if (t->ended() || t->paused || t->deferred || t->due > nowMs + 1e-6) continue;
+            if (!next || t->due < next->due) next = t;
         }
         if (!next) break;
         if (next->due > now_) now_ = next->due;
@@ -119,8 +107,8 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
     if (nowMs > now_) now_ = nowMs;
     --depth_;
     if (depth_ == 0)
-        for (auto& t : timers_) t->deferred = false;
-    live::tidy(timers_, depth_);
+        for (auto& e : entries_) static_cast<Timer&>(*e).deferred = false;
+    tidy();
 }
 
 }  // namespace eng

@@ -1,12 +1,22 @@
 // Timers on the engine clock. A repeating timer that is late fires on its schedule (its
 // leftover time carries forward), so results do not depend on the frame rate. Timers due at
 // the same moment fire in order of creation. A paused timer does not count.
+//
+// Invariants
+//   A timer made with an owner ends with it: once the owner is removed (itself or with an
+//   ancestor group) or destroyed, the timer never fires again, is not active and is dropped,
+//   even when that happens inside another timer's callback due at the same moment.
+//   The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
+//   list's (liveList.h); the root forms select owned timers by their owner.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/display.h"
+#include "engine/liveList.h"
 
 namespace eng {
 
@@ -17,27 +27,17 @@ struct TimerEvent {
     int count = 0;  // 1 on the first firing
 };
 
-class Timers {
+class Timers : public live::List {
 public:
     Timers();
-    ~Timers();
-    Timers(const Timers&) = delete;
-    Timers& operator=(const Timers&) = delete;
+    ~Timers() override;
 
     // iterations: 1 = one-shot; 0 or negative = endless.
     TimerId after(double delayMs, std::function<void(const TimerEvent&)> fn,
                              int iterations = 1, std::string tag = {});
-    void pause(TimerId id);
-    void resume(TimerId id);
-    void cancel(TimerId id);
-    void pauseTag(const std::string& tag);
-    void resumeTag(const std::string& tag);
-    void cancelTag(const std::string& tag);
-    void pauseAll();
-    void resumeAll();
-    void cancelAll();
-    bool isActive(TimerId id) const;  // pending (paused counts), not cancelled or finished
-    std::size_t activeCount() const;
+    // The same, ending with owner. No owner, or a removed one: logged, nothing scheduled, 0.
+    TimerId after(const ObjPtr& owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                  int iterations = 1, std::string tag = {});
 
     // Engine use: the earliest due time of a running timer, or a negative number.
     double nextDue() const;
@@ -48,13 +48,10 @@ public:
 
 private:
     struct Timer;
-    void pauseWhere(const std::function<bool(const Timer&)>& pred);
-    void resumeWhere(const std::function<bool(const Timer&)>& pred);
-    void cancelWhere(const std::function<bool(const Timer&)>& pred);
-    std::vector<std::unique_ptr<Timer>> timers_;
-    TimerId next_ = 1;
-    double now_ = 0;
-    int depth_ = 0;
+    TimerId add(OwnerRef owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                int iterations, std::string tag);
+    void onPause(live::Entry& e) override;
+    void onResume(live::Entry& e) override;
 };
 
 }  // namespace eng

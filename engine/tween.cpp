@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/liveList.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -22,6 +21,10 @@ float ease(Easing e, float t) {
 
 namespace {
 
+double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
 float* field(DisplayObject& o, Prop p) {
     switch (p) {
         case Prop::X: return &o.x;
@@ -36,61 +39,68 @@ float* field(DisplayObject& o, Prop p) {
     return &o.x;
 }
 
-double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+namespace {
 
-// Tweens made for obj; nullptr selects none.
-auto madeFor(const DisplayObject* obj) {
-    return [obj](const auto& t) { return obj && t.raw == obj; };
+// The bodies of PropMotion::apply and tweenAt, inlined into the tween step (the hot loop).
+inline void applyMotion(const PropMotion& m, DisplayObject& o, float eased, bool finished) {
+    for (std::size_t i = 0; i < m.from.size(); ++i) {  // begin() sized `from` to `to`
+        float a = m.from[i], b = m.to[i].second;
+        // The end values are set exactly, not through the easing curve.
+        *field(o, m.to[i].first) = finished ? b : a + (b - a) * eased;
+    }
+}
+
+inline TweenAt at(double ranMs, double timeMs, int iterations, Easing easing) {
+    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
+    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
+    double ran = ranMs + 1e-6;
+    if (timeMs <= 0) return {1, true};
+    double loops = std::floor(ran / timeMs);
+    if (iterations > 0 && loops >= iterations) return {1, true};
+    return {ease(easing, static_cast<float>((ran - loops * timeMs) / timeMs)), false};
 }
 
 }  // namespace
 
-struct Tweens::Tween {
-    TweenId id = 0;
+void PropMotion::begin(DisplayObject& o) {
+    from.clear();
+    for (auto& [prop, target] : to) from.push_back(*field(o, prop));
+}
+
+void PropMotion::apply(DisplayObject& o, float eased, bool finished) const { applyMotion(*this, o, eased, finished); }
+
+TweenAt tweenAt(double ranMs, double timeMs, int iterations, Easing easing) {
+    return at(ranMs, timeMs, iterations, easing);
+}
+
+struct Tweens::Tween final : live::Entry {
     // The object it was made for, or none: it ends when that object goes, and raw still
     // matches it by object afterwards.
     std::weak_ptr<DisplayObject> obj;
     const DisplayObject* raw = nullptr;
-    std::vector<std::pair<Prop, float>> to;
-    std::vector<float> from;
+    PropMotion motion;
     double timeMs = 0, delayMs = 0;
     Easing easing = Easing::Linear;
-    std::string tag;
     int iterations = 1;
     std::function<void()> onComplete;
     std::function<void(float)> onStep;  // progress tweens
     double lastTime = 0;
     double elapsed = 0;  // counted time, delay included
-    bool started = false, paused = false, dead = false;
+    bool started = false;
+    // It has no owner (ended() is dead alone): it finds its object gone when it next steps.
+    const DisplayObject* object() const override {
+        return raw && !obj.expired() && !raw->isRemoved() ? raw : nullptr;
+    }
 };
 
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
-void Tweens::setGuard(Guard g) { guard_ = std::move(g); }
-
-void Tweens::run(const std::function<void()>& fn) {
-    if (guard_) {
-        guard_(fn);
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::line(std::string("Runtime error: ") + e.what());
-    } catch (...) {
-        log::line("Runtime error: unknown exception");
-    }
-}
-
 TweenId Tweens::add(std::unique_ptr<Tween> t) {
-    t->id = next_++;
     t->timeMs = std::max(0.0, sane(t->timeMs, 0));
     t->delayMs = std::max(0.0, sane(t->delayMs, 0));
     t->lastTime = now_;
-    TweenId id = t->id;
-    tweens_.push_back(std::move(t));
-    return id;
+    return enter(std::move(t));
 }
 
 TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
@@ -101,7 +111,7 @@ TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
     auto t = std::make_unique<Tween>();
     t->obj = obj;
     t->raw = obj.get();
-    t->to = std::move(p.to);
+    t->motion.to = std::move(p.to);
     t->timeMs = p.timeMs;
     t->delayMs = p.delayMs;
     t->easing = p.easing;
@@ -127,42 +137,20 @@ TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing 
     return add(std::move(t));
 }
 
-void Tweens::pause(TweenId id) { pauseWhere(live::withId(id)); }
-void Tweens::resume(TweenId id) { resumeWhere(live::withId(id)); }
-void Tweens::cancel(TweenId id) { cancelWhere(live::withId(id)); }
-void Tweens::pauseTag(const std::string& tag) { pauseWhere(live::withTag(tag)); }
-void Tweens::resumeTag(const std::string& tag) { resumeWhere(live::withTag(tag)); }
-void Tweens::cancelTag(const std::string& tag) { cancelWhere(live::withTag(tag)); }
+Tweens::Pred Tweens::madeFor(const DisplayObject* obj) {
+    return [obj](const live::Entry& e) { return obj && static_cast<const Tween&>(e).raw == obj; };
+}
+
 void Tweens::pauseObject(const DisplayObject* obj) { pauseWhere(madeFor(obj)); }
 void Tweens::resumeObject(const DisplayObject* obj) { resumeWhere(madeFor(obj)); }
 void Tweens::cancelObject(const DisplayObject* obj) { cancelWhere(madeFor(obj)); }
-void Tweens::pauseAll() { pauseWhere(live::every()); }
-void Tweens::resumeAll() { resumeWhere(live::every()); }
-void Tweens::cancelAll() { cancelWhere(live::every()); }
 
-void Tweens::pauseWhere(const std::function<bool(const Tween&)>& pred) {
-    live::each(tweens_, pred, [](Tween& t) { t.paused = true; });
+void Tweens::onResume(live::Entry& e) {
+    static_cast<Tween&>(e).lastTime = now_;  // the paused time does not count
 }
-
-void Tweens::resumeWhere(const std::function<bool(const Tween&)>& pred) {
-    live::each(tweens_, pred, [this](Tween& t) {
-        if (!t.paused) return;
-        t.paused = false;
-        t.lastTime = now_;  // the paused time does not count
-    });
-}
-
-void Tweens::cancelWhere(const std::function<bool(const Tween&)>& pred) {
-    live::each(tweens_, pred, [](Tween& t) { t.dead = true; });
-    live::tidy(tweens_, depth_);
-}
-
-bool Tweens::isActive(TweenId id) const { return live::isActive(tweens_, id); }
-std::size_t Tweens::activeCount() const { return live::activeCount(tweens_); }
 
 bool Tweens::anyRunning() const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [](const auto& t) { return !t->dead && !t->paused; });
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& t) { return !t->dead && !t->paused; });
 }
 
 void Tweens::step(Tween& t, double nowMs) {
@@ -181,30 +169,9 @@ void Tweens::step(Tween& t, double nowMs) {
     if (t.elapsed + 1e-6 < t.delayMs) return;
     if (!t.started) {
         t.started = true;
-        if (obj && !t.onStep) {
-            t.from.clear();
-            for (auto& [prop, target] : t.to) t.from.push_back(*field(*obj, prop));
-        }
+        if (obj && !t.onStep) t.motion.begin(*obj);
     }
-    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
-    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
-    double ran = t.elapsed - t.delayMs + 1e-6;
-    bool finished = false;
-    float progress;
-    if (t.timeMs <= 0) {
-        finished = true;
-        progress = 1;
-    } else {
-        double loops = std::floor(ran / t.timeMs);
-        if (t.iterations > 0 && loops >= t.iterations) {
-            finished = true;
-            progress = 1;
-        } else {
-            progress = static_cast<float>((ran - loops * t.timeMs) / t.timeMs);
-        }
-    }
-    // The end values are set exactly, not through the easing curve.
-    float e = finished ? 1.0f : ease(t.easing, progress);
+    auto [e, finished] = at(t.elapsed - t.delayMs, t.timeMs, t.iterations, t.easing);
     if (t.onStep) {
         bool threw = true;
         run([&] {
@@ -216,11 +183,7 @@ void Tweens::step(Tween& t, double nowMs) {
             return;
         }
     } else if (obj) {
-        for (std::size_t i = 0; i < t.to.size(); ++i) {
-            float* f = field(*obj, t.to[i].first);
-            float a = t.from[i], b = t.to[i].second;
-            *f = finished ? b : a + (b - a) * e;
-        }
+        applyMotion(t.motion, *obj, e, finished);
     }
     if (finished) {
         t.dead = true;
@@ -235,10 +198,10 @@ void Tweens::update(double nowMs) {
     now_ = nowMs;
     ++depth_;
     // Index loop over the count at entry: tweens added by callbacks wait for the next update.
-    std::size_t n = tweens_.size();
-    for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) step(*tweens_[i], nowMs);
+    std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n && i < entries_.size(); ++i) step(static_cast<Tween&>(*entries_[i]), nowMs);
     --depth_;
-    live::tidy(tweens_, depth_);
+    tidy();
 }
 
 }  // namespace eng

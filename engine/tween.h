@@ -1,6 +1,8 @@
 // Tweens of object properties and of a bare progress value, driven only by the engine clock.
 // Start values are taken when a tween starts running (after its delay). A tween whose object
-// has been removed ends quietly: no more steps, no completion call.
+// has been removed ends quietly: no more steps, no completion call. The within forms select
+// tweens whose object lies in root's subtree (root included). A tween that the engine's pause
+// by owner or tag covers starts paused, and no resume lets it run until that pause is lifted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/liveList.h"
 
 namespace eng {
 
@@ -21,6 +24,21 @@ enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 
 using TweenId = std::uint64_t;
 
+// Engine use: the property part of a tween, shared with the tween steps of sequences.
+struct PropMotion {
+    std::vector<std::pair<Prop, float>> to;
+    std::vector<float> from;
+    void begin(DisplayObject& o);  // takes the start values
+    void apply(DisplayObject& o, float eased, bool finished) const;
+};
+// Engine use: where a tween stands ranMs after its delay: the eased progress of the current
+// loop, or 1 and finished once its iterations are done (never, when endless).
+struct TweenAt {
+    float eased;
+    bool finished;
+};
+TweenAt tweenAt(double ranMs, double timeMs, int iterations, Easing easing);
+
 struct TweenParams {
     std::vector<std::pair<Prop, float>> to;  // target values
     float timeMs = 500;                      // the service's default duration
@@ -31,8 +49,13 @@ struct TweenParams {
     std::function<void()> onComplete;  // after the last iteration
 };
 
-class Tweens {
+// The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
+// list's (liveList.h); the root forms select tweens by their object while it is there.
+class Tweens : public live::List {
 public:
+    Tweens();
+    ~Tweens() override;
+
     TweenId animate(const ObjPtr& obj, TweenParams p);
     // A progress value from 0 to 1 (colour fades). With an object, it ends quietly when the
     // object is removed; with nullptr it is bound to nothing.
@@ -40,50 +63,24 @@ public:
                      std::function<void(float)> onStep, std::string tag = {},
                      std::function<void()> onComplete = {});
 
-    void pause(TweenId id);
-    void resume(TweenId id);
-    void cancel(TweenId id);
-    void pauseTag(const std::string& tag);
-    void resumeTag(const std::string& tag);
-    void cancelTag(const std::string& tag);
+    // The tweens made for obj, matched by address (also after its removal); nullptr: none.
     void pauseObject(const DisplayObject* obj);
     void resumeObject(const DisplayObject* obj);
     void cancelObject(const DisplayObject* obj);
-    void pauseAll();
-    void resumeAll();
-    void cancelAll();
 
-    bool isActive(TweenId id) const;  // exists and not finished (paused counts as active)
-    std::size_t activeCount() const;
     bool anyRunning() const;  // a tween that is not paused (the renderer must keep drawing)
 
     // Engine use: advances every running tween to the clock time nowMs.
     void update(double nowMs);
-    // Engine use: runs every step and completion callback (the engine's error guard).
-    using Guard = std::function<void(const std::function<void()>&)>;
-    void setGuard(Guard g);
     // Engine use: the clock time at which new tweens start counting.
     void setClock(double nowMs) { now_ = nowMs; }
 
 private:
     struct Tween;
-    TweenId add(std::unique_ptr<Tween> t);  // numbers it, makes its times sane, starts its clock
-    void pauseWhere(const std::function<bool(const Tween&)>& pred);
-    void resumeWhere(const std::function<bool(const Tween&)>& pred);
-    void cancelWhere(const std::function<bool(const Tween&)>& pred);
+    TweenId add(std::unique_ptr<Tween> t);  // makes its times sane, starts its clock, enters it
+    static Pred madeFor(const DisplayObject* obj);  // nullptr selects none
+    void onResume(live::Entry& e) override;
     void step(Tween& t, double nowMs);
-    void run(const std::function<void()>& fn);
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    TweenId next_ = 1;
-    double now_ = 0;
-    int depth_ = 0;
-    Guard guard_;
-    friend class Engine;
-public:
-    Tweens();
-    ~Tweens();
-    Tweens(const Tweens&) = delete;
-    Tweens& operator=(const Tweens&) = delete;
 };
 
 }  // namespace eng

@@ -154,6 +154,18 @@ std::vector<InputAction> InputMapper::map(const SDL_Event& ev) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        // Touchpads give fractions of a notch; a flipped wheel reports the other way round.
+        float notches = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0 || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        InputAction a;
+        a.kind = InputAction::Kind::Wheel;
+        toContent(static_cast<float>(ev.wheel.mouseX), static_cast<float>(ev.wheel.mouseY), a.wheel.x, a.wheel.y);
+        a.wheel.dy = -notches * kWheelStep;  // wheel away from the user: see further up
+        out.push_back(a);
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (ev.key.repeat) break;

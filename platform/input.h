@@ -18,12 +18,16 @@
 namespace plat {
 
 struct InputAction {
-    enum class Kind { Touch, Key, System, Quit, Fullscreen };
+    enum class Kind { Touch, Key, Wheel, System, Quit, Fullscreen };
     Kind kind = Kind::Touch;
     eng::TouchEvent touch;
     eng::KeyEvent key;
+    eng::WheelEvent wheel;
     eng::SystemEvent system = eng::SystemEvent::Start;
 };
+
+// Content units a wheel notch (or a touchpad's equivalent) scrolls.
+inline constexpr float kWheelStep = 40;
 
 // The engine's name for a key, or "" for a key the game has no name for.
 std::string keyName(const SDL_Keysym& k);

@@ -217,7 +217,8 @@ void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, flo
     const Affine m = parent.then(localOf(o));
     switch (o.kind()) {
     case eng::ObjKind::Group:
-        for (const auto& child : static_cast<const eng::Group&>(o).children()) drawObject(*child, m, a);
+        if (static_cast<const eng::Group&>(o).clipsChildren) drawClipped(static_cast<const eng::Group&>(o), m, a);
+        else for (const auto& child : static_cast<const eng::Group&>(o).children()) drawObject(*child, m, a);
         break;
     case eng::ObjKind::Image: drawImage(o, m, a); break;
     case eng::ObjKind::Rect:
@@ -226,6 +227,24 @@ void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, flo
     case eng::ObjKind::Line: drawLine(o, m, a); break;
     case eng::ObjKind::Text: drawText(o, m, a); break;
     }
+}
+
+void Renderer::drawClipped(const eng::Group& g, const Affine& m, float alpha) {
+    // The group's own rectangle in device pixels (a clipping group is never turned), within
+    // any clip of an enclosing group.
+    float x0, y0, x1, y1;
+    m.apply(-g.width / 2, -g.height / 2, x0, y0);
+    m.apply(g.width / 2, g.height / 2, x1, y1);
+    const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
+    SDL_Rect clip{left, top, static_cast<int>(std::lround(std::max(x0, x1))) - left,
+                  static_cast<int>(std::lround(std::max(y0, y1))) - top};
+    const bool outer = SDL_RenderIsClipEnabled(r_) == SDL_TRUE;
+    SDL_Rect prev{};
+    if (outer) SDL_RenderGetClipRect(r_, &prev);
+    if (clip.w <= 0 || clip.h <= 0 || (outer && !SDL_IntersectRect(&clip, &prev, &clip))) return;
+    SDL_RenderSetClipRect(r_, &clip);
+    for (const auto& child : g.children()) drawObject(*child, m, alpha);
+    SDL_RenderSetClipRect(r_, outer ? &prev : nullptr);
 }
 
 namespace {

@@ -104,6 +104,7 @@ private:
     };
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha);
+    void drawClipped(const eng::Group& g, const Affine& m, float alpha);  // children within g's rectangle
     void drawImage(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawShape(const eng::DisplayObject& o, const Affine& m, float alpha);
     // false when the shape is too large for a texture (the caller draws it from triangles)

@@ -89,6 +89,16 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
             why = "mods must be a list of \"shift\", \"ctrl\", \"alt\", \"super\"";
             return std::nullopt;
         }
+    } else if (j.contains("wheel")) {
+        if (!finiteNumber(j["wheel"]) || !j.contains("x") || !j.contains("y") || !finiteNumber(j["x"]) ||
+            !finiteNumber(j["y"])) {
+            why = "a wheel needs a number and content \"x\",\"y\"";
+            return std::nullopt;
+        }
+        it.kind = ScriptItem::Kind::Wheel;
+        it.dy = j["wheel"].get<float>();
+        it.x = j["x"].get<float>();
+        it.y = j["y"].get<float>();
     } else if (j.contains("system")) {
         const auto s = j["system"].is_string() ? j["system"].get<std::string>() : "";
         it.kind = ScriptItem::Kind::System;
@@ -103,7 +113,7 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
     } else if (j.contains("quit")) {
         it.kind = ScriptItem::Kind::Quit;
     } else {
-        why = "no touch, key, system, shot or quit";
+        why = "no touch, key, wheel, system, shot or quit";
         return std::nullopt;
     }
     return it;
@@ -207,6 +217,11 @@ void Recorder::add(double t, const InputAction& a) {
                 if (a.key.modifiers.*(m.held)) mods.push_back(m.name);
             j["mods"] = mods;
         }
+        break;
+    case InputAction::Kind::Wheel:
+        j["wheel"] = std::round(a.wheel.dy * 100) / 100;
+        j["x"] = std::round(a.wheel.x * 100) / 100;
+        j["y"] = std::round(a.wheel.y * 100) / 100;
         break;
     case InputAction::Kind::System:
         if (a.system == eng::SystemEvent::Suspend) j["system"] = "suspend";

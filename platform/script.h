@@ -6,6 +6,7 @@
 //            (window pixels), and optionally "id" (0 = the mouse, fingers from 1)
 //   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up), and
 //          optionally "mods": the modifiers held, a list of "shift", "ctrl", "alt", "super"
+//   "wheel": content units to scroll (positive: further down), at content "x","y"
 //   "system": "suspend" | "resume" | "exit"
 //   "shot": a PNG file name, saved in the output folder
 //   "quit": true
@@ -23,11 +24,12 @@
 namespace plat {
 
 struct ScriptItem {
-    enum class Kind { Touch, Key, System, Shot, Quit };
+    enum class Kind { Touch, Key, Wheel, System, Shot, Quit };
     Kind kind = Kind::Quit;
     double t = 0;
     eng::TouchPhase phase = eng::TouchPhase::Began;
     float x = 0, y = 0;
+    float dy = 0;  // wheel
     bool windowPixels = false;
     int id = 0;
     std::string key;

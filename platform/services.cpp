@@ -53,6 +53,27 @@ void DesktopServices::hideStatusBar() {
     eng::log::line("Status bar: hidden");
 }
 
+std::string DesktopServices::captureBaseName() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
+    return appName_ + " " + stamp;
+}
+
+bool DesktopServices::saveCapture(const std::string& path) {
+    SDL_Surface* s = capture_ ? capture_() : nullptr;
+    if (!s) {
+        eng::log::line("Capture error: the screen could not be read");
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) eng::log::line("Capture error: " + path + ": " + IMG_GetError());
+    return ok;
+}
+
 bool DesktopServices::captureScreenToAlbum() {
     ++captures;
     if (picturesDir.empty()) {
@@ -65,27 +86,11 @@ bool DesktopServices::captureScreenToAlbum() {
         eng::log::line("Capture error: " + picturesDir + ": " + ec.message());
         return false;
     }
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
-    const std::string base = picturesDir + "/" + appName_ + " " + stamp;
+    const std::string base = picturesDir + "/" + captureBaseName();
     // Two captures in the same second keep both files.
     std::string path = base + ".png";
     for (int n = 2; fs::exists(path, ec); ++n) path = base + " " + std::to_string(n) + ".png";
-
-    SDL_Surface* s = capture_ ? capture_() : nullptr;
-    if (!s) {
-        eng::log::line("Capture error: the screen could not be read");
-        return false;
-    }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) {
-        eng::log::line("Capture error: " + path + ": " + IMG_GetError());
-        return false;
-    }
+    if (!saveCapture(path)) return false;
     eng::log::line("Screenshot saved: " + path);
     return true;
 }
@@ -93,8 +98,9 @@ bool DesktopServices::captureScreenToAlbum() {
 void DesktopServices::share(const std::string& message, const std::string& url) {
     eng::Services::share(message, url);
     // A desktop has no share sheet: the text goes to the clipboard, ready to paste.
-    eng::log::line("Share: " + message + " " + url);
-    if (allowOpen && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText((message + " " + url).c_str());
+    const bool copied = allowOpen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText((message + " " + url).c_str()) == 0;
+    eng::log::line(std::string(copied ? "Share (on the clipboard): " : "Share (not copied in this mode): ") + message +
+                   " " + url);
 }
 
 bool DesktopServices::openUrl(const std::string& url) {

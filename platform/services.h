@@ -34,6 +34,12 @@ public:
     // Off in offscreen runs: nothing is launched, the request is only logged.
     bool allowOpen = true;
 
+protected:
+    // "<app name> <local date and time>": a capture's file name without ".png".
+    std::string captureBaseName() const;
+    // Renders the screen into a PNG at path; false (and a log line) on failure.
+    bool saveCapture(const std::string& path);
+
 private:
     int apiLevel_;
     std::string appName_;

@@ -12,6 +12,11 @@
 #include "engine/log.h"
 #include "platform/deviceScreen.h"
 #include "platform/testScene.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/webServices.h"
+#endif
 
 namespace plat {
 
@@ -84,6 +89,8 @@ const char* usageText() {
            "  --out DIR        offscreen: folder for the script's screenshots\n"
            "  --frames N       offscreen: run N frames\n"
            "  --record FILE    write every input and lifecycle event to FILE as a script\n"
+           "  --seed DIR       copy the files of DIR into the documents folder before starting\n"
+           "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n"
            "Keys of the window: Ctrl+Q quits (suspending the game first, as closing the window does),\n"
            "F11 toggles full screen. The window can be resized or maximised: the phone's screen is\n"
            "scaled to fit it, with bars beside it.\n";
@@ -134,6 +141,12 @@ bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
         else if (arg == "--script") o.script = value;
         else if (arg == "--out") o.outDir = value;
         else if (arg == "--record") o.record = value;
+        else if (arg == "--seed") o.seedDir = value;
+        else if (arg == "--set") {
+            const auto eq = value.find('=');
+            if (eq != std::string::npos && eq > 0) o.appSettings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+            else bad("--set wants NAME=VALUE: \"" + value + "\"");
+        }
         else bad("unknown option " + arg);
     }
     return good;
@@ -256,9 +269,25 @@ bool Shell::setUpFolders() {
     out_ = o_.outDir.empty() ? caches_ + "/shots" : o_.outDir;
     if (!makeDir(docs_) || !makeDir(caches_)) return false;
     eng::log::setFile(caches_ + "/log.txt");
+    if (!o_.seedDir.empty()) seedDocuments();
     if (!fs::is_directory(res_, ec)) eng::log::line("Folder error: no resource folder at \"" + res_ + "\"");
     eng::log::line("Folders: resources " + res_ + ", documents " + docs_ + ", caches " + caches_);
     return true;
+}
+
+void Shell::seedDocuments() {
+    // A fixed start (a saved game for a test or a demo): the seed's files replace the documents'.
+    std::error_code dirError;
+    int copied = 0;
+    for (const auto& entry : fs::directory_iterator(o_.seedDir, dirError)) {
+        std::error_code ec;
+        if (!entry.is_regular_file(ec)) continue;
+        fs::copy_file(entry.path(), fs::path(docs_) / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+        if (ec) eng::log::line("Seed error: " + entry.path().string() + ": " + ec.message());
+        else ++copied;
+    }
+    if (dirError) eng::log::line("Seed error: " + o_.seedDir + ": " + dirError.message());
+    eng::log::line("Seed: " + std::to_string(copied) + " files from " + o_.seedDir + " into the documents");
 }
 
 void Shell::startGame() {
@@ -270,7 +299,7 @@ void Shell::startGame() {
         scene.clear();
     }
     if (scene != "enginetest") {
-        if (app_.start) app_.start(*engine_, scene);
+        if (app_.start) app_.start(*engine_, scene, o_.appSettings);
         else eng::log::line("Shell error: no app to start");
         return;
     }
@@ -281,17 +310,22 @@ void Shell::startGame() {
 void Shell::apply(const InputAction& a) {
     recorder_.add(engine_->now(), a);
     switch (a.kind) {
-    case InputAction::Kind::Touch: engine_->dispatchTouch(a.touch); break;
-    case InputAction::Kind::Key: {
-        const bool consumed = engine_->dispatchKey(a.key);
-        // As on a phone, a back key the app leaves alone leaves the app.
-        if (!consumed && a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
-            eng::log::line("Back key not consumed: leaving the app");
-            applyAll(input_.system(eng::SystemEvent::Exit));
+    case InputAction::Kind::Touch: engine_->queueTouch(a.touch); break;
+    case InputAction::Kind::Key:
+        if (a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
+            // As on a phone, a back key the app leaves alone leaves the app. The exit is
+            // queued behind it and drained before the clock moves on (see frame).
+            engine_->queueKey(a.key, [this](bool consumed) {
+                if (consumed) return;
+                eng::log::line("Back key not consumed: leaving the app");
+                applyAll(input_.system(eng::SystemEvent::Exit));
+            });
+        } else {
+            engine_->queueKey(a.key);
         }
         break;
-    }
-    case InputAction::Kind::System: engine_->dispatchSystem(a.system); break;
+    case InputAction::Kind::Wheel: engine_->queueWheel(a.wheel); break;
+    case InputAction::Kind::System: engine_->queueSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
     case InputAction::Kind::Fullscreen: toggleFullscreen(); break;
     }
@@ -333,9 +367,57 @@ void Shell::updateWindowMetrics() {
 }
 
 void Shell::saveShot(const std::string& name) {
+    engine_->drainInput();  // the picture shows the input before it, as the next frame would
     const std::string path = out_ + "/" + name;
     off_->render(*engine_);
     if (off_->savePng(path)) eng::log::line("Screenshot saved: " + path);
+}
+
+bool Shell::openWindow() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    int w = o_.width, h = o_.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // A device profile larger than the desktop is shown scaled down, same shape.
+        const double fit = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+        w = static_cast<int>(w * fit);
+        h = static_cast<int>(h * fit);
+    }
+    // In the browser the page's style sizes the canvas to the viewport; SDL follows it at the
+    // device's pixel ratio (resizable and high-density).
+    window_ = SDL_CreateWindow(app_.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        eng::log::line(std::string("SDL error: ") + SDL_GetError());
+        return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) {
+        eng::log::line(std::string("No GPU renderer (") + SDL_GetError() + "): using the software renderer");
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl_) {
+        eng::log::line(std::string("SDL error: ") + SDL_GetError());
+        return false;
+    }
+    // The phone's screen is the window as the game is laid out: its size once made (in the
+    // browser the canvas's, which the page's style gives, not the size asked for).
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    screenW_ = static_cast<float>(ww > 0 ? ww : w);
+    screenH_ = static_cast<float>(wh > 0 ? wh : h);
+#ifndef __EMSCRIPTEN__
+    // Set once the renderer is made: making an OpenGL one may create the window anew. The
+    // browser's canvas is the page's to size.
+    const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
+#endif
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_, &info);
+    eng::log::line(std::string("Renderer: ") + info.name);
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    return true;
 }
 
 int Shell::run() {
@@ -346,49 +428,25 @@ int Shell::run() {
     if (o_.offscreen) {
         off_ = std::make_unique<Offscreen>(o_.width, o_.height, app_.contentWidth, app_.contentHeight);
         if (!off_->ok()) return 1;
-    } else {
-        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-        int w = o_.width, h = o_.height;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            // A device profile larger than the desktop is shown scaled down, same shape.
-            const double fit = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
-            w = static_cast<int>(w * fit);
-            h = static_cast<int>(h * fit);
-        }
-        window_ = SDL_CreateWindow(app_.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            eng::log::line(std::string("SDL error: ") + SDL_GetError());
-            return 1;
-        }
-        screenW_ = static_cast<float>(w);
-        screenH_ = static_cast<float>(h);
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl_) {
-            eng::log::line(std::string("No GPU renderer (") + SDL_GetError() + "): using the software renderer");
-            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!sdl_) {
-            eng::log::line(std::string("SDL error: ") + SDL_GetError());
-            return 1;
-        }
-        // Set once the renderer is made: making an OpenGL one may create the window anew.
-        const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
-        SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(sdl_, &info);
-        eng::log::line(std::string("Renderer: ") + info.name);
-        renderer_ = std::make_unique<Renderer>(sdl_);
+    } else if (!openWindow()) {
+        return 1;
     }
 
     engine_ = std::make_unique<eng::Engine>();
     engine_->files().setFolder(eng::Folder::Resource, res_);
     engine_->files().setFolder(eng::Folder::Documents, docs_);
     engine_->files().setFolder(eng::Folder::Caches, caches_);
-    auto services = std::make_unique<DesktopServices>(app_.appName, o_.env.empty() ? defaultEnvironment() : o_.env, o_.apiLevel,
-                                                      [this] { return captureScreen(); });
+    auto capture = [this] { return captureScreen(); };
+    const std::string env = o_.env.empty() ? defaultEnvironment() : o_.env;
+#ifdef __EMSCRIPTEN__
+    auto services = std::make_unique<WebServices>(app_.appName, env, o_.apiLevel, capture);
+    // The documents folder is the browser's storage: each save is written through at once.
+    engine_->files().setWriteListener([](eng::Folder f) {
+        if (f == eng::Folder::Documents) web::persist();
+    });
+#else
+    auto services = std::make_unique<DesktopServices>(app_.appName, env, o_.apiLevel, capture);
+#endif
     services->allowOpen = !o_.offscreen;
     engine_->setServices(std::move(services));
     if (off_) {
@@ -402,17 +460,31 @@ int Shell::run() {
 
     startGame();
     applyAll(input_.system(eng::SystemEvent::Start));
-    const int code = off_ ? runOffscreen() : runWindow();
+    if (off_) {
+        const int code = runOffscreen();
+        finish();
+        return code;
+    }
+    return runWindow();
+}
+
+void Shell::finish() {
     if (!input_.exited()) applyAll(input_.system(eng::SystemEvent::Exit));
+    engine_->drainInput();  // what the last frame left queued, and the exit, at the clock's last time
     if (engine_->unreportedErrors() > 0)
         eng::log::line("Unhandled errors during the run: " + std::to_string(engine_->unreportedErrors()));
-    return code;
 }
 
 int Shell::lifecycleWatch(void* self, SDL_Event* ev) {
-    if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING) {
+    bool now = ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING;
+#ifdef __EMSCRIPTEN__
+    // A hidden tab gets no more animation frames until it is shown: suspend (and save) at once.
+    now = now || (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN);
+#endif
+    if (now) {
         auto* sh = static_cast<Shell*>(self);
         sh->applyAll(sh->input_.map(*ev));
+        sh->engine_->drainInput();  // the OS may freeze the app before the next frame
     }
     return 0;
 }
@@ -421,60 +493,83 @@ int Shell::runWindow() {
     // Lifecycle events of a phone must be handled before the OS freezes the app: at once, from
     // the event watch; the mapper drops the copy that arrives through the queue later.
     SDL_AddEventWatch(&Shell::lifecycleWatch, this);
-
-    std::uint64_t lastHash = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double allowanceMs = kMaxFrameMs;
-    while (running_) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        SDL_Event ev;
-        while (running_ && SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_APP_WILLENTERBACKGROUND || ev.type == SDL_APP_TERMINATING) continue;  // the watch had it
-            if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                               ev.window.event == SDL_WINDOWEVENT_EXPOSED))
-                updateWindowMetrics();
-            if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
-                renderer_->dropTextures();
-                forceDraw_ = true;
-            }
-            // X11 may report the new window hidden and shown again at start: a hide that the
-            // window's present state already contradicts is stale, and no suspend.
-            if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                                               ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
-                !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
-                continue;
-            applyAll(input_.map(ev));
-        }
-        if (!running_) break;
-
-        const double dt = std::min(msSince(last), allowanceMs);
-        last = SDL_GetPerformanceCounter();
-        engine_->frame(dt);
-
-        const bool animating = engine_->tweens().anyRunning() || engine_->scenes().inTransition();
-        const bool dirty = engine_->takeDirty();
-        const std::uint64_t hash = renderer_->stageHash(*engine_);
-        const bool draw = !input_.suspended() && (forceDraw_ || dirty || animating || hash != lastHash);
-        if (draw) {
-            renderer_->draw(*engine_);
-            SDL_RenderPresent(sdl_);
-            lastHash = hash;
-            forceDraw_ = false;
-        }
-        allowanceMs = kMaxFrameMs;
-        if (!draw && !animating) {
-            // Idle: sleep until an event arrives or the next timer is due.
-            const double due = engine_->timers().nextDue();
-            double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
-            waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));
-            allowanceMs += waitMs;  // the time slept is real game time, not a stall
-        } else if (const double spent = msSince(frameStart); spent < frameMs_) {
-            SDL_Delay(static_cast<Uint32>(frameMs_ - spent));
-        }
-    }
+    lastFrame_ = SDL_GetPerformanceCounter();
+    allowanceMs_ = kMaxFrameMs;
+#ifdef __EMSCRIPTEN__
+    // One call per animation frame; this unwinds run()'s stack and never returns here.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* sh = static_cast<Shell*>(self);
+            if (sh->frame()) return;
+            emscripten_cancel_main_loop();
+            SDL_DelEventWatch(&Shell::lifecycleWatch, sh);
+            sh->finish();
+        },
+        this, 0, 1);
+#else
+    while (frame()) waitForNextFrame();
     SDL_DelEventWatch(&Shell::lifecycleWatch, this);
+    finish();
+#endif
     return 0;
+}
+
+bool Shell::frame() {
+    frameStart_ = SDL_GetPerformanceCounter();
+    SDL_Event ev;
+    while (running_ && SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_APP_WILLENTERBACKGROUND || ev.type == SDL_APP_TERMINATING) continue;  // the watch had it
+        if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                           ev.window.event == SDL_WINDOWEVENT_EXPOSED))
+            updateWindowMetrics();
+        if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+            renderer_->dropTextures();
+            forceDraw_ = true;
+        }
+        // X11 may report the new window hidden and shown again at start: a hide that the
+        // window's present state already contradicts is stale, and no suspend.
+        if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                                           ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+            !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+            continue;
+        applyAll(input_.map(ev));
+    }
+    if (!running_) return false;
+
+    const double dt = std::min(msSince(lastFrame_), allowanceMs_);
+    lastFrame_ = SDL_GetPerformanceCounter();
+    // The frame in two halves: the input point, then the clock. A back key that leaves the
+    // app stops the loop at the input point, so the exit it queued is drained (in run) at the
+    // same clock time.
+    engine_->drainInput();
+    if (!running_) return false;
+    engine_->advance(dt);
+
+    animating_ = engine_->animating();
+    const bool dirty = engine_->takeDirty();
+    const std::uint64_t hash = renderer_->stageHash(*engine_);
+    drew_ = !input_.suspended() && (forceDraw_ || dirty || animating_ || hash != lastHash_);
+    if (drew_) {
+        renderer_->draw(*engine_);
+        SDL_RenderPresent(sdl_);
+        lastHash_ = hash;
+        forceDraw_ = false;
+    }
+    allowanceMs_ = kMaxFrameMs;
+    return running_;
+}
+
+void Shell::waitForNextFrame() {
+    if (!drew_ && !animating_) {
+        // Idle: sleep until an event arrives or the next timer is due.
+        const double due = engine_->nextDue();
+        double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
+        waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));
+        allowanceMs_ += waitMs;  // the time slept is real game time, not a stall
+    } else if (const double spent = msSince(frameStart_); spent < frameMs_) {
+        SDL_Delay(static_cast<Uint32>(frameMs_ - spent));
+    }
 }
 
 void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, float>>& starts) {
@@ -509,6 +604,13 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
             a.key.phase = eng::KeyPhase::Up;
             apply(a);
         }
+        break;
+    }
+    case ScriptItem::Kind::Wheel: {
+        InputAction a;
+        a.kind = InputAction::Kind::Wheel;
+        a.wheel = {it.x, it.y, it.dy};
+        apply(a);
         break;
     }
     case ScriptItem::Kind::System: applyAll(input_.system(it.system)); break;

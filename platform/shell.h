@@ -1,17 +1,26 @@
-// The desktop shell: options, the SDL window or an offscreen surface, folders, services, the
-// frame loop and the scripted offscreen run.
+// The shell: options, the SDL window (a desktop window or the browser's canvas) or an offscreen
+// surface, folders, services, the frame function and the scripted offscreen run.
+// Invariant: the window's run is frame() and nothing else; only the desktop's loop around it
+// may block or sleep.
 //
 // Contents
 //   ShellOptions, parseOptions   the shell's own command line (the game reads none of it)
 //   SdlLibs                      SDL, SDL_image and SDL_ttf set up once per process
 //   Offscreen                    software rendering into a surface: tests and tools
 //   Shell                        the executable's whole run
+//
+// Input from the window and from scripts is recorded, then queued to the engine, which drains
+// it at the input point of each frame (a script's shot drains it first, so the picture shows the
+// items before it). Lifecycle events from the event watch are drained at once: the OS may freeze
+// the app before the next frame.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -26,12 +35,16 @@ namespace plat {
 
 // What the shell knows of the app it runs: its names, its content area and frame rate, and how
 // to start it. The executable fills it in; the shell itself knows no game.
+// The app's own settings, NAME=VALUE pairs from --set, which the shell hands on unread.
+using AppSettings = std::vector<std::pair<std::string, std::string>>;
+
 struct AppInfo {
     std::string orgName = "app", appName = "app";  // the data folder, the window title, captures
     float contentWidth = 320, contentHeight = 480;
     int fps = 60;
     std::vector<std::string> firstScenes;  // scenes --scene may name, beside "enginetest"
-    std::function<void(eng::Engine&, const std::string& firstScene)> start;
+    std::string settingsHelp;              // the settings --set may give, for --help
+    std::function<void(eng::Engine&, const std::string& firstScene, const AppSettings& settings)> start;
 };
 
 struct DeviceProfile {
@@ -44,6 +57,8 @@ const DeviceProfile* findDevice(const std::string& name);
 struct ShellOptions {
     int width = 405, height = 720;  // window size: points on screen, pixels offscreen
     std::string dataDir, resDir, env, scene, script, outDir, record;
+    std::string seedDir;  // files copied into the documents folder before the app starts
+    AppSettings appSettings;  // --set NAME=VALUE, in order
     bool offscreen = false;
     int frames = -1;  // offscreen: frames to run (-1: until the script ends)
     int apiLevel = 0;
@@ -100,21 +115,33 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
+// The window's run is one frame function: the desktop calls it in a loop that sleeps while
+// idle; the browser calls it from each animation frame and never blocks or sleeps.
 class Shell {
 public:
     Shell(ShellOptions o, AppInfo app);
     ~Shell();
     // The whole run: set-up, the app, the loop, shut-down. The process exit code.
+    // In the browser it hands the loop to the page and does not return: the shell must live on
+    // the heap, beyond main.
     int run();
 
 private:
     bool setUpFolders();
+    void seedDocuments();
+    bool openWindow();
     void startGame();
     void apply(const InputAction& a);
     void applyAll(const std::vector<InputAction>& acts);
     void toggleFullscreen();
     SDL_Surface* captureScreen();
     int runWindow();
+    // One frame of the window: its events, the engine's step, a draw when anything changed.
+    // False once the app has quit.
+    bool frame();
+    // Desktop only: sleeps until an event or the next timer when idle, else to the frame rate.
+    void waitForNextFrame();
+    void finish();
     static int lifecycleWatch(void* self, SDL_Event* ev);
     int runOffscreen();
     void runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, float>>& starts);
@@ -135,6 +162,11 @@ private:
     Recorder recorder_;
     bool running_ = true;
     bool forceDraw_ = true;
+    // The window's frame state, kept between frame() calls.
+    std::uint64_t lastHash_ = 0;
+    Uint64 lastFrame_ = 0, frameStart_ = 0;
+    double allowanceMs_ = 0;
+    bool drew_ = false, animating_ = false;
     float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
 };
 

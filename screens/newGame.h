@@ -1,11 +1,15 @@
 // The overlay `newGame`: asks the player to confirm that the game in progress may be abandoned.
-// Its answer is md().action: "" until a button is pressed, then "new" or "cancel".
+// Its answer is md().action: "" until a button is pressed, then "new" or "cancel". Whoever
+// opened it hears of its closing through the callback given to whenClosed, whatever the answer.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "screens/button.h"
+#include "screens/dialogPanel.h"
 
 namespace sol {
 
@@ -17,23 +21,18 @@ public:
     void destroy() override;
     void onBackButtonEvent() override;
     void applyTheme();
-
-    // One of the two buttons: the outline carries the touch and the action.
-    struct DialogButton {
-        eng::ObjPtr stroke, backdrop, label;
-        std::string action;
-        eng::ListenerId listener = 0;
-        bool pressed = false;  // the touch began on this button
-    };
+    // Called once the dialog has fully closed; the opener reads md().action then.
+    void whenClosed(std::function<void()> fn) { onClosed = std::move(fn); }
 
 private:
-    bool onButtonTouch(DialogButton& b, const eng::TouchEvent& e);
+    void answer(const std::string& action);
     void close(float fadeMs);
 
     eng::GroupPtr group;
-    eng::ObjPtr panel, message;
-    std::array<DialogButton, 2> buttons;  // "New Game", "Cancel"
+    DialogPanel dialog;
+    std::array<Button, 2> buttons;  // "New Game", "Cancel"
     bool closing = false;
+    std::function<void()> onClosed;
 };
 
 }  // namespace sol

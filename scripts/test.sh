@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, twice:
+# Builds everything and runs every test:
 #   build/       warnings as errors, then ctest, then each benchmark once, briefly
+#   build-web/   the browser build (scripts/web.sh), then its ctest: the page in headless chromium
 #   build-asan/  AddressSanitizer and UBSan, then ctest again
 # Exits non-zero when a build, a test or a benchmark run fails.
 set -uo pipefail
@@ -67,6 +68,16 @@ if [[ -f build/CTestTestfile.cmake ]]; then
   run_ctest build
   stage "benchmarks in build/"
   run_benchmarks build
+fi
+
+# The browser build (its libraries are cached outside the checkout after the first run) and
+# its one test, the page played in headless chromium.
+stage "build-web/ (the browser build)"
+if scripts/web.sh build -DSOL_WERROR=ON; then
+  stage "browser test in build-web/"
+  run_ctest build-web
+else
+  failures+=("build in build-web/")
 fi
 
 stage "build-asan/ (AddressSanitizer, UBSan)"

@@ -4,40 +4,39 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
+#include "table/scene/tableDraw.h"
 
 namespace sol {
 
-namespace {
-constexpr const char* kTag = "game";
-}  // namespace
 
 void Game::showHint() {
-    const float y = newButton.image ? newButton.image->y - 2.5f * newButton.image->height : md().chc;
-    if (model.isGameWon()) {
+    const float y = hud_.newButton.image ? hud_.newButton.image->y - 2.5f * hud_.newButton.image->height : md().chc;
+    if (model_.isGameWon()) {
         animateText("Game Won!", md().cwc, y, 2000, 14);
         return;
     }
-    lastHint = getHint();
-    const Hint hint = *lastHint;
+    lastHint_ = getHint();
+    const Hint hint = *lastHint_;
     const std::string action = preferences::getString("hintAction");
     if (!hint.hasMove()) {
         animateText("🛑 No more moves available!", md().cwc, y, 2000, 14);
         return;
     }
 
-    --hintCount;
-    if (hintButton.text) hintButton.text->setText(std::to_string(hintCount));
-    preferences::set("hintCount", hintCount);
+    --hintCount_;
+    hud_.setHintCount(hintCount_);
+    preferences::set("hintCount", hintCount_);
 
     const bool highlight = action == "highlight";
     if (hint.isStockMove()) {
         if (highlight) {
-            highlightObject(stockSlot, 1);
+            highlightObject(cards_.stockSlot, 1);
         } else {
-            model.stockPileTouch();
+            model_.stockPileTouch();
         }
         return;
     }
@@ -49,32 +48,32 @@ void Game::showHint() {
         return;
     }
 
-    if (cardViews.size() != 52) return;  // no card images to mark
+    if (!cards_.hasCards()) return;  // no card images to mark
 
     // The landing card is the last of the hint's cards; those above it get the second mark.
     for (std::size_t i = hint.cards.size(); i-- > 0;) {
-        bringCardToFront(hint.cards[i]);
-        highlightObject(view(hint.cards[i]).cardImage, i + 1 == hint.cards.size() ? 1 : 2);
+        cards_.bringCardToFront(hint.cards[i]);
+        highlightObject(cards_.view(hint.cards[i]).cardImage, i + 1 == hint.cards.size() ? 1 : 2);
     }
     if (hint.toPile == Pile::Column) {
-        const auto& target = model.table.column(hint.toPileId);
+        const auto& target = model_.table.column(hint.toPileId);
         if (target.empty()) {
-            highlightObject(columnSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
+            highlightObject(cards_.columnSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
         } else {
-            bringCardToFront(target.back());
-            highlightObject(view(target.back()).cardImage, 1);
+            cards_.bringCardToFront(target.back());
+            highlightObject(cards_.view(target.back()).cardImage, 1);
         }
     } else if (hint.toPile == Pile::Foundation) {
-        highlightObject(foundationSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
+        highlightObject(cards_.foundationSlots[static_cast<std::size_t>(hint.toPileId - 1)], 1);
     }
 
     auto& e = eng::engine();
-    if (highlightPulseTimer) e.timers().cancel(highlightPulseTimer);
-    highlightPulseTimer = e.timers().after(
+    if (highlightPulseTimer_) e.timers().cancel(highlightPulseTimer_);
+    highlightPulseTimer_ = e.timers().after(
         800,
         [this](const eng::TimerEvent&) {
             auto& tw = eng::engine().tweens();
-            for (const eng::ObjPtr& o : highlightedObjects) {
+            for (const eng::ObjPtr& o : highlightedObjects_) {
                 // Restart the pulse rather than stack a new endless tween at every firing.
                 tw.cancelObject(o.get());
                 o->alpha = 1;
@@ -82,56 +81,56 @@ void Game::showHint() {
                 p.to = {{eng::Prop::Alpha, 0.5f}};
                 p.timeMs = 400;
                 p.easing = eng::Easing::OutQuad;
-                p.tag = kTag;
+                p.tag = kGameTag;
                 p.iterations = 0;
                 tw.animate(o, std::move(p));
             }
         },
-        0, kTag);
+        0, kGameTag);
 }
 
 void Game::highlightObject(const eng::ObjPtr& target, int n) {
-    if (!target || !tableGroup) return;
-    auto mark = eng::addImage(tableGroup.get(), "assets/card_highlight" + std::to_string(n) + ".png",
+    if (!target || !tableGroup_) return;
+    auto mark = eng::addImage(tableGroup_.get(), "assets/card_highlight" + std::to_string(n) + ".png",
                                   target->width, target->height);
     mark->x = target->x;
     mark->y = target->y;
     mark->name = "highlight" + std::to_string(n);
     mark->fill = theme::colorOf(md().currentTheme, "highlight");
-    highlightedObjects.push_back(mark);
+    highlightedObjects_.push_back(mark);
 }
 
 void Game::removeHighlightedObjects() {
-    if (highlightPulseTimer) {
-        eng::engine().timers().cancel(highlightPulseTimer);
-        highlightPulseTimer = 0;
+    if (highlightPulseTimer_) {
+        eng::engine().timers().cancel(highlightPulseTimer_);
+        highlightPulseTimer_ = 0;
     }
-    for (const eng::ObjPtr& o : highlightedObjects) o->remove();
-    highlightedObjects.clear();
+    for (const eng::ObjPtr& o : highlightedObjects_) o->remove();
+    highlightedObjects_.clear();
 }
 
 void Game::animateText(const std::string& text, float x, float y, float durationMs, float size) {
-    if (!messageText) return;
+    if (!hud_.messageText) return;
     auto& e = eng::engine();
-    messageText->x = x;
-    messageText->y = y;
-    messageText->alpha = 0;
-    messageText->setText(text);
-    messageText->fontSize = size * md().sizingRatio;
+    hud_.messageText->x = x;
+    hud_.messageText->y = y;
+    hud_.messageText->alpha = 0;
+    hud_.messageText->setText(text);
+    hud_.messageText->fontSize = size * md().sizingRatio;
 
     // Only the message's own fades are stopped; a theme's colour fade on it runs on.
-    if (messageFade) e.tweens().cancel(messageFade);
-    messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 1.f}}, 0.2f * durationMs);
+    if (messageFade_) e.tweens().cancel(messageFade_);
+    messageFade_ = tweenGame(hud_.messageText, {{eng::Prop::Alpha, 1.f}}, 0.2f * durationMs);
 
-    if (messageTimer) e.timers().cancel(messageTimer);
-    messageTimer = e.timers().after(
+    if (messageTimer_) e.timers().cancel(messageTimer_);
+    messageTimer_ = e.timers().after(
         durationMs,
         [this, durationMs](const eng::TimerEvent&) {
-            messageTimer = 0;
-            if (messageFade) eng::engine().tweens().cancel(messageFade);
-            messageFade = tweenGame(messageText, {{eng::Prop::Alpha, 0.f}}, 0.5f * durationMs);
+            messageTimer_ = 0;
+            if (messageFade_) eng::engine().tweens().cancel(messageFade_);
+            messageFade_ = tweenGame(hud_.messageText, {{eng::Prop::Alpha, 0.f}}, 0.5f * durationMs);
         },
-        1, kTag);
+        1, kGameTag);
 }
 
 }  // namespace sol

@@ -1,114 +1,55 @@
-// The table's game flow: score, moves and clock texts, the one-second clock, the undo and redo
-// buttons with their hold-to-repeat, auto-complete, and the model's flow hooks (the win,
-// the stock icon, the Vegas recycle notice). The rules themselves are the model's.
+// The table's game flow: the one-second clock, auto-complete, and the model's flow hooks (the
+// undo/redo dimming after a move, the offer of auto-complete, the win, the Vegas recycle
+// notice). The rules themselves are the model's; the HUD shows what the flow gives it.
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "rules/scoring.h"
 #include "rules/statistics.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
+#include "table/scene/tableDraw.h"
 
 namespace sol {
 
 namespace {
 
-constexpr const char* kTag = "game";
 constexpr const char* kNoRecycleMessage =
     "In Vegas mode, you can go through the stockpile only a limited number of times. No more recycles left!";
 
 eng::TweenId fadeTo(const eng::ObjPtr& obj, float alpha, float timeMs, float delayMs = 0) {
-    return Game::tweenGame(obj, {{eng::Prop::Alpha, alpha}}, timeMs, eng::Easing::OutQuad, delayMs);
+    return tweenGame(obj, {{eng::Prop::Alpha, alpha}}, timeMs, eng::Easing::OutQuad, delayMs);
 }
 
-void setText(const eng::ObjPtr& obj, const std::string& text) {
-    if (obj) obj->setText(text);
-}
 
 }  // namespace
 
-void Game::updateTexts() {
-    const ScoreState& s = model.scoreState;
-    setText(scoreText, isVegasMode(s.mode) ? formatVegasScore(s.shown()) : std::to_string(s.shown()));
-    setText(movesText, std::to_string(model.moveCount));
-    const History& h = history();
-    setText(historyText, std::to_string(h.historyIndex) + "/" + std::to_string(h.history.size()));
-}
-
-void Game::animateScoreText(const std::string& text) {
-    if (!scoreDeltaText) return;
-    scoreDeltaText->setText(text);
-    // The fade-out is scheduled from the call, so a later call shortens nothing it started.
-    fadeTo(scoreDeltaText, 1, 400);
-    fadeTo(scoreDeltaText, 0, 1000, 2000);
-}
-
-void Game::updateStockPileIcon() {
-    if (!stockIcon) return;
-    stockIcon->imagePath = model.stockIconIsCross() ? "assets/stockPileCross.png" : "assets/stockPileCircle.png";
-    eng::engine().markDirty();
-    theme::setTheme(stockIcon, "pile");
-}
-
 void Game::startGameTimer() {
     auto& timers = eng::engine().timers();
-    if (gameTimer) timers.cancel(gameTimer);
-    gameTimer = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kTag);
+    if (gameTimer_) timers.cancel(gameTimer_);
+    gameTimer_ = timers.after(1000, [this](const eng::TimerEvent&) { onGameTimerTick(); }, 0, kGameTag);
 }
 
 void Game::onGameTimerTick() {
-    model.clockTick();
-    setText(timeText, formatTime(model.elapsedSeconds));
-}
-
-void Game::undoRedoPressed(const std::string& action) {
-    auto& timers = eng::engine().timers();
-    if (undoRedoTimer) timers.cancel(undoRedoTimer);
-    undoRedoCount = 0;
-    undoRedoTimer = timers.after(
-        200,
-        [this, action](const eng::TimerEvent&) {
-            if (action == "undo") {
-                undoMove();
-            } else {
-                reapplyMove();
-            }
-            ++undoRedoCount;
-        },
-        0, kTag);
-}
-
-void Game::undoRedoReleased(const std::string& action) {
-    auto& timers = eng::engine().timers();
-    if (undoRedoTimer == 0) return;
-    // A tap shorter than one repeat still does its one step, at the release.
-    if (timers.isActive(undoRedoTimer) && undoRedoCount == 0) {
-        if (action == "undo") {
-            undoMove();
-        } else {
-            reapplyMove();
-        }
-    }
-    timers.cancel(undoRedoTimer);
-    undoRedoTimer = 0;
-    undoRedoCount = 0;
+    model_.clockTick();
+    hud_.setTime(formatTime(model_.elapsedSeconds));
 }
 
 void Game::autoCompleteGame() {
     auto& e = eng::engine();
-    const std::vector<AutoMove> moves = autoCompleteButton.moves;
+    const std::vector<AutoMove> moves = autoCompleteMoves_;
 
-    const auto locked = hudButtons();
+    const auto locked = hud_.buttons();
     for (Button* b : locked) b->canTouch = false;
-    stockCanTouch = false;
-    for (CardView& v : cardViews) v.canTouch = false;
+    drag_.stockCanTouch = false;
+    cards_.setCanTouch(false);
 
-    for (eng::TweenId id : autoCompleteFades) e.tweens().cancel(id);
-    autoCompleteFades = {};
-    autoCompleteLockFades.clear();
-    autoCompleteLockFades.push_back(fadeTo(autoCompleteButton.text, 0, 200));
-    for (Button* b : locked) autoCompleteLockFades.push_back(fadeTo(b->image, 0, 200));
+    hud_.autoCompleteButton.stopOfferFade();
+    autoCompleteLockFades_.clear();
+    autoCompleteLockFades_.push_back(fadeTo(hud_.autoCompleteButton.text, 0, 200));
+    for (Button* b : locked) autoCompleteLockFades_.push_back(fadeTo(b->image, 0, 200));
 
     const int n = static_cast<int>(moves.size());
     for (int i = 1; i <= n; ++i) {
@@ -118,49 +59,33 @@ void Game::autoCompleteGame() {
             [this, m](const eng::TimerEvent&) {
                 applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
             },
-            1, kTag);
+            1, kGameTag);
     }
     // Created after the steps, so at the same due time it fires after the last one.
     e.timers().after(
         n * 100.0,
         [this](const eng::TimerEvent&) {
             auto& tw = eng::engine().tweens();
-            for (eng::TweenId id : autoCompleteLockFades) tw.cancel(id);
-            autoCompleteLockFades.clear();
-            for (Button* b : {&newButton, &undoButton, &redoButton, &hintButton, &themeButton, &settingsButton})
+            for (eng::TweenId id : autoCompleteLockFades_) tw.cancel(id);
+            autoCompleteLockFades_.clear();
+            for (Button* b : {&hud_.newButton, &hud_.undoButton, &hud_.redoButton, &hud_.hintButton,
+                              &hud_.themeButton, &hud_.settingsButton})
                 b->canTouch = true;
-            stockCanTouch = true;
-            for (CardView& v : cardViews) v.canTouch = true;
-            fadeTo(newButton.image, 1, 200);
-            fadeTo(themeButton.image, 1, 200);
-            fadeTo(settingsButton.image, 1, 200);
-            if (showHintButton) fadeTo(hintButton.image, 1, 200);
+            drag_.stockCanTouch = true;
+            cards_.setCanTouch(true);
+            fadeTo(hud_.newButton.image, 1, 200);
+            fadeTo(hud_.themeButton.image, 1, 200);
+            fadeTo(hud_.settingsButton.image, 1, 200);
+            if (showHintButton_) fadeTo(hud_.hintButton.image, 1, 200);
             updateUndRedo();
         },
-        1, kTag);
-}
-
-void Game::setAutoCompleteOffer(bool solved, bool animate) {
-    autoCompleteButton.canTouch = solved;
-    const float alpha = solved ? 1.0f : 0.0f;
-    auto& tw = eng::engine().tweens();
-    for (eng::TweenId id : autoCompleteFades) tw.cancel(id);
-    autoCompleteFades = {};
-    eng::ObjPtr parts[] = {autoCompleteButton.image, autoCompleteButton.text};
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (!parts[i]) continue;
-        if (animate) {
-            autoCompleteFades[i] = fadeTo(parts[i], alpha, 200);
-        } else {
-            parts[i]->alpha = alpha;
-        }
-    }
+        1, kGameTag);
 }
 
 // --- MoveObserver, flow side
 
 void Game::moveStarted() {
-    lastHint.reset();
+    lastHint_.reset();
     preferences::add("totalMoves", 1);
 }
 
@@ -168,21 +93,15 @@ void Game::layoutDone(bool autoStep) {
     if (!autoStep) updateUndRedo();
 }
 
-void Game::scoreShown(const std::string& text) { animateScoreText(text); }
-
-void Game::textsChanged() { updateTexts(); }
-
 void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
-    autoCompleteButton.moves = moves;
-    setAutoCompleteOffer(solved, true);
+    autoCompleteMoves_ = moves;
+    hud_.autoCompleteButton.setOffered(solved, true);
 }
 
-void Game::gameWonNow() { recordWinStatistics(model); }
-
-void Game::stockIconChanged() { updateStockPileIcon(); }
+void Game::gameWonNow() { recordWinStatistics(model_); }
 
 void Game::recycleRefused() {
-    const float y = newButton.image ? newButton.image->y - 3 * newButton.image->height : md().chc;
+    const float y = hud_.newButton.image ? hud_.newButton.image->y - 3 * hud_.newButton.image->height : md().chc;
     animateText(kNoRecycleMessage, md().cwc, y, 2000, 14);
 }
 

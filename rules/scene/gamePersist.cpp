@@ -5,25 +5,27 @@
 
 #include "ads/adMethod.h"
 #include "app/md.h"
+#include "app/tags.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
 #include "rules/gameState.h"
 #include "rules/history.h"
 #include "rules/statistics.h"
 #include "rules/scoring.h"
+#include "screens/newGame.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
+#include "table/scene/tableDraw.h"
 
 namespace sol {
 
 namespace {
-constexpr const char* kTag = "game";
 constexpr const char* kStateFile = "gameState.json";
 }  // namespace
 
 bool Game::saveGameState() {
-    const bool stateSaved = gamesave::prettySave(eng::engine().files(), gameStateToJson(model), kStateFile);
+    const bool stateSaved = gamesave::prettySave(eng::engine().files(), gameStateToJson(model_), kStateFile);
     const bool historySaved = history().save(eng::engine().files());
     return stateSaved && historySaved;
 }
@@ -46,18 +48,18 @@ bool Game::loadGame() {
     // The whole file is checked before anything is taken from it: a damaged or hand-edited
     // record never leaves a half-restored table.
     std::string why;
-    if (!gameStateFromJson(*saved, model, why)) {
+    if (!gameStateFromJson(*saved, model_, why)) {
         eng::log::line("Saved game refused, dealing a new one: " + why);
         return false;
     }
-    if (timeText) timeText->setText(formatTime(model.elapsedSeconds));
+    hud_.setTime(formatTime(model_.elapsedSeconds));
 
     // A history that cannot belong to this table is dropped (its load logged why): the game
     // goes on without undo rather than replaying impossible moves.
     if (!history().load(eng::engine().files())) history().reset(eng::engine().files());
 
     showTimeLabels();
-    updateStockPileIcon();
+    cards_.updateStockPileIcon();
     return true;
 }
 
@@ -68,13 +70,13 @@ void Game::resetGameState() {
 
 void Game::newGame() {
     // A hint of the last game names card ids that mean other cards now.
-    lastHint.reset();
+    lastHint_.reset();
 
     const int draw = preferences::getInt("cardsToDraw");
     recordDealStatistics(draw);
-    Deck& deck = model.table.deck;
+    Deck& deck = model_.table.deck;
     bool random = true;
-    if (shuffleMethod == "winning") {
+    if (shuffleMethod_ == "winning") {
         if (auto deal = shuffles().getShuffle()) random = !deck.loadCards(*deal);
     }
     if (random) {
@@ -84,11 +86,11 @@ void Game::newGame() {
 
     const std::string mode = preferences::getString("scoreMode");
     // The stake is paid at the deal, so an abandoned game keeps it paid.
-    model.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
-    model.isRandomShuffle = random;
+    model_.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
+    model_.isRandomShuffle = random;
 
     showTimeLabels();
-    updateStockPileIcon();
+    cards_.updateStockPileIcon();
     resetGameState();
 }
 
@@ -98,47 +100,47 @@ void Game::showNewGameOverlay() {
         eng::log::line("The new game dialog is not registered; the game goes on");
         return;
     }
-    e.tweens().pauseTag(kTag);
-    e.timers().pauseTag(kTag);
+    e.tweens().pauseTag(kGameTag);
+    e.timers().pauseTag(kGameTag);
     saveGameState();
     e.scenes().openOverlay("newGame", 200, true);
+    if (auto* dialog = dynamic_cast<NewGame*>(e.scenes().overlay())) {
+        dialog->whenClosed([this] { launchNewGame(); });
+    } else {
+        // No answer will come: the table must not stay frozen beneath whatever opened.
+        eng::log::line("The new game dialog did not open; the game goes on");
+        e.tweens().resumeTag(kGameTag);
+        e.timers().resumeTag(kGameTag);
+    }
 }
 
 void Game::launchNewGame() {
     auto& e = eng::engine();
-    e.tweens().resumeTag(kTag);
-    e.timers().resumeTag(kTag);
+    e.tweens().resumeTag(kGameTag);
+    e.timers().resumeTag(kGameTag);
     if (md().action != "new") return;
     if (md().adPlayable) adMethod::showAdmobIntAd();
 
     removeHighlightedObjects();
-    deleteDeckImages();
-    newGame();
-    if (timeText) timeText->setText("0s");
-    createDeckImages();
-    distribute();
+    rebuildDeck();
     applyTheme();
-    e.timers().after(200, [this](const eng::TimerEvent&) { applyInitialCardTransition(); }, 1, kTag);
+    e.timers().after(200, [this](const eng::TimerEvent&) { cards_.applyInitialCardTransition(); }, 1, kGameTag);
     updateUndRedo();
     updateTexts();
-    autoCompleteButton.moves.clear();
-    setAutoCompleteOffer(false, false);
+    autoCompleteMoves_.clear();
+    hud_.autoCompleteButton.setOffered(false, false);
 }
 
 void Game::onApplicationSuspend() {
     auto& timers = eng::engine().timers();
-    if (gameTimer) timers.pause(gameTimer);
+    if (gameTimer_) timers.pause(gameTimer_);
     saveGameState();  // writes the history too
 }
 
 void Game::onApplicationResume() {
-    if (gameTimer) eng::engine().timers().resume(gameTimer);
+    if (gameTimer_) eng::engine().timers().resume(gameTimer_);
 }
 
-void Game::showTimeLabels() {
-    const float alpha = model.scoreState.mode == "standard_timed" ? 1.0f : 0.0f;
-    if (timeLabel) timeLabel->alpha = alpha;
-    if (timeText) timeText->alpha = alpha;
-}
+void Game::showTimeLabels() { hud_.showTimeLabels(model_.scoreState.mode == "standard_timed"); }
 
 }  // namespace sol

@@ -1,42 +1,23 @@
-// The table scene: its geometry, pile objects, HUD texts and buttons, its lifecycle, the
-// theme colouring, the undo/redo dimming, the HUD button handler and the developer keys.
+// The table scene: its lifecycle, the theme colouring, the undo/redo dimming, the actions of
+// the HUD buttons, the theme selector and settings passages and the developer keys.
 // Invariants: every display object lives in tableGroup (piles, cards, highlights) or hudGroup
 // (texts, buttons); positions in tableGroup are table coordinates, tableShiftY above the screen's.
 #include "table/scene/game.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/md.h"
+#include "app/tags.h"
 #include "engine/log.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "storage/utils.h"
+#include "table/cards.h"
 
 namespace sol {
 
 namespace {
-
-eng::ObjPtr newSlot(eng::Group* g, const std::string& name, float x, float y, float w, float h) {
-    auto o = eng::addImage(g, "assets/card_empty.png", w, h);
-    o->x = x;
-    o->y = y;
-    o->name = name;
-    return o;
-}
-
-eng::ObjPtr newHudText(eng::Group* g, const std::string& name, const std::string& text, float x, float y,
-                       const std::string& font, float size, float alpha) {
-    eng::TextOptions o;
-    o.text = text;
-    o.x = x;
-    o.y = y;
-    o.font = font;
-    o.fontSize = size;
-    auto t = eng::addText(g, o);
-    t->name = name;
-    t->alpha = alpha;
-    return t;
-}
 
 nlohmann::json hintToJson(const Hint& h) {
     nlohmann::json j = nlohmann::json::object();
@@ -52,302 +33,152 @@ nlohmann::json hintToJson(const Hint& h) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- geometry
-
-void Game::buildGeometry() {
-    const Md& m = md();
-    const float S = m.sizingRatio;
-    const float T = m.statusBarHeight - m.bleedHeightHalf;
-    eng::Group* g = tableGroup.get();
-
-    const float areaW = m.cw * 0.98f * S, areaH = m.ch * S;
-    const float areaTop = T + m.ach * 0.08f;
-    tableArea = eng::addRect(g, m.cwc, areaTop + areaH * 0.5f, areaW, areaH);
-    tableArea->name = "tableArea";
-    tableArea->fill = eng::Color{1, 1, 1, 1};
-    tableArea->alpha = 0;
-
-    cardWidth = areaW / 7.2f;
-    cardHeight = cardWidth * 1.3f;
-    fanOffset = cardHeight * 0.33f;
-    slotWidth = areaW / 7.f;
-    dir = gamePosition == "right" ? -1.f : 1.f;
-    const float W = cardWidth, H = cardHeight;
-    const float left = m.cwc - areaW * 0.5f, right = m.cwc + areaW * 0.5f;
-    topRowY = areaTop + H * 0.5f;
-    columnY = areaTop + H * 1.75f;
-
-    for (int i = 0; i < 7; ++i) {
-        const float off = slotWidth * static_cast<float>(i) + slotWidth * 0.5f;
-        columnX[static_cast<std::size_t>(i)] = dir > 0 ? left + off : right - off;
-    }
-    for (int i = 0; i < 4; ++i) foundationX[static_cast<std::size_t>(i)] = columnX[static_cast<std::size_t>(i + 3)];
-    stockX = columnX[0];
-    wasteX = columnX[1];
-
-    for (int i = 0; i < 7; ++i)
-        columnSlots[static_cast<std::size_t>(i)] =
-            newSlot(g, "column " + std::to_string(i + 1), columnX[static_cast<std::size_t>(i)], columnY, W, H);
-    for (int i = 0; i < 4; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const std::string name = "foundation " + std::to_string(i + 1);
-        foundationSlots[k] = newSlot(g, name, foundationX[k], topRowY, W, H);
-        foundationIcons[k] = newHudText(g, name + " letter", "A", foundationX[k], topRowY - H * 0.15f, m.font,
-                                        W * 0.7f, 1);
-    }
-    stockSlot = newSlot(g, "stock", stockX, topRowY, W, H);
-    stockIcon = eng::addImage(g, "assets/stockPileCircle.png", W * 0.6f, W * 0.6f);
-    stockIcon->name = "stockIcon";
-    stockIcon->x = stockX;
-    stockIcon->y = topRowY;
-    stockCard = eng::addImage(g, "assets/card.png", W + 1, H + 1);
-    stockCard->name = "stockCard";
-    stockCard->x = stockX;
-    stockCard->y = topRowY;
-    wasteSlot = newSlot(g, "waste", wasteX, topRowY, W, H);
-    wasteSlot->alpha = 0;
-}
-
-// ---------------------------------------------------------------- HUD
-
-namespace {
-
-Button makeButton(eng::Group* g, const std::string& name, const std::string& action, const std::string& image,
-                  float x, float y, float w, float h, float iconRadius) {
-    Button b;
-    b.action = action;
-    b.icon = eng::addImage(g, "assets/circle.png", iconRadius * 2, iconRadius * 2);
-    b.icon->name = name + " icon";
-    b.icon->x = x;
-    b.icon->y = y;
-    b.icon->alpha = 0.01f;
-    b.image = eng::addImage(g, image, w, h);
-    b.image->name = name;
-    b.image->x = x;
-    b.image->y = y;
-    // Buttons respond unless something turns them off (auto-complete does).
-    b.canTouch = true;
-    return b;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- lifecycle
 
 void Game::create() {
-    const Md& m = md();
-    const float S = m.sizingRatio;
-    const float T = m.statusBarHeight - m.bleedHeightHalf;
-
     // 1. Settings fixed for the scene's life.
-    model.cardsToDraw = preferences::getInt("cardsToDraw");
-    hintCount = preferences::getInt("hintCount");
-    shuffleMethod = preferences::getString("shuffleMethod");
-    gamePosition = preferences::getString("gamePosition");
-    enableTapToMove = preferences::getBool("enableTapToMove");
-    showHintButton = preferences::getBool("showHintButton");
-    if (gamePosition != "left" && gamePosition != "right") {
-        eng::log::line("Table: unknown layout \"" + gamePosition + "\", using \"left\"");
-        gamePosition = "left";
+    model_.cardsToDraw = preferences::getInt("cardsToDraw");
+    hintCount_ = preferences::getInt("hintCount");
+    shuffleMethod_ = preferences::getString("shuffleMethod");
+    gamePosition_ = preferences::getString("gamePosition");
+    enableTapToMove_ = preferences::getBool("enableTapToMove");
+    showHintButton_ = preferences::getBool("showHintButton");
+    if (gamePosition_ != "left" && gamePosition_ != "right") {
+        eng::log::line("Table: unknown layout \"" + gamePosition_ + "\", using \"left\"");
+        gamePosition_ = "left";
     }
 
-    model.observer = this;
-    model.history = &sol::history();
+    model_.observer = this;
+    model_.history = &sol::history();
 
     // 2. Groups; they enter the view at the end so that hudGroup draws above tableGroup.
-    tableGroup = eng::addGroup(nullptr);
-    tableGroup->name = "tableGroup";
-    tableGroup->alpha = 0;
-    hudGroup = eng::addGroup(nullptr);
-    hudGroup->name = "hudGroup";
+    tableGroup_ = eng::addGroup(nullptr);
+    tableGroup_->name = "tableGroup";
+    tableGroup_->alpha = 0;
+    hudGroup_ = eng::addGroup(nullptr);
+    hudGroup_->name = "hudGroup";
 
     // 3. Table geometry and piles.
-    buildGeometry();
-    const float W = cardWidth;
+    geo_ = TableGeometry::compute(md(), gamePosition_ == "right" ? TableSide::Right : TableSide::Left);
+    cards_.bind(model_, geo_, tableGroup_.get());
+    cards_.buildPiles();
+    drag_.bind(model_, cards_, lastHint_, enableTapToMove_);
+    drag_.beforeTouch = [this] { removeHighlightedObjects(); };
+    cards_.onCardTouch = [this](int cardId, const eng::TouchEvent& e) { return drag_.onCardTouch(cardId, e); };
 
     // 4. HUD texts.
-    eng::Group* h = hudGroup.get();
-    const float labelY = T + m.ach * 0.02f, valueY = T + m.ach * 0.04f, deltaY = T + m.ach * 0.06f;
-    movesLabel = newHudText(h, "movesLabel", "Moves", m.cw * 0.25f, labelY, m.font2, 12 * S, 1);
-    movesText = newHudText(h, "movesText", "0", m.cw * 0.25f, valueY, m.font, 12 * S, 1);
-    scoreLabel = newHudText(h, "scoreLabel", "Score", m.cw * 0.5f, labelY, m.font2, 12 * S, 1);
-    scoreText = newHudText(h, "scoreText", "0", m.cw * 0.5f, valueY, m.font, 12 * S, 1);
-    timeLabel = newHudText(h, "timeLabel", "Time", m.cw * 0.75f, labelY, m.font2, 12 * S, 0);
-    timeText = newHudText(h, "timeText", "0s", m.cw * 0.75f, valueY, m.font, 12 * S, 0);
-    scoreDeltaText = newHudText(h, "scoreDeltaText", "", m.cw * 0.5f, deltaY, m.font2, 11 * S, 1);
-    historyText = newHudText(h, "historyText", "", m.cw * 0.5f, deltaY, m.font2, 12 * S, 0);
-    const float bottomRow = 0.9f * (m.ch + m.bleedHeightHalf);
-    const float autoY = bottomRow - W * 1.5f;
-    {
-        eng::TextOptions o;
-        o.x = m.cw * 0.5f;
-        o.y = autoY;
-        o.width = m.cw * 0.8f * S;
-        o.font = m.font2;
-        o.fontSize = 12 * S;
-        messageText = eng::addText(h, o);
-        messageText->name = "messageText";
-    }
+    hud_.buildTexts(hudGroup_.get(), geo_);
 
     // 5-8. The deck, then the saved game or a new deal, then the cards' display.
     if (auto deck = cards::create(eng::engine().files())) {
-        model.table.deck = std::move(*deck);
+        model_.table.deck = std::move(*deck);
     } else {
         eng::log::line("Table: no deck could be built from cards.json; the table stays empty");
     }
-    if (model.table.deck.cards.size() == 52) {
-        gameLoaded = loadGame();
-        if (!gameLoaded) newGame();
-        createDeckImages();
-        if (gameLoaded)
-            placeRestoredCards();
+    if (model_.table.deck.cards.size() == 52) {
+        gameLoaded_ = loadGame();
+        if (!gameLoaded_) newGame();
+        cards_.createDeckImages();
+        if (gameLoaded_)
+            cards_.placeRestoredCards();
         else
-            distribute();
+            cards_.distribute();
     }
 
     // 9. Buttons.
-    newButton = makeButton(h, "newButton", "new", "assets/new.png", m.cw * 0.15f, bottomRow, W, W, W * 0.4f);
-    undoButton = makeButton(h, "undoButton", "undo", "assets/undo.png", m.cw * 0.383f, bottomRow, W, W, W * 0.4f);
-    undoButton.image->alpha = 0.5f;
-    redoButton = makeButton(h, "redoButton", "redo", "assets/redo.png", m.cw * 0.616f, bottomRow, W, W, W * 0.4f);
-    redoButton.image->alpha = 0.5f;
-    hintButton = makeButton(h, "hintButton", "hint", "assets/hint.png", m.cw * 0.85f, bottomRow, W, W, W * 0.4f);
-    hintButton.text = newHudText(h, "hintButton text", std::to_string(hintCount), m.cw * 0.85f,
-                                 bottomRow - W * 0.5f, m.font2, 12 * S, 0);
-    settingsButton = makeButton(h, "settingsButton", "settings", "assets/settings.png", m.cw * 0.08f, valueY,
-                                W * 0.4f, W * 0.4f, W * 0.4f);
-    themeButton = makeButton(h, "themeButton", "theme", "assets/theme.png", m.cw * 0.92f, valueY, W * 0.4f,
-                             W * 0.4f, W * 0.4f);
-    {
-        const float bw = m.cw * 0.4f * S, bh = bw * 0.25f;
-        Button& b = autoCompleteButton;
-        b.action = "solve";
-        b.canTouch = true;
-        b.icon = eng::addImage(h, "assets/button.png", bw, bh);
-        b.icon->name = "autoCompleteButton icon";
-        b.icon->x = m.cw * 0.5f;
-        b.icon->y = autoY;
-        b.icon->alpha = 0.01f;
-        b.image = eng::addImage(h, "assets/buttonStroke.png", bw, bh);
-        b.image->name = "autoCompleteButton";
-        b.image->x = m.cw * 0.5f;
-        b.image->y = autoY;
-        b.image->alpha = 0;
-        b.text = newHudText(h, "autoCompleteButton text", "Auto-Complete", m.cw * 0.5f, autoY, m.font2, 14 * S, 0);
+    hud_.buildButtons(hudGroup_.get(), geo_, hintCount_, showHintButton_);
+    for (Button* b : hud_.buttons()) {
+        b->beforeTouch = [this] { removeHighlightedObjects(); };
+        b->onAction = [this](Button& pressed) { onButtonAction(pressed); };
     }
-    eng::Scene::view().insert(tableGroup);
-    eng::Scene::view().insert(hudGroup);
-    if (!showHintButton) {
-        hintButton.image->alpha = 0;
-        hintButton.icon->alpha = 0;
-        hintButton.text->alpha = 0;
-        redoButton.image->x = redoButton.icon->x = m.cw * 0.85f;
-        undoButton.image->x = undoButton.icon->x = m.cw * 0.5f;
-    }
+    eng::Scene::view().insert(tableGroup_);
+    eng::Scene::view().insert(hudGroup_);
 }
 
 void Game::show(eng::Phase phase) {
     auto& e = eng::engine();
     if (phase == eng::Phase::Will) {
-        tableShiftY = tableArea->height * 0.05f;
-        tableGroup->y = tableShiftY;
+        tableGroup_->y = geo_.tableShiftY;
         updateUndRedo();
         applyTheme();
         return;
     }
     if (e.scenes().find("settings")) e.scenes().removeScene("settings");
-    keyListener = e.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); });
-    applyInitialCardTransition();
-    tableGroup->alpha = 1;
-    if (gameLoaded) {
+    keyListener_ = e.addKeyListener([this](const eng::KeyEvent& k) { return onKey(k); });
+    cards_.applyInitialCardTransition();
+    tableGroup_->alpha = 1;
+    if (gameLoaded_) {
         std::vector<AutoMove> moves;
-        const bool solved = model.isGameSolved(moves);
-        autoCompleteButton.moves = moves;
-        setAutoCompleteOffer(solved, false);
+        const bool solved = model_.isGameSolved(moves);
+        autoCompleteMoves_ = moves;
+        hud_.autoCompleteButton.setOffered(solved, false);
     }
     updateTexts();
     startGameTimer();
-    // The cards listen from their creation; a table shown again after a hide gets them back.
-    for (std::size_t i = 0; i < cardViews.size(); ++i)
-        if (!cardViews[i].listener) listenToCard(static_cast<int>(i) + 1);
-    stockListener = stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
-    for (Button* b : hudButtons()) {
-        b->listener = b->image->addTouchListener([this, b](const eng::TouchEvent& t) { return onButtonTouch(*b, t); });
-    }
-    for (Button* b : {&undoButton, &redoButton, &newButton, &hintButton, &autoCompleteButton}) b->canTouch = true;
+    cards_.listen();
+    drag_.listenToStock();
+    hud_.listen();
+    for (Button* b : {&hud_.undoButton, &hud_.redoButton, &hud_.newButton, &hud_.hintButton, &hud_.autoCompleteButton})
+        b->canTouch = true;
 }
 
 void Game::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     auto& e = eng::engine();
     e.tweens().cancelAll();
-    endDrag();
-    if (keyListener) e.removeKeyListener(keyListener);
-    keyListener = 0;
-    for (CardView& v : cardViews) {
-        if (v.cardImage && v.listener) v.cardImage->removeTouchListener(v.listener);
-        v.listener = 0;
-    }
-    if (stockSlot && stockListener) stockSlot->removeTouchListener(stockListener);
-    stockListener = 0;
-    for (Button* b : hudButtons()) {
-        if (b->image && b->listener) b->image->removeTouchListener(b->listener);
-        b->listener = 0;
-    }
+    drag_.endDrag();
+    if (keyListener_) e.removeKeyListener(keyListener_);
+    keyListener_ = 0;
+    cards_.stopListening();
+    drag_.stopListening();
+    hud_.stopListening();
 }
 
 void Game::destroy() {
     // Timers that call back into this scene must not outlive it.
     auto& timers = eng::engine().timers();
-    for (eng::TimerId t : {gameTimer, undoRedoTimer, highlightPulseTimer, messageTimer, themeCycleTimer})
+    for (eng::TimerId t : {gameTimer_, highlightPulseTimer_, messageTimer_, themeCycleTimer_})
         if (t) timers.cancel(t);
-    gameTimer = undoRedoTimer = highlightPulseTimer = messageTimer = themeCycleTimer = 0;
-    if (keyListener) eng::engine().removeKeyListener(keyListener);
-    keyListener = 0;
-    if (tableGroup) tableGroup->remove();
-    if (hudGroup) hudGroup->remove();
-    model.observer = nullptr;
+    gameTimer_ = highlightPulseTimer_ = messageTimer_ = themeCycleTimer_ = 0;
+    hud_.stopListening();
+    if (keyListener_) eng::engine().removeKeyListener(keyListener_);
+    keyListener_ = 0;
+    if (tableGroup_) tableGroup_->remove();
+    if (hudGroup_) hudGroup_->remove();
+    model_.observer = nullptr;
+}
+
+void Game::rebuildDeck() {
+    drag_.endDrag();  // a drag of the old cards ends with them
+    cards_.deleteDeckImages();
+    newGame();
+    hud_.setTime("0s");
+    cards_.createDeckImages();
+    cards_.distribute();
+}
+
+bool Game::touchable(const std::string& name) const {
+    if (name == "stock") return drag_.stockCanTouch;
+    if (name.rfind("card ", 0) == 0) {
+        const int id = std::atoi(name.c_str() + 5);
+        return cards_.isCard(id) && cards_.view(id).canTouch;
+    }
+    for (const Button* b : hud_.buttons())
+        if (b->image && b->image->name == name) return b->canTouch;
+    return false;
 }
 
 // ---------------------------------------------------------------- colours
 
 void Game::applyTheme() {
     if (md().background) theme::setTheme(md().background, "bg");
-    for (auto& s : columnSlots) theme::setTheme(s, "pile");
-    for (std::size_t i = 0; i < 4; ++i) {
-        theme::setTheme(foundationSlots[i], "pile");
-        theme::setTheme(foundationIcons[i], "pile");
-    }
-    theme::setTheme(stockSlot, "pile");
-    theme::setTheme(stockIcon, "pile");
-    theme::setTheme(wasteSlot, "pile");
-    theme::setTheme(stockCard, "cardBack");
-    for (std::size_t i = 0; i < cardViews.size(); ++i) {
-        const Card& c = model.table.deck.cards[i];
-        CardView& v = cardViews[i];
-        theme::setTheme(v.cardImage, c.revealed ? "cardFront" : "cardBack");
-        theme::setTheme(v.rankText, c.color);
-        theme::setTheme(v.suitImage, c.color);
-    }
-    for (Button* b : hudButtons()) {
-        theme::setTheme(b->image, "ui");
-        theme::setTheme(b->icon, "cardFront");
-        if (b->text) theme::setTheme(b->text, "ui");
-    }
-    for (auto& t : {messageText, movesLabel, movesText, historyText, scoreLabel, scoreText, scoreDeltaText,
-                    timeLabel, timeText})
-        theme::setTheme(t, "ui");
+    cards_.applyTheme();
+    hud_.applyTheme();
 }
 
-void Game::updateUndRedo() {
-    const History* h = model.history;
-    auto dim = [](Button& b, bool active) {
-        const float target = active ? 1.f : 0.5f;
-        if (b.image->alpha != target) tweenGame(b.image, {{eng::Prop::Alpha, target}});
-    };
-    dim(undoButton, h && h->hasPrevHistory());
-    dim(redoButton, h && h->hasNextHistory());
-}
+void Game::updateUndRedo() { hud_.updateUndRedo(model_.history); }
+
+void Game::updateTexts() { hud_.updateTexts(model_, history()); }
 
 // ---------------------------------------------------------------- theme selector and settings
 
@@ -357,16 +188,16 @@ void Game::showThemes() {
         eng::log::line("Table: the theme selector is not available");
         return;
     }
-    e.tweens().pauseTag("game");
-    e.timers().pauseTag("game");
+    e.tweens().pauseTag(kGameTag);
+    e.timers().pauseTag(kGameTag);
     saveGameState();
     e.scenes().openOverlay("themeSelector", 200, true);
 }
 
 void Game::hideThemes() {
     auto& e = eng::engine();
-    e.tweens().resumeTag("game");
-    e.timers().resumeTag("game");
+    e.tweens().resumeTag(kGameTag);
+    e.timers().resumeTag(kGameTag);
 }
 
 void Game::showSettings() {
@@ -375,60 +206,34 @@ void Game::showSettings() {
         eng::log::line("Table: the settings screen is not available");
         return;
     }
-    tableGroup->alpha = 0;
-    e.tweens().cancelTag("game");
-    e.timers().cancelTag("game");
+    tableGroup_->alpha = 0;
+    e.tweens().cancelTag(kGameTag);
+    e.timers().cancelTag(kGameTag);
     saveGameState();
     e.scenes().changeScene("settings", 200);
 }
 
 // ---------------------------------------------------------------- HUD buttons
 
-bool Game::onButtonTouch(Button& b, const eng::TouchEvent& e) {
-    removeHighlightedObjects();
-    if (!b.canTouch) return true;
-    auto& eng_ = eng::engine();
-    const bool undoRedo = b.action == "undo" || b.action == "redo";
-    const bool recolourText = b.text && &b != &hintButton;
-    if (e.phase == eng::TouchPhase::Began) {
-        eng_.captureTouch(b.image.get(), e.id);
-        b.icon->sendToBack();
-        tweenGame(b.icon, {{eng::Prop::Alpha, 1.f}}, 200, eng::Easing::Linear);
-        theme::setTheme(b.image, "uiContrast");
-        if (recolourText) theme::setTheme(b.text, "uiContrast");
-        if (undoRedo) undoRedoPressed(b.action);
-        return true;
-    }
-    if (e.phase == eng::TouchPhase::Moved) return true;
-
-    theme::setTheme(b.image, "ui");
-    if (recolourText) theme::setTheme(b.text, "ui");
-    tweenGame(b.icon, {{eng::Prop::Alpha, 0.f}}, 200, eng::Easing::Linear);
-    eng_.captureTouch(nullptr, e.id);
-    if (undoRedo) {
-        undoRedoReleased(b.action);
-        return true;
-    }
-    if (!utils::isInRect(e.x, e.y, b.image->contentBounds())) return true;
-    auto iconOff = [&] {
-        eng_.tweens().cancelObject(b.icon.get());
-        b.icon->alpha = 0;
-    };
+void Game::onButtonAction(Button& b) {
     if (b.action == "new") {
-        iconOff();
+        b.hideBackdrop();
         showNewGameOverlay();
     } else if (b.action == "solve") {
         autoCompleteGame();
     } else if (b.action == "hint") {
         showHint();
     } else if (b.action == "theme") {
-        iconOff();
+        b.hideBackdrop();
         showThemes();
     } else if (b.action == "settings") {
-        iconOff();
+        b.hideBackdrop();
         showSettings();
+    } else if (b.action == "undo") {
+        undoMove();
+    } else if (b.action == "redo") {
+        reapplyMove();
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- developer keys
@@ -448,17 +253,17 @@ bool Game::onKey(const eng::KeyEvent& e) {
         m.currentTheme = 4;
         applyTheme();
     } else if (k == "w") {
-        highlightObject(stockSlot, 1);
+        highlightObject(cards_.stockSlot, 1);
     } else if (k == "m") {
-        animateText("\xF0\x9F\x9B\x91 No more moves available!", m.cwc,
-                    newButton.image->y - newButton.image->height * 2, 2000, 14);
+        const eng::ObjPtr& nb = hud_.newButton.image;
+        animateText("\xF0\x9F\x9B\x91 No more moves available!", m.cwc, nb->y - nb->height * 2, 2000, 14);
     } else if (k == "z") {
-        for (auto& o : {settingsButton.image, themeButton.image, timeLabel, timeText, movesLabel, movesText,
-                        scoreLabel, scoreText})
+        for (auto& o : {hud_.settingsButton.image, hud_.themeButton.image, hud_.timeLabel, hud_.timeText,
+                        hud_.movesLabel, hud_.movesText, hud_.scoreLabel, hud_.scoreText})
             o->alpha = 0;
     } else if (k == "t") {
-        if (themeCycleTimer) eng::engine().timers().cancel(themeCycleTimer);
-        themeCycleTimer = eng::engine().timers().after(
+        if (themeCycleTimer_) eng::engine().timers().cancel(themeCycleTimer_);
+        themeCycleTimer_ = eng::engine().timers().after(
             1000,
             [this](const eng::TimerEvent&) {
                 Md& mm = md();
@@ -466,7 +271,7 @@ bool Game::onKey(const eng::KeyEvent& e) {
                 mm.currentTheme = mm.currentTheme % 35 + 1;
                 applyTheme();
             },
-            34, "game");
+            34, kGameTag);
     }
     return false;
 }

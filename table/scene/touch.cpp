@@ -1,13 +1,10 @@
-// Touches on cards and on the empty stock: press, drag with the run following the finger, the
-// "top" preview on the card the run would cover, the drop by greatest overlap, tap-to-move.
-// Every legal change goes through the model's applyMove; the rules are the model's fits tests.
-// Invariants: one finger owns a drag at a time; the drag state is empty between touches; no
-// dragged card is left where the finger let it go unless a move put it there.
+// The drag, the drop target, tap-to-move and the empty stock's touch.
 #include <algorithm>
 
 #include "screens/theme.h"
 #include "storage/utils.h"
-#include "table/scene/game.h"
+#include "table/scene/drag.h"
+#include "table/scene/tableDraw.h"
 
 namespace sol {
 
@@ -15,7 +12,7 @@ namespace {
 bool endsTouch(eng::TouchPhase p) { return p == eng::TouchPhase::Ended || p == eng::TouchPhase::Cancelled; }
 }  // namespace
 
-float Game::getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject& b) {
+float getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject& b) {
     const float ox = std::min(a.x + a.width * 0.5f, b.x + b.width * 0.5f) -
                      std::max(a.x - a.width * 0.5f, b.x - b.width * 0.5f);
     const float oy = std::min(a.y + a.height * 0.5f, b.y + b.height * 0.5f) -
@@ -23,14 +20,14 @@ float Game::getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject
     return std::max(ox, 0.f) * std::max(oy, 0.f);
 }
 
-DropTarget Game::getPileTouched(int cardId) {
+DropTarget TableDrag::getPileTouched(int cardId) const {
     DropTarget r;
-    const auto& t = model.table;
-    const eng::DisplayObject& img = *view(cardId).cardImage;
+    const auto& t = model_->table;
+    const eng::DisplayObject& img = *cards_->view(cardId).cardImage;
     float best = 0;
-    if (draggedCards.size() == 1) {
+    if (draggedCards_.size() == 1) {
         for (int f = 1; f <= 4; ++f) {
-            const float a = getOverlapArea(*foundationSlots[static_cast<std::size_t>(f - 1)], img);
+            const float a = getOverlapArea(*cards_->foundationSlots[static_cast<std::size_t>(f - 1)], img);
             if (a > best) {
                 best = a;
                 const auto& cards = t.foundation(f);
@@ -42,7 +39,7 @@ DropTarget Game::getPileTouched(int cardId) {
     const Card& c = t.card(cardId);
     for (int col = 1; col <= 7; ++col) {
         const auto& cards = t.column(col);
-        const eng::DisplayObject* candidate = columnSlots[static_cast<std::size_t>(col - 1)].get();
+        const eng::DisplayObject* candidate = cards_->columnSlots[static_cast<std::size_t>(col - 1)].get();
         int candidateId = 0;
         if (!cards.empty()) {
             if (c.pile == Pile::Column && c.columnId == col) {
@@ -55,7 +52,7 @@ DropTarget Game::getPileTouched(int cardId) {
             } else {
                 candidateId = cards.back();
             }
-            if (candidateId) candidate = view(candidateId).cardImage.get();
+            if (candidateId) candidate = cards_->view(candidateId).cardImage.get();
         }
         const float a = getOverlapArea(*candidate, img);
         if (a > best) {
@@ -66,98 +63,98 @@ DropTarget Game::getPileTouched(int cardId) {
     return r;
 }
 
-bool Game::autoApplyMove(const std::vector<int>& cards) {
-    if (!enableTapToMove || cards.empty()) return false;
+bool TableDrag::autoApplyMove(const std::vector<int>& cards) {
+    if (!enableTapToMove_ || cards.empty()) return false;
     const int c = cards.front();
     // The hint just shown wins; its move is checked again so that a stale hint can never
     // make an illegal move.
-    if (cards.size() == 1 && lastHint && lastHint->cards.size() == 1 && lastHint->cards.front() == c &&
-        lastHint->toPile == Pile::Column && model.fitsColumn(c, lastHint->toPileId)) {
-        applyMove(cards, Pile::Column, lastHint->toPileId, MoveKind::Move);
+    if (cards.size() == 1 && *lastHint_ && (*lastHint_)->cards.size() == 1 && (*lastHint_)->cards.front() == c &&
+        (*lastHint_)->toPile == Pile::Column && model_->fitsColumn(c, (*lastHint_)->toPileId)) {
+        model_->applyMove(cards, Pile::Column, (*lastHint_)->toPileId, MoveKind::Move);
         return true;
     }
     // A foundation card is not tried on the other foundations (an Ace would fit an empty one).
-    if (model.table.card(c).pile != Pile::Foundation) {
+    if (model_->table.card(c).pile != Pile::Foundation) {
         for (int f = 1; f <= 4; ++f)
-            if (model.fitsFoundation(c, f)) {
-                applyMove(cards, Pile::Foundation, f, MoveKind::Move);
+            if (model_->fitsFoundation(c, f)) {
+                model_->applyMove(cards, Pile::Foundation, f, MoveKind::Move);
                 return true;
             }
     }
     // fitsColumn refuses the card's own column.
     for (int col = 1; col <= 7; ++col) {
-        if (model.fitsColumn(c, col)) {
-            applyMove(cards, Pile::Column, col, MoveKind::Move);
+        if (model_->fitsColumn(c, col)) {
+            model_->applyMove(cards, Pile::Column, col, MoveKind::Move);
             return true;
         }
     }
     return false;
 }
 
-void Game::sendDraggedHome() {
-    const auto& first = model.table.card(draggedCards.front());
-    if (dragSourcePile == Pile::Column && first.pile == Pile::Column) {
-        applyColumnCardsTransition(first.columnId);
+void TableDrag::sendDraggedHome() {
+    const auto& first = model_->table.card(draggedCards_.front());
+    if (dragSourcePile_ == Pile::Column && first.pile == Pile::Column) {
+        cards_->applyColumnCardsTransition(first.columnId);
     } else {
-        for (int id : draggedCards) moveCardToOriginalPosition(id);
+        for (int id : draggedCards_) cards_->moveCardToOriginalPosition(id);
     }
 }
 
-bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
-    removeHighlightedObjects();
-    CardView& v = view(cardId);
+bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
+    if (beforeTouch) beforeTouch();
+    CardView& v = cards_->view(cardId);
     auto& eg = eng::engine();
     if (!v.canTouch) {
         // Swallowed; but a drag cut short by auto-complete must still end, or its finger
         // would keep the cards' focus and no later touch would ever be taken.
-        if (endsTouch(e.phase) && e.id == dragTouchId) {
+        if (endsTouch(e.phase) && e.id == dragTouchId_) {
             eg.captureTouch(nullptr, e.id);
-            if (dragAllowed && !draggedCards.empty()) sendDraggedHome();
+            if (dragAllowed_ && !draggedCards_.empty()) sendDraggedHome();
             endDrag();
         }
         return true;
     }
-    auto& t = model.table;
+    auto& t = model_->table;
     const Card& c = t.card(cardId);
 
     if (e.phase == eng::TouchPhase::Began) {
-        if (dragTouchId >= 0) {
+        if (dragTouchId_ >= 0) {
             // Another finger is busy with the cards, unless its touch ended unseen (it lost
             // the focus): then that drag is over and its cards go home.
-            if (dragTouchId != e.id && eg.focus(dragTouchId)) return true;
-            if (dragAllowed && !draggedCards.empty()) sendDraggedHome();
+            if (dragTouchId_ != e.id && eg.focus(dragTouchId_)) return true;
+            if (dragAllowed_ && !draggedCards_.empty()) sendDraggedHome();
             endDrag();
         }
-        dragTouchId = e.id;
+        dragTouchId_ = e.id;
         eg.captureTouch(v.cardImage.get(), e.id);
         v.isMoving = true;
         v.isMoved = false;
         float lx, ly;
         v.cardImage->contentToLocal(e.x, e.y, lx, ly);
-        draggedCards = {cardId};
-        dragSourcePile = c.pile;
-        dragAllowed = true;
-        if (c.pile == Pile::Stock) dragAllowed = false;
-        if (c.pile == Pile::Waste && (t.waste.empty() || t.waste.back() != cardId)) dragAllowed = false;
+        draggedCards_ = {cardId};
+        dragSourcePile_ = c.pile;
+        dragAllowed_ = true;
+        if (c.pile == Pile::Stock) dragAllowed_ = false;
+        if (c.pile == Pile::Waste && (t.waste.empty() || t.waste.back() != cardId)) dragAllowed_ = false;
         if (c.pile == Pile::Foundation) {
             const auto& f = t.foundation(std::clamp(c.foundationId, 1, 4));
-            if (f.empty() || f.back() != cardId) dragAllowed = false;
+            if (f.empty() || f.back() != cardId) dragAllowed_ = false;
         }
-        if (c.pile == Pile::Column && !c.revealed) dragAllowed = false;
+        if (c.pile == Pile::Column && !c.revealed) dragAllowed_ = false;
         if (c.pile == Pile::Column && c.revealed) {
             const auto& col = t.column(std::clamp(c.columnId, 1, 7));
             auto it = std::find(col.begin(), col.end(), cardId);
             if (it != col.end())
-                for (++it; it != col.end(); ++it) draggedCards.push_back(*it);
+                for (++it; it != col.end(); ++it) draggedCards_.push_back(*it);
         }
-        for (int id : draggedCards) {
-            CardView& d = view(id);
+        for (int id : draggedCards_) {
+            CardView& d = cards_->view(id);
             d.startX = lx - d.cardImage->x;
             d.startY = ly - d.cardImage->y;
         }
-        if (dragAllowed) {
-            for (int id : draggedCards) {
-                CardView& d = view(id);
+        if (dragAllowed_) {
+            for (int id : draggedCards_) {
+                CardView& d = cards_->view(id);
                 // A card still gliding from the last move would fight the finger: stop it,
                 // then restore the colours a cancelled fade may have cut short.
                 for (auto& o : {d.cardImage, d.cardImageStroke, d.rankText, d.suitImage})
@@ -167,28 +164,28 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
                                    dc.revealed ? "cardFront" : "cardBack");
                 theme::updateColor(d.rankText, dc.color, dc.color);
                 theme::updateColor(d.suitImage, dc.color, dc.color);
-                bringCardToFront(id);
+                cards_->bringCardToFront(id);
                 d.cardImageStroke->alpha = 1;
             }
         }
-        previewTarget.reset();
+        previewTarget_.reset();
         return true;
     }
 
-    if (e.id != dragTouchId || !v.isMoving) return true;  // not the touch this card took
+    if (e.id != dragTouchId_ || !v.isMoving) return true;  // not the touch this card took
 
     if (e.phase == eng::TouchPhase::Moved) {
-        if (!dragAllowed) return true;
+        if (!dragAllowed_) return true;
         v.isMoved = true;
         float lx, ly;
         v.cardImage->contentToLocal(e.x, e.y, lx, ly);
-        for (int id : draggedCards) moveCard(id, lx, ly);
+        for (int id : draggedCards_) cards_->moveCard(id, lx, ly);
         const DropTarget target = getPileTouched(cardId);
         const bool onCard = target.pile == Pile::Column && target.cardId != 0;
-        if (onCard) cardTransition(target.cardId, "top");
+        if (onCard) cards_->cardTransition(target.cardId, "top");
         const int targetColumn = target.pile == Pile::Column ? target.columnId : 0;
-        if (previewTarget && previewTarget->columnId != targetColumn) cardTransition(previewTarget->cardId, "center");
-        if (onCard && (!previewTarget || previewTarget->cardId != target.cardId)) previewTarget = target;
+        if (previewTarget_ && previewTarget_->columnId != targetColumn) cards_->cardTransition(previewTarget_->cardId, "center");
+        if (onCard && (!previewTarget_ || previewTarget_->cardId != target.cardId)) previewTarget_ = target;
         return true;
     }
 
@@ -197,16 +194,16 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
     v.isMoving = false;
     if (!utils::isInRect(e.x, e.y, v.cardImage->contentBounds())) {
         // Nothing is judged; whatever the finger carried goes home rather than float.
-        if (dragAllowed) {
+        if (dragAllowed_) {
             sendDraggedHome();
-            if (previewTarget) moveCardToOriginalPosition(previewTarget->cardId);
+            if (previewTarget_) cards_->moveCardToOriginalPosition(previewTarget_->cardId);
         }
-    } else if (dragSourcePile == Pile::Stock) {
-        model.stockPileTouch();
-    } else if (dragAllowed && !v.isMoved) {
-        if (!draggedRunIntact() || !autoApplyMove(draggedCards))
-            for (int id : draggedCards) moveCardToOriginalPosition(id);
-    } else if (dragAllowed) {
+    } else if (dragSourcePile_ == Pile::Stock) {
+        model_->stockPileTouch();
+    } else if (dragAllowed_ && !v.isMoved) {
+        if (!draggedRunIntact() || !autoApplyMove(draggedCards_))
+            for (int id : draggedCards_) cards_->moveCardToOriginalPosition(id);
+    } else if (dragAllowed_) {
         const DropTarget target = getPileTouched(cardId);
         const int ownColumn = c.pile == Pile::Column ? c.columnId : 0;
         // A run that another finger's undo or redo broke up meanwhile lands nowhere: moving
@@ -214,59 +211,76 @@ bool Game::onCardTouch(int cardId, const eng::TouchEvent& e) {
         const bool intact = draggedRunIntact();
         bool legal = false;
         if (intact && target.pile == Pile::Column)
-            legal = model.fitsColumn(cardId, target.columnId);
+            legal = model_->fitsColumn(cardId, target.columnId);
         else if (intact && target.pile == Pile::Foundation)
-            legal = model.fitsFoundation(cardId, target.foundationId);
+            legal = model_->fitsFoundation(cardId, target.foundationId);
         if (legal) {
-            applyMove(draggedCards, target.pile,
+            model_->applyMove(draggedCards_, target.pile,
                       target.pile == Pile::Column ? target.columnId : target.foundationId, MoveKind::Move);
         } else {
             sendDraggedHome();
             if (target.pile == Pile::Column && target.cardId != 0 && target.columnId != ownColumn)
-                moveCardToOriginalPosition(target.cardId);
+                cards_->moveCardToOriginalPosition(target.cardId);
         }
     }
     endDrag();
     return true;
 }
 
-bool Game::draggedRunIntact() const {
-    if (draggedCards.empty()) return false;
-    const auto& t = model.table;
-    const Card& first = t.card(draggedCards.front());
-    if (first.pile != dragSourcePile || first.pile == Pile::Stock) return false;
+bool TableDrag::draggedRunIntact() const {
+    if (draggedCards_.empty()) return false;
+    const auto& t = model_->table;
+    const Card& first = t.card(draggedCards_.front());
+    if (first.pile != dragSourcePile_ || first.pile == Pile::Stock) return false;
     const int id = pileId(first);
     if (!TableModel::isPile(first.pile, id)) return false;
     const auto& pile = t.pile(first.pile, id);
-    return pile.size() >= draggedCards.size() &&
-           std::equal(draggedCards.begin(), draggedCards.end(), pile.end() - static_cast<std::ptrdiff_t>(draggedCards.size()));
+    return pile.size() >= draggedCards_.size() &&
+           std::equal(draggedCards_.begin(), draggedCards_.end(), pile.end() - static_cast<std::ptrdiff_t>(draggedCards_.size()));
 }
 
-void Game::endDrag() {
-    if (!draggedCards.empty() && static_cast<std::size_t>(draggedCards.front()) <= cardViews.size())
-        view(draggedCards.front()).isMoving = false;
-    dragAllowed = false;
-    draggedCards.clear();
-    dragSourcePile = Pile::None;
-    previewTarget.reset();
-    dragTouchId = -1;
+void TableDrag::bind(Klondike& model, CardViews& cards, const std::optional<Hint>& lastHint, bool enableTapToMove) {
+    model_ = &model;
+    cards_ = &cards;
+    lastHint_ = &lastHint;
+    enableTapToMove_ = enableTapToMove;
 }
 
-bool Game::onStockTouch(const eng::TouchEvent& e) {
-    removeHighlightedObjects();
+void TableDrag::listenToStock() {
+    if (stockListener_ || !cards_->stockSlot) return;
+    stockListener_ = cards_->stockSlot->addTouchListener([this](const eng::TouchEvent& t) { return onStockTouch(t); });
+}
+
+void TableDrag::stopListening() {
+    if (cards_ && cards_->stockSlot && stockListener_) cards_->stockSlot->removeTouchListener(stockListener_);
+    stockListener_ = 0;
+}
+
+void TableDrag::endDrag() {
+    if (!draggedCards_.empty() && cards_->isCard(draggedCards_.front()))
+        cards_->view(draggedCards_.front()).isMoving = false;
+    dragAllowed_ = false;
+    draggedCards_.clear();
+    dragSourcePile_ = Pile::None;
+    previewTarget_.reset();
+    dragTouchId_ = -1;
+}
+
+bool TableDrag::onStockTouch(const eng::TouchEvent& e) {
+    if (beforeTouch) beforeTouch();
     if (!stockCanTouch) return true;
     auto& eg = eng::engine();
     if (e.phase == eng::TouchPhase::Began) {
-        stockPressed = true;
-        eg.captureTouch(stockSlot.get(), e.id);
-        tweenGame(stockSlot, {{eng::Prop::XScale, 0.95f}, {eng::Prop::YScale, 0.95f}}, 50);
+        stockPressed_ = true;
+        eg.captureTouch(cards_->stockSlot.get(), e.id);
+        tweenGame(cards_->stockSlot, {{eng::Prop::XScale, 0.95f}, {eng::Prop::YScale, 0.95f}}, 50);
         return true;
     }
-    if (!endsTouch(e.phase) || !stockPressed) return true;
-    stockPressed = false;
-    tweenGame(stockSlot, {{eng::Prop::XScale, 1.f}, {eng::Prop::YScale, 1.f}}, 50);
+    if (!endsTouch(e.phase) || !stockPressed_) return true;
+    stockPressed_ = false;
+    tweenGame(cards_->stockSlot, {{eng::Prop::XScale, 1.f}, {eng::Prop::YScale, 1.f}}, 50);
     eg.captureTouch(nullptr, e.id);
-    if (utils::isInRect(e.x, e.y, stockSlot->contentBounds())) model.stockPileTouch();
+    if (utils::isInRect(e.x, e.y, cards_->stockSlot->contentBounds())) model_->stockPileTouch();
     return true;
 }
 

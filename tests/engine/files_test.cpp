@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/engineFixture.h"
 
@@ -75,6 +76,21 @@ TEST_F(EngineTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(f.writeTextAtomic("history.json", Folder::Documents, "{}"));
     EXPECT_FALSE(docs.exists("history.json.tmp-" + std::to_string(::getpid())));
     EXPECT_TRUE(std::filesystem::is_directory(docs.file("history.json/keep")));
+}
+
+// The browser writes its documents through to storage from this listener: it must hear of
+// every completed write, and of no refused or failed one.
+TEST_F(EngineTest, TheWriteListenerHearsCompletedWritesOnly) {
+    Files& f = e().files();
+    std::vector<Folder> heard;
+    f.setWriteListener([&](Folder where) { heard.push_back(where); });
+    ASSERT_TRUE(f.writeTextAtomic("gameState.json", Folder::Documents, "{}"));
+    ASSERT_TRUE(f.writeTextAtomic("shuffles/copy.json", Folder::Caches, "[1]"));
+    EXPECT_FALSE(f.writeTextAtomic("../escape.json", Folder::Documents, "{}"));
+    EXPECT_FALSE(f.writeTextAtomic("cards.json", Folder::Resource, "[]"));
+    std::filesystem::create_directory(docs.file("history.json"));
+    EXPECT_FALSE(f.writeTextAtomic("history.json", Folder::Documents, "{}"));  // the rename fails
+    EXPECT_EQ(heard, (std::vector<Folder>{Folder::Documents, Folder::Caches}));
 }
 
 TEST_F(EngineTest, AReadOnlyFolderKeepsTheOldFile) {

@@ -170,6 +170,7 @@ TEST_F(SceneTest, SceneLayerLiesAboveTheBackgroundLayer) {
         return std::find_if(kids.begin(), kids.end(), [&](const ObjPtr& p) { return p.get() == &g; }) - kids.begin();
     };
     EXPECT_LT(at(e().backgroundLayer()), at(e().sceneLayer()));
+    EXPECT_LT(at(e().sceneLayer()), at(e().frontLayer()));
     sm().changeScene("a", 0);
     EXPECT_EQ(sm().current()->view().parent(), &e().sceneLayer());
 }
@@ -203,6 +204,42 @@ TEST_F(SceneTest, TransitionsAndModalOverlaysSwallowTouches) {
     sm().find("a")->view().alpha = 1;  // even where the old scene still shows
     d.tapAt(100, 100);
     EXPECT_EQ(tableHits, 0);
+}
+
+// The front layer (an advert) is asked first whatever the scenes do; what it declines goes on
+// beneath as usual, and it is not asked twice.
+TEST_F(SceneTest, TheFrontLayerTakesTouchesBeforeEveryScene) {
+    sm().changeScene("a", 0);
+    int tableHits = 0, frontHits = 0;
+    bool frontConsumes = true;
+    ObjPtr button = addRect(&sm().current()->view(), 100, 100, 50, 50);
+    button->addTouchListener([&](const TouchEvent&) { ++tableHits; return true; });
+    ObjPtr cover = addRect(&e().frontLayer(), 160, 240, 320, 480);
+    cover->addTouchListener([&](const TouchEvent&) { ++frontHits; return frontConsumes; });
+    Driver d(e());
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"over the scene", [] {}},
+        {"over a modal overlay", [&] { sm().openOverlay("dialog", 0, true); }},
+        {"during a scene change", [&] { sm().changeScene("b", 200); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        tableHits = frontHits = 0;
+        d.tapAt(100, 100);
+        EXPECT_EQ(frontHits, 2) << c.what;
+        EXPECT_EQ(tableHits, 0) << c.what;
+    }
+    e().advance(300);
+    sm().changeScene("a", 0);
+    frontConsumes = false;
+    tableHits = frontHits = 0;
+    d.tapAt(100, 100);
+    EXPECT_EQ(frontHits, 2) << "declined touches are asked once";
+    EXPECT_EQ(tableHits, 2) << "and reach the scene beneath";
 }
 
 TEST_F(SceneTest, OverlappingCallsSettleInOrder) {

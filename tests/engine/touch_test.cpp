@@ -2,6 +2,8 @@
 // focus, modal overlays and scene transitions swallowing touches.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tests/support/engineFixture.h"
 
 using namespace eng;
@@ -165,6 +167,11 @@ TEST_F(EngineTest, KeysGoToListenersInOrderUntilOneConsumes) {
     order.clear();
     EXPECT_FALSE(e().dispatchKey({"back", KeyPhase::Up}));
     EXPECT_EQ(order, (std::vector<int>{2}));
+    // One added first is heard before those already there (an advert above every scene).
+    e().addKeyListener([&](const KeyEvent&) { order.push_back(3); return true; }, true);
+    order.clear();
+    EXPECT_TRUE(e().dispatchKey({"back", KeyPhase::Up}));
+    EXPECT_EQ(order, (std::vector<int>{3}));
 
     std::vector<SystemEvent> sys;
     e().addSystemListener([&](SystemEvent s) { sys.push_back(s); });
@@ -172,6 +179,31 @@ TEST_F(EngineTest, KeysGoToListenersInOrderUntilOneConsumes) {
     e().dispatchSystem(SystemEvent::Start);
     e().frame(0);
     EXPECT_EQ(sys, (std::vector<SystemEvent>{SystemEvent::Start, SystemEvent::Suspend}));
+}
+
+TEST_F(EngineTest, QueuedInputIsDrainedInOrderAndKeysReportWhetherTheyWereConsumed) {
+    std::vector<std::string> order;
+    e().addKeyListener([&](const KeyEvent& k) {
+        order.push_back("key " + k.keyName);
+        e().queueSystem(SystemEvent::Resume);  // queued while draining: waits for the next point
+        return k.keyName == "back";
+    });
+    e().addSystemListener([&](SystemEvent s) { order.push_back(s == SystemEvent::Suspend ? "suspend" : "resume"); });
+    std::vector<std::string> handled;
+    e().setUnhandledErrorHandler([&](const std::string& m) { handled.push_back(m); return true; });
+    e().queueKey({"back", KeyPhase::Up}, [&](bool consumed) { order.push_back(consumed ? "consumed" : "left"); });
+    e().queueSystem(SystemEvent::Suspend);
+    e().queueKey({"s", KeyPhase::Up}, [&](bool consumed) { order.push_back(consumed ? "consumed" : "left"); });
+    e().queueKey({"x", KeyPhase::Up}, [](bool) { throw std::runtime_error("report broke"); });
+    e().queueKey({"y", KeyPhase::Up});
+    EXPECT_TRUE(order.empty());
+    e().drainInput();
+    EXPECT_EQ(order, (std::vector<std::string>{"key back", "consumed", "suspend", "key s", "left", "key x", "key y"}));
+    EXPECT_EQ(handled, (std::vector<std::string>{"report broke"}));
+    EXPECT_DOUBLE_EQ(e().now(), 0) << "the input point moves no time";
+    order.clear();
+    e().frame(16);
+    EXPECT_EQ(order, (std::vector<std::string>(4, "resume")));
 }
 
 }  // namespace

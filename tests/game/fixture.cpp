@@ -77,6 +77,25 @@ Game& GameTest::openTable() {
     return *game;
 }
 
+eng::ObjPtr GameTest::object(const std::string& name) {
+    eng::ObjPtr o = engine_->stage().findByName(name);
+    if (!o) throw std::runtime_error("no display object \"" + name + "\" on the stage");
+    return o;
+}
+
+const eng::Group& GameTest::group(const std::string& name) {
+    auto* g = dynamic_cast<const eng::Group*>(object(name).get());
+    if (!g) throw std::runtime_error("\"" + name + "\" is not a group");
+    return *g;
+}
+
+std::vector<eng::ObjPtr> GameTest::marks() {
+    std::vector<eng::ObjPtr> out;
+    for (const eng::ObjPtr& o : group("tableGroup").children())
+        if (o->name.rfind("highlight", 0) == 0) out.push_back(o);
+    return out;
+}
+
 bool GameTest::docExists(const std::string& name) const { return fs::exists(docPath(name)); }
 
 std::optional<std::string> GameTest::readDoc(const std::string& name) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ protected:
 
     // Goes to "game" with no fade and steps the clock until it has fully appeared.
     sol::Game& openTable();
+    // The display object of that name on the stage; throws when there is none.
+    eng::ObjPtr object(const std::string& name);
+    const eng::Group& group(const std::string& name);
+    // The hint marks on the table, in the order they were made.
+    std::vector<eng::ObjPtr> marks();
     // The scene in front (overlay or current), or nullptr.
     eng::Scene* front() { return engine_->scenes().front(); }
 

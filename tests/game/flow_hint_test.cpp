@@ -83,7 +83,7 @@ protected:
     Game& pressHintOn(const Layout& l) {
         restartApp();
         Game& g = open(l, "highlight");
-        before = gameStateToJson(g.model);
+        before = gameStateToJson(g.model());
         EXPECT_TRUE(driver().tap("hintButton"));
         return g;
     }
@@ -91,13 +91,13 @@ protected:
 
     // Each mark in order of creation lies on the named object, in the table group, with image n.
     void expectMarks(Game& g, const std::vector<std::pair<std::string, int>>& expected) {
-        ASSERT_EQ(g.highlightedObjects.size(), expected.size());
+        ASSERT_EQ(marks().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const auto& [name, n] = expected[i];
             SCOPED_TRACE(name);
-            const auto& m = *g.highlightedObjects[i];
+            const auto& m = *marks()[i];
             const auto& under = obj(g, name);
-            EXPECT_EQ(m.parent(), g.tableGroup.get());
+            EXPECT_EQ(m.parent(), object("tableGroup").get());
             EXPECT_EQ(m.imagePath, "assets/card_highlight" + std::to_string(n) + ".png");
             EXPECT_FLOAT_EQ(m.x, under.x);
             EXPECT_FLOAT_EQ(m.y, under.y);
@@ -125,25 +125,24 @@ TEST_F(FlowHintTest, HighlightMarksTheCardsAndTheTarget) {
         SCOPED_TRACE(c.what);
         Game& g = pressHintOn(c.layout);
         expectMarks(g, c.expected);
-        EXPECT_EQ(gameStateToJson(g.model), before);  // marked, not played
-        EXPECT_EQ(g.hintButton.text->text, "9998");
+        EXPECT_EQ(gameStateToJson(g.model()), before);  // marked, not played
+        EXPECT_EQ(object("hintButton text")->text, "9998");
         EXPECT_EQ(preferences::getInt("hintCount"), 9998);
         // The marks lie above the cards they mark.
-        const auto& kids = g.tableGroup->children();
-        EXPECT_EQ(kids.back(), g.highlightedObjects.back());
+        EXPECT_EQ(group("tableGroup").children().back(), marks().back());
 
         // They pulse between full and half opacity after 800 ms.
         advance(799);
-        for (const auto& m : g.highlightedObjects) EXPECT_FLOAT_EQ(m->alpha, 1);
+        for (const auto& m : marks()) EXPECT_FLOAT_EQ(m->alpha, 1);
         advance(200);
-        for (const auto& m : g.highlightedObjects) {
+        for (const auto& m : marks()) {
             EXPECT_LT(m->alpha, 1);
             EXPECT_GE(m->alpha, 0.5f);
         }
         // Any touch of the table clears them.
         ASSERT_TRUE(driver().press("newButton"));
         driver().cancel("newButton");
-        EXPECT_TRUE(g.highlightedObjects.empty());
+        EXPECT_TRUE(marks().empty());
     }
 }
 
@@ -151,12 +150,12 @@ TEST_F(FlowHintTest, StockHintMarksTheStockWithoutPulse) {
     Layout l;
     l.columns[0] = {spades(13)};
     Game& g = open(l, "highlight");
-    const auto stock = g.model.table.stock;
+    const auto stock = g.model().table.stock;
     ASSERT_TRUE(driver().tap("hintButton"));
     expectMarks(g, {{"stock", 1}});
     advance(2000);
-    EXPECT_FLOAT_EQ(g.highlightedObjects.front()->alpha, 1);
-    EXPECT_EQ(g.model.table.stock, stock);
+    EXPECT_FLOAT_EQ(marks().front()->alpha, 1);
+    EXPECT_EQ(g.model().table.stock, stock);
 }
 
 TEST_F(FlowHintTest, TapOnTheHintedWasteCardFollowsTheHint) {
@@ -174,24 +173,24 @@ TEST_F(FlowHintTest, TapOnTheHintedWasteCardFollowsTheHint) {
             ASSERT_TRUE(driver().tap("hintButton"));
         }
         ASSERT_TRUE(driver().tap(cardName(hearts(6))));
-        const Card& six = g.model.table.card(hearts(6));
+        const Card& six = g.model().table.card(hearts(6));
         EXPECT_EQ(six.pile, c.pile);
         EXPECT_EQ(c.pile == Pile::Column ? six.columnId : six.foundationId, c.pileId);
-        EXPECT_TRUE(g.highlightedObjects.empty());
-        EXPECT_FALSE(g.lastHint.has_value());
+        EXPECT_TRUE(marks().empty());
+        EXPECT_FALSE(g.lastHint().has_value());
     }
 }
 
 TEST_F(FlowHintTest, MoveModePlaysTheHint) {
     Game& g = open(runOfThree(), "move");
     ASSERT_TRUE(driver().tap("hintButton"));
-    EXPECT_TRUE(g.highlightedObjects.empty());
-    EXPECT_EQ(g.model.table.column(2),
+    EXPECT_TRUE(marks().empty());
+    EXPECT_EQ(g.model().table.column(2),
               (std::vector<int>{spades(10), hearts(9), clubs(8), hearts(7)}));
-    EXPECT_TRUE(g.model.table.card(diamonds(4)).revealed);
+    EXPECT_TRUE(g.model().table.card(diamonds(4)).revealed);
     EXPECT_EQ(history().historyIndex, 1);
-    EXPECT_EQ(g.movesText->text, "1");
-    EXPECT_EQ(g.hintButton.text->text, "9998");
+    EXPECT_EQ(object("movesText")->text, "1");
+    EXPECT_EQ(object("hintButton text")->text, "9998");
 }
 
 TEST_F(FlowHintTest, MoveModeStockHintTurnsTheStock) {
@@ -199,10 +198,10 @@ TEST_F(FlowHintTest, MoveModeStockHintTurnsTheStock) {
     l.columns[0] = {spades(13)};
     l.draw = 1;
     Game& g = open(l, "move");
-    const int top = g.model.table.stock.back();
+    const int top = g.model().table.stock.back();
     ASSERT_TRUE(driver().tap("hintButton"));
-    ASSERT_FALSE(g.model.table.waste.empty());
-    EXPECT_EQ(g.model.table.waste.back(), top);
+    ASSERT_FALSE(g.model().table.waste.empty());
+    EXPECT_EQ(g.model().table.waste.back(), top);
 }
 
 TEST_F(FlowHintTest, MessagesInsteadOfAHint) {
@@ -217,13 +216,13 @@ TEST_F(FlowHintTest, MessagesInsteadOfAHint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Game& g = pressHintOn(c.layout);
-        EXPECT_EQ(g.messageText->text, c.text);
-        EXPECT_FLOAT_EQ(g.messageText->x, md().cwc);
-        EXPECT_FLOAT_EQ(g.messageText->y, g.newButton.image->y - 2.5f * g.newButton.image->height);
-        EXPECT_TRUE(g.highlightedObjects.empty());
-        EXPECT_EQ(g.hintButton.text->text, "9999");
+        EXPECT_EQ(object("messageText")->text, c.text);
+        EXPECT_FLOAT_EQ(object("messageText")->x, md().cwc);
+        EXPECT_FLOAT_EQ(object("messageText")->y, object("newButton")->y - 2.5f * object("newButton")->height);
+        EXPECT_TRUE(marks().empty());
+        EXPECT_EQ(object("hintButton text")->text, "9999");
         EXPECT_EQ(preferences::getInt("hintCount"), 9999);
-        EXPECT_EQ(gameStateToJson(g.model), before);
+        EXPECT_EQ(gameStateToJson(g.model()), before);
         // In over 400 ms, shown until 2 s, gone 1 s later.
         struct Sample {
             double atMs;
@@ -233,20 +232,20 @@ TEST_F(FlowHintTest, MessagesInsteadOfAHint) {
         for (const Sample& s : samples) {
             advance(s.atMs - t);
             t = s.atMs;
-            EXPECT_NEAR(g.messageText->alpha, s.alpha, 1e-4) << "at " << s.atMs << " ms";
+            EXPECT_NEAR(object("messageText")->alpha, s.alpha, 1e-4) << "at " << s.atMs << " ms";
         }
     }
 }
 
 TEST_F(FlowHintTest, NewMessageReplacesAShowingOne) {
-    Game& g = open(noMoves(), "highlight");
+    open(noMoves(), "highlight");
     ASSERT_TRUE(driver().tap("hintButton"));
     advance(1500);
     ASSERT_TRUE(driver().tap("stock"));  // the Vegas notice
-    EXPECT_NE(g.messageText->text.find("No more recycles left!"), std::string::npos);
+    EXPECT_NE(object("messageText")->text.find("No more recycles left!"), std::string::npos);
     // The first message's timer would have faded it at 2000 ms; the new one has its full time.
     advance(1500);
-    EXPECT_NEAR(g.messageText->alpha, 1, 1e-4);
+    EXPECT_NEAR(object("messageText")->alpha, 1, 1e-4);
     advance(1500);
-    EXPECT_NEAR(g.messageText->alpha, 0, 1e-4);
+    EXPECT_NEAR(object("messageText")->alpha, 0, 1e-4);
 }

@@ -30,10 +30,10 @@ struct Snapshot {
     std::size_t entries = 0;
     std::string timeText, scoreText, movesText;
 };
-Snapshot snapshot(Game& g) {
-    Json table = gameStateToJson(g.model);
-    return {table, history().historyIndex, history().history.size(), g.timeText->text, g.scoreText->text,
-            g.movesText->text};
+Snapshot snapshot(Game& g, eng::Driver& d) {
+    Json table = gameStateToJson(g.model());
+    return {table, history().historyIndex, history().history.size(), d.find("timeText")->text,
+            d.find("scoreText")->text, d.find("movesText")->text};
 }
 
 // A position with a move that uncovers a card: the Ace of clubs lies on a face-down 5 of spades.
@@ -61,7 +61,7 @@ protected:
         EXPECT_TRUE(driver().tap(cardName(clubs(1))));
         advance(250);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_TRUE(driver().tap(cardName(g.model.table.stock.back())));
+            EXPECT_TRUE(driver().tap(cardName(g.model().table.stock.back())));
             advance(250);
         }
         advance(2500);
@@ -82,7 +82,7 @@ TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
         if (moment == "settings")
             engine().scenes().registerScene("settings", [] { return std::make_unique<eng::Scene>(); });
         Game& g = played();
-        const Snapshot before = snapshot(g);
+        const Snapshot before = snapshot(g, driver());
         if (moment == "suspend") {
             engine().dispatchSystem(eng::SystemEvent::Suspend);
         } else if (moment == "settings") {
@@ -106,15 +106,15 @@ TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
             resumed = &openTable();
         }
         Game& again = *resumed;
-        ASSERT_TRUE(again.gameLoaded);
-        const Snapshot after = snapshot(again);
+        ASSERT_TRUE(again.gameLoaded());
+        const Snapshot after = snapshot(again, driver());
         EXPECT_EQ(after.table, before.table);
         EXPECT_EQ(after.historyIndex, before.historyIndex);
         EXPECT_EQ(after.entries, before.entries);
         EXPECT_EQ(after.timeText, before.timeText);
         EXPECT_EQ(after.scoreText, before.scoreText);
         EXPECT_EQ(after.movesText, before.movesText);
-        EXPECT_FLOAT_EQ(again.timeText->alpha, 1);
+        EXPECT_FLOAT_EQ(object("timeText")->alpha, 1);
         // The first undo takes back the last draw.
         advance(500);
         ASSERT_TRUE(driver().tap("undoButton"));
@@ -124,24 +124,24 @@ TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
 
 TEST_F(FlowPersistTest, CancelledDialogResumesTheClockWhereItStood) {
     Game& g = played();
-    const int seconds = g.model.elapsedSeconds;
-    const Json table = gameStateToJson(g.model);
+    const int seconds = g.model().elapsedSeconds;
+    const Json table = gameStateToJson(g.model());
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
     ASSERT_EQ(engine().scenes().overlayName(), "newGame");
     // Saved as the dialog opened.
     EXPECT_EQ(doc("gameState.json"), table);
     advance(5000);
-    EXPECT_EQ(g.model.elapsedSeconds, seconds);
+    EXPECT_EQ(g.model().elapsedSeconds, seconds);
 
     ASSERT_TRUE(driver().tap("cancelButton"));
     EXPECT_EQ(md().action, "cancel");
     advance(400);
     EXPECT_EQ(engine().scenes().overlayName(), "");
-    EXPECT_EQ(g.model.elapsedSeconds, seconds);
+    EXPECT_EQ(g.model().elapsedSeconds, seconds);
     advance(1000);
-    EXPECT_EQ(g.model.elapsedSeconds, seconds + 1);
-    Json now = gameStateToJson(g.model);
+    EXPECT_EQ(g.model().elapsedSeconds, seconds + 1);
+    Json now = gameStateToJson(g.model());
     now["time"] = table["time"];
     EXPECT_EQ(now, table);
 }
@@ -152,7 +152,7 @@ TEST_F(FlowPersistTest, BackKeyClosesTheDialogWithoutADeal) {
     // Once right after the dialog has started to open, once after a confirmed new deal.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const auto stock = g.model.table.stock;
+        const auto stock = g.model().table.stock;
         const int played = preferences::getInt("gamesPlayed");
         ASSERT_TRUE(driver().tap("newButton"));
         advance(50);  // still fading in
@@ -160,7 +160,7 @@ TEST_F(FlowPersistTest, BackKeyClosesTheDialogWithoutADeal) {
         advance(400);
         EXPECT_EQ(engine().scenes().overlayName(), "");
         EXPECT_EQ(md().action, "");
-        EXPECT_EQ(g.model.table.stock, stock);
+        EXPECT_EQ(g.model().table.stock, stock);
         EXPECT_EQ(preferences::getInt("gamesPlayed"), played);
 
         ASSERT_TRUE(driver().tap("newButton"));
@@ -174,7 +174,7 @@ TEST_F(FlowPersistTest, BackKeyClosesTheDialogWithoutADeal) {
 TEST_F(FlowPersistTest, TouchLeavingNewGameChangesNothing) {
     Game& g = openTable();
     advance(500);
-    const auto stock = g.model.table.stock;
+    const auto stock = g.model().table.stock;
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
     float x = 0, y = 0;
@@ -183,7 +183,7 @@ TEST_F(FlowPersistTest, TouchLeavingNewGameChangesNothing) {
     advance(600);
     EXPECT_EQ(engine().scenes().overlayName(), "newGame");
     EXPECT_EQ(md().action, "");
-    EXPECT_EQ(g.model.table.stock, stock);
+    EXPECT_EQ(g.model().table.stock, stock);
     // The dialog still answers afterwards.
     ASSERT_TRUE(driver().tap("cancelButton"));
     EXPECT_EQ(md().action, "cancel");
@@ -195,8 +195,8 @@ TEST_F(FlowPersistTest, ConfirmedNewGameStartsFresh) {
     advance(500);
     ASSERT_TRUE(driver().tap(cardName(clubs(9))));  // home, still solved
     advance(3500);
-    ASSERT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 1);
-    ASSERT_FLOAT_EQ(g.undoButton.image->alpha, 1);
+    ASSERT_FLOAT_EQ(object("autoCompleteButton")->alpha, 1);
+    ASSERT_FLOAT_EQ(object("undoButton")->alpha, 1);
     const int played = preferences::getInt("gamesPlayed");
 
     ASSERT_TRUE(driver().tap("newButton"));
@@ -204,17 +204,17 @@ TEST_F(FlowPersistTest, ConfirmedNewGameStartsFresh) {
     ASSERT_TRUE(driver().tap("newGameButton"));
     advance(300);  // the dialog closes
     EXPECT_EQ(engine().scenes().overlayName(), "");
-    EXPECT_FALSE(g.model.gameWon);
-    EXPECT_EQ(g.movesText->text, "0");
-    EXPECT_EQ(g.timeText->text, "0s");
-    EXPECT_EQ(g.scoreText->text, "0");
-    EXPECT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 0);
-    EXPECT_FLOAT_EQ(g.autoCompleteButton.text->alpha, 0);
-    EXPECT_FALSE(g.autoCompleteButton.canTouch);
+    EXPECT_FALSE(g.model().gameWon);
+    EXPECT_EQ(object("movesText")->text, "0");
+    EXPECT_EQ(object("timeText")->text, "0s");
+    EXPECT_EQ(object("scoreText")->text, "0");
+    EXPECT_FLOAT_EQ(object("autoCompleteButton")->alpha, 0);
+    EXPECT_FLOAT_EQ(object("autoCompleteButton text")->alpha, 0);
+    EXPECT_FALSE(g.touchable("autoCompleteButton"));
     advance(300);
-    EXPECT_FLOAT_EQ(g.undoButton.image->alpha, 0.5f);
-    EXPECT_FLOAT_EQ(g.redoButton.image->alpha, 0.5f);
-    EXPECT_EQ(g.model.table.stock.size(), 24u);
+    EXPECT_FLOAT_EQ(object("undoButton")->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(object("redoButton")->alpha, 0.5f);
+    EXPECT_EQ(g.model().table.stock.size(), 24u);
     EXPECT_EQ(preferences::getInt("gamesPlayed"), played + 1);
     EXPECT_EQ(doc("gameState.json"), Json::object());
     EXPECT_EQ(doc("history.json"), Json::object());
@@ -253,15 +253,15 @@ TEST_F(FlowPersistTest, DamagedStateStartsANewDeal) {
         const int played = preferences::getInt("gamesPlayed");
         eng::log::Capture log;
         Game& g = openTable();
-        EXPECT_FALSE(g.gameLoaded);
+        EXPECT_FALSE(g.gameLoaded());
         EXPECT_TRUE(log.contains("dealing a new one"));
         EXPECT_EQ(preferences::getInt("gamesPlayed"), played + 1);
         // A whole new deal, not a half-restored table.
         std::size_t inColumns = 0;
-        for (const auto& col : g.model.table.columns) inColumns += col.size();
+        for (const auto& col : g.model().table.columns) inColumns += col.size();
         EXPECT_EQ(inColumns, 28u);
-        EXPECT_EQ(g.model.table.stock.size(), 24u);
-        EXPECT_EQ(g.model.table.foundationCardCount(), 0);
+        EXPECT_EQ(g.model().table.stock.size(), 24u);
+        EXPECT_EQ(g.model().table.foundationCardCount(), 0);
         EXPECT_EQ(doc("gameState.json"), Json::object());
     }
 }
@@ -284,14 +284,14 @@ TEST_F(FlowPersistTest, DamagedHistoryIsDroppedAndTheGameGoesOn) {
         writeDoc("history.json", c.history);
         eng::log::Capture log;
         Game& g = openTable();
-        EXPECT_TRUE(g.gameLoaded);
+        EXPECT_TRUE(g.gameLoaded());
         EXPECT_FALSE(log.lines().empty());
         EXPECT_FALSE(history().hasPrevHistory());
         EXPECT_EQ(doc("history.json"), Json::object());
         // Undo finds nothing; a new move is recorded as usual.
         advance(500);
         ASSERT_TRUE(driver().tap("undoButton"));
-        EXPECT_EQ(g.model.table.column(1).back(), clubs(1));
+        EXPECT_EQ(g.model().table.column(1).back(), clubs(1));
         ASSERT_TRUE(driver().tap(cardName(clubs(1))));
         EXPECT_EQ(history().historyIndex, 1);
     }

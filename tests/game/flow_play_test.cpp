@@ -65,9 +65,9 @@ protected:
     // `presses` have been made; returns the presses made.
     int play(Game& g, int presses) {
         int made = 0;
-        for (; made < presses && !g.model.gameWon; ++made) {
-            if (g.autoCompleteButton.canTouch && g.autoCompleteButton.image->alpha == 1) {
-                const auto n = g.autoCompleteButton.moves.size();
+        for (; made < presses && !g.model().gameWon; ++made) {
+            if (g.touchable("autoCompleteButton") && object("autoCompleteButton")->alpha == 1) {
+                const auto n = g.autoCompleteMoves().size();
                 EXPECT_TRUE(driver().tap("autoCompleteButton"));
                 advance(static_cast<double>(n) * 100 + 400);
                 continue;
@@ -85,13 +85,13 @@ TEST_F(FlowPlayTest, HintButtonPlaysADealToTheWin) {
     Game& g = openTable();
     advance(500);
     play(g, 1500);
-    ASSERT_TRUE(g.model.gameWon);
-    EXPECT_EQ(g.model.table.foundationCardCount(), 52);
+    ASSERT_TRUE(g.model().gameWon);
+    EXPECT_EQ(g.model().table.foundationCardCount(), 52);
     EXPECT_EQ(preferences::getInt("gamesWon"), won + 1);
     EXPECT_GE(preferences::getInt("gamesPlayed"), 1);
     // Further presses say so and record nothing again.
     ASSERT_TRUE(driver().tap("hintButton"));
-    EXPECT_EQ(g.messageText->text, "Game Won!");
+    EXPECT_EQ(object("messageText")->text, "Game Won!");
     EXPECT_EQ(preferences::getInt("gamesWon"), won + 1);
 }
 
@@ -101,18 +101,18 @@ TEST_F(FlowPlayTest, DealSavedHalfwayIsFinishedAfterARestart) {
     Game& g = openTable();
     advance(500);
     ASSERT_EQ(play(g, 40), 40);
-    ASSERT_FALSE(g.model.gameWon);
-    const auto table = gameStateToJson(g.model);
+    ASSERT_FALSE(g.model().gameWon);
+    const auto table = gameStateToJson(g.model());
     engine().dispatchSystem(eng::SystemEvent::Suspend);
 
     restartApp();
     const int played = preferences::getInt("gamesPlayed");
     Game& again = openTable();
-    ASSERT_TRUE(again.gameLoaded);
+    ASSERT_TRUE(again.gameLoaded());
     EXPECT_EQ(preferences::getInt("gamesPlayed"), played);  // resumed, not dealt again
-    EXPECT_EQ(gameStateToJson(again.model), table);
+    EXPECT_EQ(gameStateToJson(again.model()), table);
     advance(500);
     play(again, 1500);
-    ASSERT_TRUE(again.model.gameWon);
+    ASSERT_TRUE(again.model().gameWon);
     EXPECT_EQ(preferences::getInt("gamesWon"), won + 1);
 }

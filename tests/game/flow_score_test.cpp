@@ -34,12 +34,12 @@ TEST_F(GameTest, FlowDealShowsTheStartScoreOfEachMode) {
         preferences::set("scoreMode", c.mode);
         preferences::set("vegasCumulativeScore", c.carried);
         Game& g = openTable();
-        EXPECT_FALSE(g.gameLoaded);
-        EXPECT_EQ(g.scoreText->text, c.shown);
-        EXPECT_EQ(g.movesText->text, "0");
+        EXPECT_FALSE(g.gameLoaded());
+        EXPECT_EQ(object("scoreText")->text, c.shown);
+        EXPECT_EQ(object("movesText")->text, "0");
         EXPECT_EQ(preferences::getInt("vegasCumulativeScore"), c.carriedAfter);
-        EXPECT_EQ(g.timeText->alpha, c.timeAlpha);
-        EXPECT_EQ(g.timeLabel->alpha, c.timeAlpha);
+        EXPECT_EQ(object("timeText")->alpha, c.timeAlpha);
+        EXPECT_EQ(object("timeLabel")->alpha, c.timeAlpha);
     }
 }
 
@@ -55,8 +55,8 @@ TEST_F(GameTest, FlowAbandonedCumulativeGameKeepsItsStake) {
     preferences::set("scoreMode", "vegas_cumulative");
     preferences::set("vegasCumulativeScore", 48);
     Game& g = openTable();
-    ASSERT_TRUE(g.gameLoaded);
-    EXPECT_EQ(g.scoreText->text, "$78");
+    ASSERT_TRUE(g.gameLoaded());
+    EXPECT_EQ(object("scoreText")->text, "$78");
 
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
@@ -64,12 +64,12 @@ TEST_F(GameTest, FlowAbandonedCumulativeGameKeepsItsStake) {
     advance(600);
     // The new stake is taken from the carried 48, not from the 78 of the abandoned table.
     EXPECT_EQ(preferences::getInt("vegasCumulativeScore"), -4);
-    EXPECT_EQ(g.scoreText->text, "-$4");
+    EXPECT_EQ(object("scoreText")->text, "-$4");
 }
 
 TEST_F(GameTest, FlowTimedClockAndPenalty) {
     preferences::set("scoreMode", "standard_timed");
-    Game& g = openTable();
+    openTable();
     struct Step {
         double advanceMs;
         const char* time;
@@ -80,24 +80,24 @@ TEST_F(GameTest, FlowTimedClockAndPenalty) {
     };
     for (const Step& s : steps) {
         advance(s.advanceMs);
-        EXPECT_EQ(g.timeText->text, s.time);
-        EXPECT_EQ(g.scoreText->text, s.score);
+        EXPECT_EQ(object("timeText")->text, s.time);
+        EXPECT_EQ(object("scoreText")->text, s.score);
     }
     // The penalty is shown as a score change and fades in.
-    EXPECT_EQ(g.scoreDeltaText->text, "-2");
+    EXPECT_EQ(object("scoreDeltaText")->text, "-2");
     advance(400);
-    EXPECT_FLOAT_EQ(g.scoreDeltaText->alpha, 1);
+    EXPECT_FLOAT_EQ(object("scoreDeltaText")->alpha, 1);
     advance(2600);
-    EXPECT_FLOAT_EQ(g.scoreDeltaText->alpha, 0);
+    EXPECT_FLOAT_EQ(object("scoreDeltaText")->alpha, 0);
 }
 
 TEST_F(GameTest, FlowUntimedClockCountsWithoutPenalty) {
     Game& g = openTable();
     advance(60000);
-    EXPECT_EQ(g.model.elapsedSeconds, 60);
-    EXPECT_EQ(g.timeText->text, "1m 00s");
-    EXPECT_EQ(g.scoreText->text, "0");
-    EXPECT_EQ(g.timeText->alpha, 0);
+    EXPECT_EQ(g.model().elapsedSeconds, 60);
+    EXPECT_EQ(object("timeText")->text, "1m 00s");
+    EXPECT_EQ(object("scoreText")->text, "0");
+    EXPECT_EQ(object("timeText")->alpha, 0);
 }
 
 TEST_F(GameTest, FlowWonGameStopsTheClock) {
@@ -108,12 +108,12 @@ TEST_F(GameTest, FlowWonGameStopsTheClock) {
     Game& g = openTable();
     ASSERT_TRUE(driver().tap("autoCompleteButton"));
     advance(2100);
-    ASSERT_TRUE(g.model.gameWon);
-    const std::string score = g.scoreText->text;
-    const int seconds = g.model.elapsedSeconds;
+    ASSERT_TRUE(g.model().gameWon);
+    const std::string score = object("scoreText")->text;
+    const int seconds = g.model().elapsedSeconds;
     advance(20000);
-    EXPECT_EQ(g.model.elapsedSeconds, seconds);
-    EXPECT_EQ(g.scoreText->text, score);
+    EXPECT_EQ(g.model().elapsedSeconds, seconds);
+    EXPECT_EQ(object("scoreText")->text, score);
 }
 
 TEST_F(GameTest, FlowVegasOneCardRefusesTheRecycle) {
@@ -126,21 +126,21 @@ TEST_F(GameTest, FlowVegasOneCardRefusesTheRecycle) {
     eng::log::Capture log;
     Game& g = openTable();
     advance(500);  // the restored cards have flown from the stock to their places
-    EXPECT_EQ(g.stockIcon->imagePath, "assets/stockPileCross.png");
-    const auto waste = g.model.table.waste;
+    EXPECT_EQ(object("stockIcon")->imagePath, "assets/stockPileCross.png");
+    const auto waste = g.model().table.waste;
 
     ASSERT_TRUE(driver().tap("stock"));
-    EXPECT_EQ(g.model.table.waste, waste);
-    EXPECT_TRUE(g.model.table.stock.empty());
+    EXPECT_EQ(g.model().table.waste, waste);
+    EXPECT_TRUE(g.model().table.stock.empty());
     EXPECT_FALSE(history().hasPrevHistory());
-    EXPECT_EQ(g.messageText->text, kNoRecycles);
-    EXPECT_FLOAT_EQ(g.messageText->x, md().cwc);
-    EXPECT_FLOAT_EQ(g.messageText->y, g.newButton.image->y - 3 * g.newButton.image->height);
-    EXPECT_FLOAT_EQ(g.messageText->fontSize, 14 * md().sizingRatio);
+    EXPECT_EQ(object("messageText")->text, kNoRecycles);
+    EXPECT_FLOAT_EQ(object("messageText")->x, md().cwc);
+    EXPECT_FLOAT_EQ(object("messageText")->y, object("newButton")->y - 3 * object("newButton")->height);
+    EXPECT_FLOAT_EQ(object("messageText")->fontSize, 14 * md().sizingRatio);
     advance(400);
-    EXPECT_FLOAT_EQ(g.messageText->alpha, 1);
+    EXPECT_FLOAT_EQ(object("messageText")->alpha, 1);
     advance(2700);
-    EXPECT_FLOAT_EQ(g.messageText->alpha, 0);
+    EXPECT_FLOAT_EQ(object("messageText")->alpha, 0);
 }
 
 TEST_F(GameTest, FlowVegasThreeCardsIconFollowsTheRecycles) {
@@ -153,23 +153,23 @@ TEST_F(GameTest, FlowVegasThreeCardsIconFollowsTheRecycles) {
     writeLayout(l);
     Game& g = openTable();
     advance(500);
-    auto icon = [&] { return g.stockIcon->imagePath; };
+    auto icon = [&] { return object("stockIcon")->imagePath; };
     const std::string circle = "assets/stockPileCircle.png", cross = "assets/stockPileCross.png";
     EXPECT_EQ(icon(), circle);
 
     // Recycle, draw the whole stock again (in turns of three), recycle: the third pass is the last.
     ASSERT_TRUE(driver().tap("stock"));
-    EXPECT_EQ(g.model.recycleCount, 2);
+    EXPECT_EQ(g.model().recycleCount, 2);
     EXPECT_EQ(icon(), circle);
-    while (!g.model.table.stock.empty()) {
-        ASSERT_TRUE(driver().tap(cardName(g.model.table.stock.back())));
+    while (!g.model().table.stock.empty()) {
+        ASSERT_TRUE(driver().tap(cardName(g.model().table.stock.back())));
         advance(250);
     }
     ASSERT_TRUE(driver().tap("stock"));
-    EXPECT_EQ(g.model.recycleCount, 3);
+    EXPECT_EQ(g.model().recycleCount, 3);
     EXPECT_EQ(icon(), cross);
 
     ASSERT_TRUE(driver().tap("undoButton"));
-    EXPECT_EQ(g.model.recycleCount, 2);
+    EXPECT_EQ(g.model().recycleCount, 2);
     EXPECT_EQ(icon(), circle);
 }

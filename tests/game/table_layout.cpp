@@ -38,19 +38,19 @@ TEST_F(TableLayout, GeometryFollowsSizingRatio) {
         setScreen(c.pw, c.ph);
         Game& g = openTable();
         ASSERT_FLOAT_EQ(md().sizingRatio, c.S);
-        EXPECT_NEAR(g.tableArea->width, c.areaW, kTol);
-        EXPECT_NEAR(g.tableArea->height, c.areaH, kTol);
-        EXPECT_NEAR(g.cardWidth, c.W, kTol);
-        EXPECT_NEAR(g.cardHeight, c.H, kTol);
-        EXPECT_NEAR(g.fanOffset, c.F, kTol);
-        EXPECT_NEAR(g.slotWidth, c.slot, kTol);
+        EXPECT_NEAR(object("tableArea")->width, c.areaW, kTol);
+        EXPECT_NEAR(object("tableArea")->height, c.areaH, kTol);
+        EXPECT_NEAR(g.geometry().cardWidth, c.W, kTol);
+        EXPECT_NEAR(g.geometry().cardHeight, c.H, kTol);
+        EXPECT_NEAR(g.geometry().fanOffset, c.F, kTol);
+        EXPECT_NEAR(g.geometry().slotWidth, c.slot, kTol);
         // The area's top edge, and the two rows measured from it.
         const float top = md().statusBarHeight - md().bleedHeightHalf + md().ach * 0.08f;
-        EXPECT_NEAR(g.tableArea->y - g.tableArea->height * 0.5f, top, kTol);
-        EXPECT_NEAR(g.topRowY, top + c.H * 0.5f, kTol);
-        EXPECT_NEAR(g.columnY, top + c.H * 1.75f, kTol);
-        EXPECT_NEAR(g.tableShiftY, c.areaH * 0.05f, kTol);
-        EXPECT_NEAR(g.tableGroup->y, g.tableShiftY, kTol);
+        EXPECT_NEAR(object("tableArea")->y - object("tableArea")->height * 0.5f, top, kTol);
+        EXPECT_NEAR(g.geometry().topRowY, top + c.H * 0.5f, kTol);
+        EXPECT_NEAR(g.geometry().columnY, top + c.H * 1.75f, kTol);
+        EXPECT_NEAR(g.geometry().tableShiftY, c.areaH * 0.05f, kTol);
+        EXPECT_NEAR(object("tableGroup")->y, g.geometry().tableShiftY, kTol);
     }
 }
 
@@ -78,12 +78,12 @@ TEST_F(TableLayout, LeftAndRightLayoutsMirrorThePiles) {
         EXPECT_FLOAT_EQ(d.find("waste")->x, d.find("column 2")->x);
         for (int i = 1; i <= 4; ++i) {
             EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->x, d.find("column " + std::to_string(i + 3))->x);
-            EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->y, g.topRowY);
+            EXPECT_FLOAT_EQ(d.find("foundation " + std::to_string(i))->y, g.geometry().topRowY);
         }
-        EXPECT_FLOAT_EQ(d.find("stockCard")->width, g.cardWidth + 1);
-        EXPECT_FLOAT_EQ(d.find("stockIcon")->width, g.cardWidth * 0.6f);
+        EXPECT_FLOAT_EQ(d.find("stockCard")->width, g.geometry().cardWidth + 1);
+        EXPECT_FLOAT_EQ(d.find("stockIcon")->width, g.geometry().cardWidth * 0.6f);
         EXPECT_EQ(d.find("waste")->alpha, 0.f);
-        EXPECT_FLOAT_EQ(g.dir, std::string(c.position) == "left" ? 1.f : -1.f);
+        EXPECT_FLOAT_EQ(g.geometry().dir, std::string(c.position) == "left" ? 1.f : -1.f);
     }
 }
 
@@ -103,17 +103,17 @@ TEST_F(TableLayout, BottomRowWithAndWithoutTheHintButton) {
         Game& g = openTable();
         advance(300);
         const float row = 0.9f * (md().ch + md().bleedHeightHalf);
-        for (Button* b : {&g.newButton, &g.undoButton, &g.redoButton, &g.hintButton}) {
-            EXPECT_FLOAT_EQ(b->image->y, row) << b->action;
-            EXPECT_FLOAT_EQ(b->icon->x, b->image->x) << b->action << ": the disc stays on its button";
+        for (const std::string b : {"newButton", "undoButton", "redoButton", "hintButton"}) {
+            EXPECT_FLOAT_EQ(object(b)->y, row) << b;
+            EXPECT_FLOAT_EQ(object(b + " icon")->x, object(b)->x) << b << ": the disc stays on its button";
         }
-        EXPECT_NEAR(g.newButton.image->x, md().cw * c.newX, kTol);
-        EXPECT_NEAR(g.undoButton.image->x, md().cw * c.undoX, kTol);
-        EXPECT_NEAR(g.redoButton.image->x, md().cw * c.redoX, kTol);
-        EXPECT_EQ(g.hintButton.image->alpha, c.hintAlpha);
-        EXPECT_EQ(g.undoButton.image->alpha, 0.5f) << "nothing to undo after a deal";
-        EXPECT_EQ(g.redoButton.image->alpha, 0.5f);
-        EXPECT_EQ(g.historyText->alpha, 0.f);
+        EXPECT_NEAR(object("newButton")->x, md().cw * c.newX, kTol);
+        EXPECT_NEAR(object("undoButton")->x, md().cw * c.undoX, kTol);
+        EXPECT_NEAR(object("redoButton")->x, md().cw * c.redoX, kTol);
+        EXPECT_EQ(object("hintButton")->alpha, c.hintAlpha);
+        EXPECT_EQ(object("undoButton")->alpha, 0.5f) << "nothing to undo after a deal";
+        EXPECT_EQ(object("redoButton")->alpha, 0.5f);
+        EXPECT_EQ(object("historyText")->alpha, 0.f);
 
         // A touch where the hint button stands gives a hint only when it is shown.
         const int before = preferences::getInt("hintCount");
@@ -121,7 +121,7 @@ TEST_F(TableLayout, BottomRowWithAndWithoutTheHintButton) {
         if (c.showHint) {
             EXPECT_EQ(preferences::getInt("hintCount"), before - 1) << "the shown hint button answers";
         } else {
-            EXPECT_FALSE(g.lastHint.has_value());
+            EXPECT_FALSE(g.lastHint().has_value());
             EXPECT_EQ(preferences::getInt("hintCount"), before);
             EXPECT_EQ(history().history.size(), 0u) << "only redo could stand there, and it has nothing";
         }
@@ -131,50 +131,51 @@ TEST_F(TableLayout, BottomRowWithAndWithoutTheHintButton) {
 TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
     Game& g = openTable();
     advance(300);
-    // Deal again by hand so that the positions before the fanning can be seen.
-    g.deleteDeckImages();
-    g.model.table.fillStock();
-    g.createDeckImages();
-    g.distribute();
-    const auto& t = g.model.table;
+    // Deal again through the dialog: the cards are laid at once and fan out 200 ms later, so
+    // the positions before the fanning can be seen as the dialog has gone.
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(300);
+    ASSERT_TRUE(driver().tap("newGameButton"));
+    advance(320);
+    ASSERT_EQ(engine().scenes().overlayName(), "");
+    const auto& t = g.model().table;
     for (int i = 1; i <= 7; ++i) {
         const auto& col = t.column(i);
         ASSERT_EQ(col.size(), static_cast<std::size_t>(i));
         for (std::size_t k = 0; k < col.size(); ++k) {
-            const auto& v = g.view(col[k]);
-            EXPECT_FLOAT_EQ(v.cardImage->x, g.columnX[static_cast<std::size_t>(i - 1)]);
-            EXPECT_FLOAT_EQ(v.cardImage->y, g.columnY + static_cast<float>(k)) << "column " << i << " card " << k;
-            EXPECT_FLOAT_EQ(v.cardImageStroke->y, v.cardImage->y);
+            const auto& image = *object(cardName(col[k]));
+            EXPECT_FLOAT_EQ(image.x, g.geometry().columnX[static_cast<std::size_t>(i - 1)]);
+            EXPECT_FLOAT_EQ(image.y, g.geometry().columnY + static_cast<float>(k)) << "column " << i << " card " << k;
+            EXPECT_FLOAT_EQ(object(cardName(col[k]) + " stroke")->y, image.y);
             EXPECT_EQ(t.card(col[k]).revealed, k + 1 == col.size());
         }
     }
     EXPECT_EQ(t.stock.size(), 24u);
     // The back image covers the stock.
-    const auto& kids = g.tableGroup->children();
-    EXPECT_EQ(kids.back(), g.stockCard);
+    const auto& kids = group("tableGroup").children();
+    EXPECT_EQ(kids.back(), object("stockCard"));
 
-    g.applyInitialCardTransition();
-    advance(300);
-    const float F = g.fanOffset;
+    advance(500);
+    const float F = g.geometry().fanOffset;
     for (int i = 1; i <= 7; ++i) {
         const auto& col = t.column(i);
         for (std::size_t k = 1; k < col.size(); ++k) {
-            const float step = g.view(col[k]).cardImage->y - g.view(col[k - 1]).cardImage->y;
+            const float step = object(cardName(col[k]))->y - object(cardName(col[k - 1]))->y;
             EXPECT_NEAR(step, t.card(col[k - 1]).revealed ? F : F * 0.5f, kTol) << "column " << i << " card " << k;
         }
         const Card& top = t.card(col.back());
         EXPECT_EQ(top.columnDisplay, "center");
-        EXPECT_EQ(alphaOf(g.view(top.id).rankText), 1.f);
+        EXPECT_EQ(alphaOf(object(cardName(top.id) + " rank")), 1.f);
         if (col.size() > 1) {
             EXPECT_EQ(t.card(col.front()).columnDisplay, "hide");
-            EXPECT_EQ(alphaOf(g.view(col.front()).rankText), 0.f) << "a face-down card shows no face";
+            EXPECT_EQ(alphaOf(object(cardName(col.front()) + " rank")), 0.f) << "a face-down card shows no face";
         }
     }
     for (int id : t.stock) {
-        EXPECT_FLOAT_EQ(g.view(id).cardImage->x, g.stockX);
-        EXPECT_EQ(alphaOf(g.view(id).rankText), 0.f);
+        EXPECT_FLOAT_EQ(object(cardName(id))->x, g.geometry().stockX);
+        EXPECT_EQ(alphaOf(object(cardName(id) + " rank")), 0.f);
     }
-    EXPECT_EQ(g.stockCard->alpha, 1.f);
+    EXPECT_EQ(object("stockCard")->alpha, 1.f);
 }
 
 TEST_F(TableLayout, WasteFanOpensAwayFromTheStock) {
@@ -185,35 +186,35 @@ TEST_F(TableLayout, WasteFanOpensAwayFromTheStock) {
         preferences::set("cardsToDraw", 1);
         Game& g = openTable();
         advance(300);
-        const auto& t = g.model.table;
-        const float W = g.cardWidth;
+        const auto& t = g.model().table;
+        const float W = g.geometry().cardWidth;
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(driver().tap(card(t.stock.back()))) << "a stock card takes the tap";
             advance(300);
         }
         ASSERT_EQ(t.waste.size(), 3u);
-        const float expected[] = {g.wasteX, g.wasteX + W * 0.4f * g.dir, g.wasteX + W * 0.8f * g.dir};
+        const float expected[] = {g.geometry().wasteX, g.geometry().wasteX + W * 0.4f * g.geometry().dir, g.geometry().wasteX + W * 0.8f * g.geometry().dir};
         for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_NEAR(g.view(t.waste[k]).cardImage->x, expected[k], kTol) << "waste card " << k;
-            EXPECT_EQ(g.view(t.waste[k]).cardImageStroke->alpha, 1.f);
-            EXPECT_EQ(g.view(t.waste[k]).rankText->alpha, 1.f);
+            EXPECT_NEAR(object(cardName(t.waste[k]))->x, expected[k], kTol) << "waste card " << k;
+            EXPECT_EQ(object(cardName(t.waste[k]) + " stroke")->alpha, 1.f);
+            EXPECT_EQ(object(cardName(t.waste[k]) + " rank")->alpha, 1.f);
         }
         // The strip shows the rank on the side the next card leaves open.
-        const auto& second = g.view(t.waste[1]);
-        EXPECT_NEAR(second.rankText->x, second.cardImage->x - W * 0.25f * g.dir, kTol);
-        EXPECT_FLOAT_EQ(second.rankText->xScale, 0.5f);
+        const auto& secondRank = *object(cardName(t.waste[1]) + " rank");
+        EXPECT_NEAR(secondRank.x, object(cardName(t.waste[1]))->x - W * 0.25f * g.geometry().dir, kTol);
+        EXPECT_FLOAT_EQ(secondRank.xScale, 0.5f);
 
         const int third = t.waste[0];
-        g.model.stockPileTouch();
+        g.stockPileTouch();
         advance(100);
-        const float midway = g.view(third).cardImageStroke->alpha;
+        const float midway = object(cardName(third) + " stroke")->alpha;
         EXPECT_GT(midway, 0.f);
         EXPECT_LT(midway, 1.f) << "the outline fades";
         advance(200);
-        EXPECT_NEAR(g.view(third).cardImage->x, g.wasteX, kTol) << "slot 0 lies under slot 1";
-        EXPECT_EQ(g.view(third).cardImageStroke->alpha, 0.f);
-        EXPECT_NEAR(g.view(t.waste[1]).cardImage->x, g.wasteX, kTol);
-        EXPECT_NEAR(g.view(t.waste[3]).cardImage->x, g.wasteX + W * 0.8f * g.dir, kTol);
+        EXPECT_NEAR(object(cardName(third))->x, g.geometry().wasteX, kTol) << "slot 0 lies under slot 1";
+        EXPECT_EQ(object(cardName(third) + " stroke")->alpha, 0.f);
+        EXPECT_NEAR(object(cardName(t.waste[1]))->x, g.geometry().wasteX, kTol);
+        EXPECT_NEAR(object(cardName(t.waste[3]))->x, g.geometry().wasteX + W * 0.8f * g.geometry().dir, kTol);
     }
 }
 
@@ -221,39 +222,37 @@ TEST_F(TableLayout, StockBackImageSlidesOntoTheWasteAndBack) {
     preferences::set("cardsToDraw", 3);
     Game& g = openTable();
     advance(300);
-    const auto& t = g.model.table;
-    while (t.stock.size() > 3) g.model.stockPileTouch();
+    const auto& t = g.model().table;
+    while (t.stock.size() > 3) g.stockPileTouch();
     advance(300);
-    EXPECT_EQ(g.stockCard->alpha, 1.f);
+    EXPECT_EQ(object("stockCard")->alpha, 1.f);
 
-    g.model.stockPileTouch();  // the last three cards
+    g.stockPileTouch();  // the last three cards
     ASSERT_TRUE(t.stock.empty());
     advance(100);
-    EXPECT_GT(g.stockCard->x * g.dir, g.stockX * g.dir);
-    EXPECT_LT(g.stockCard->x * g.dir, g.wasteX * g.dir);
-    EXPECT_GT(g.stockCard->alpha, 0.f);
-    EXPECT_LT(g.stockCard->alpha, 1.f);
+    EXPECT_GT(object("stockCard")->x * g.geometry().dir, g.geometry().stockX * g.geometry().dir);
+    EXPECT_LT(object("stockCard")->x * g.geometry().dir, g.geometry().wasteX * g.geometry().dir);
+    EXPECT_GT(object("stockCard")->alpha, 0.f);
+    EXPECT_LT(object("stockCard")->alpha, 1.f);
     advance(200);
-    EXPECT_NEAR(g.stockCard->x, g.wasteX, kTol);
-    EXPECT_EQ(g.stockCard->alpha, 0.f);
+    EXPECT_NEAR(object("stockCard")->x, g.geometry().wasteX, kTol);
+    EXPECT_EQ(object("stockCard")->alpha, 0.f);
 
-    g.model.stockPileTouch();  // the recycle
+    g.stockPileTouch();  // the recycle
     ASSERT_EQ(t.stock.size(), 24u);
     advance(300);
-    EXPECT_NEAR(g.stockCard->x, g.stockX, kTol);
-    EXPECT_EQ(g.stockCard->alpha, 1.f);
-    EXPECT_EQ(g.tableGroup->children().back(), g.stockCard) << "the back image covers the recycled cards";
-    for (int id : t.stock) EXPECT_EQ(g.view(id).rankText->alpha, 0.f);
+    EXPECT_NEAR(object("stockCard")->x, g.geometry().stockX, kTol);
+    EXPECT_EQ(object("stockCard")->alpha, 1.f);
+    EXPECT_EQ(group("tableGroup").children().back(), object("stockCard")) << "the back image covers the recycled cards";
+    for (int id : t.stock) EXPECT_EQ(object(cardName(id) + " rank")->alpha, 0.f);
 }
 
 TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
-    Game& g = openTable();
-    advance(300);
     const int hidden = clubs(4), nine = diamonds(9);
-    arrange(g, {.columns = {{2, {{spades(10)}}}, {6, {{hidden, false}, {nine}}}}});
+    Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{hidden, false}, {nine}}}}});
     const int themeNo = md().currentTheme;
     const eng::Color back = theme::colorOf(themeNo, "cardBack"), front = theme::colorOf(themeNo, "cardFront");
-    const auto& img = *g.view(hidden).cardImage;
+    const auto& img = *object(cardName(hidden));
     ASSERT_TRUE(sameColor(img.fill, back));
 
     g.applyMove({nine}, Pile::Column, 2, MoveKind::Move);
@@ -262,13 +261,13 @@ TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
     EXPECT_FALSE(sameColor(img.fill, front));
     advance(200);
     EXPECT_TRUE(sameColor(img.fill, front));
-    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "center");
-    EXPECT_EQ(g.view(hidden).rankText->alpha, 1.f);
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "center");
+    EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 1.f);
 
     g.undoMove();
     advance(300);
     EXPECT_TRUE(sameColor(img.fill, back));
-    EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
-    EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f);
-    EXPECT_NEAR(g.view(nine).cardImage->y, img.y + g.fanOffset * 0.5f, kTol) << "back on the face-down card";
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+    EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f);
+    EXPECT_NEAR(object(cardName(nine))->y, img.y + g.geometry().fanOffset * 0.5f, kTol) << "back on the face-down card";
 }

@@ -19,7 +19,7 @@ struct Where {
 };
 
 Where whereIs(const Game& g, int cardId) {
-    const Card& c = g.model.table.card(cardId);
+    const Card& c = g.model().table.card(cardId);
     return {c.pile, pileId(c)};
 }
 
@@ -37,43 +37,28 @@ Hint wasteToColumnHint(int cardId, int column) {
 
 class TableTouch : public TableTest {
 protected:
-    Game& table(const Layout& l) {
-        Game& g = openTable();
-        advance(300);
-        arrange(g, l);
-        return g;
-    }
-    float colX(const Game& g, int col) const { return g.columnX[static_cast<std::size_t>(col - 1)]; }
-    float foundX(const Game& g, int f) const { return g.foundationX[static_cast<std::size_t>(f - 1)]; }
-    // The card's home: where the scene itself would send it.
-    void expectHome(Game& g, int id) {
-        const auto& img = *g.view(id).cardImage;
-        const float x = img.x, y = img.y;
-        g.moveCardToOriginalPosition(id);
-        advance(300);
-        EXPECT_NEAR(x, img.x, kTol) << "card " << id << " was not at home";
-        EXPECT_NEAR(y, img.y, kTol) << "card " << id << " was not at home";
-    }
+    float colX(const Game& g, int col) const { return g.geometry().columnXOf(col); }
+    float foundX(const Game& g, int f) const { return g.geometry().foundationXOf(f); }
 };
 
 TEST_F(TableTouch, LoneAceOverAFoundationAndAColumnGoesToTheFoundation) {
     Game& g = table({.columns = {{4, {{clubs(1)}}}, {5, {{hearts(5)}}}}});
     // Mostly over column 5's card, its top edge just inside foundation 2's slot.
-    dragCardTo(g, clubs(1), colX(g, 5), g.columnY - g.cardHeight * 0.3f);
+    dragCardTo(g, clubs(1), colX(g, 5), g.geometry().columnY - g.geometry().cardHeight * 0.3f);
     advance(300);
-    EXPECT_EQ(g.model.table.foundation(2), std::vector<int>{clubs(1)});
-    EXPECT_NEAR(g.view(clubs(1)).cardImage->x, foundX(g, 2), kTol);
-    EXPECT_NEAR(g.view(clubs(1)).cardImage->y, g.topRowY, kTol);
+    EXPECT_EQ(g.model().table.foundation(2), std::vector<int>{clubs(1)});
+    EXPECT_NEAR(object(cardName(clubs(1)))->x, foundX(g, 2), kTol);
+    EXPECT_NEAR(object(cardName(clubs(1)))->y, g.geometry().topRowY, kTol);
 }
 
 TEST_F(TableTouch, RunOverAFoundationIsMeasuredAgainstTheColumns) {
     // Two of hearts with the Ace of spades on it; the two alone would fit foundation 1.
     Game& g = table({.columns = {{3, {{hearts(2)}, {spades(1)}}}, {4, {{spades(3)}}}},
                      .foundations = {{1, {hearts(1)}}}});
-    dragCardTo(g, hearts(2), foundX(g, 1), g.topRowY + g.cardHeight * 0.3f);
+    dragCardTo(g, hearts(2), foundX(g, 1), g.geometry().topRowY + g.geometry().cardHeight * 0.3f);
     advance(300);
-    EXPECT_EQ(g.model.table.foundation(1), std::vector<int>{hearts(1)});
-    EXPECT_EQ(g.model.table.column(4), (std::vector<int>{spades(3), hearts(2), spades(1)}));
+    EXPECT_EQ(g.model().table.foundation(1), std::vector<int>{hearts(1)});
+    EXPECT_EQ(g.model().table.column(4), (std::vector<int>{spades(3), hearts(2), spades(1)}));
 }
 
 TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
@@ -83,19 +68,23 @@ TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
         preferences::set("gamePosition", position);
         Game& g = table({.columns = {{2, {{clubs(10)}}}, {3, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
         const int nine = diamonds(9);
-        g.draggedCards = {nine};
-        auto& img = *g.view(nine).cardImage;
-        img.x = (colX(g, 2) + colX(g, 3)) * 0.5f;
-        img.y = g.columnY;
-        const float a2 = Game::getOverlapArea(*g.view(clubs(10)).cardImage, img);
-        const float a3 = Game::getOverlapArea(*g.view(spades(10)).cardImage, img);
+        // Held by its centre with its centre exactly between the two columns.
+        const auto& img = *object(cardName(nine));
+        float x0, y0, x1, y1;
+        toContent(g, img.x, img.y, x0, y0);
+        toContent(g, (colX(g, 2) + colX(g, 3)) * 0.5f, g.geometry().columnY, x1, y1);
+        touch(eng::TouchPhase::Began, x0, y0, 2);
+        touch(eng::TouchPhase::Moved, x1, y1, 2);
+        const float a2 = getOverlapArea(*object(cardName(clubs(10))), img);
+        const float a3 = getOverlapArea(*object(cardName(spades(10))), img);
         ASSERT_GT(a2, 0.f);
         ASSERT_EQ(a2, a3) << "the card must lie exactly between the columns";
-        const DropTarget t = g.getPileTouched(nine);
-        EXPECT_EQ(t.pile, Pile::Column);
-        EXPECT_EQ(t.columnId, 2);
-        EXPECT_EQ(t.cardId, clubs(10));
-        g.draggedCards.clear();
+        // The target shows its preview, and the drop lands there.
+        EXPECT_EQ(g.model().table.card(clubs(10)).columnDisplay, "top");
+        EXPECT_EQ(g.model().table.card(spades(10)).columnDisplay, "center");
+        touch(eng::TouchPhase::Ended, x1, y1, 2);
+        EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
+        EXPECT_EQ(whereIs(g, nine).id, 2);
     }
 }
 
@@ -110,14 +99,14 @@ TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
     for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
         touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4, 7);
         advance(50);
-        EXPECT_EQ(g.model.table.card(hidden).columnDisplay, "hide");
-        EXPECT_EQ(g.view(hidden).rankText->alpha, 0.f) << "the face-down card's face stays hidden";
-        EXPECT_FALSE(g.previewTarget && g.previewTarget->columnId == 5);
+        EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+        EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f) << "the face-down card's face stays hidden";
+        EXPECT_NE(g.model().table.card(hidden).columnDisplay, "top") << "no preview on the own column";
     }
     touch(eng::TouchPhase::Moved, x0, y0 + 4, 7);  // back over its own column
     touch(eng::TouchPhase::Ended, x0, y0 + 4, 7);
     advance(300);
-    EXPECT_EQ(g.model.table.column(5), (std::vector<int>{hidden, eight, seven}));
+    EXPECT_EQ(g.model().table.column(5), (std::vector<int>{hidden, eight, seven}));
     EXPECT_TRUE(history().history.empty());
     expectHome(g, eight);
     expectHome(g, seven);
@@ -129,9 +118,9 @@ TEST_F(TableTouch, WholeKingColumnDroppedOnItsOwnSlotRecordsNoMove) {
     grabPoint(g, spades(13), x, y);
     driver().dragFromTo(x, y, x + 3, y + 6);
     advance(300);
-    EXPECT_EQ(g.model.table.column(1), (std::vector<int>{spades(13), hearts(12)}));
+    EXPECT_EQ(g.model().table.column(1), (std::vector<int>{spades(13), hearts(12)}));
     EXPECT_TRUE(history().history.empty());
-    EXPECT_EQ(g.model.moveCount, 0);
+    EXPECT_EQ(g.model().moveCount, 0);
     expectHome(g, spades(13));
     expectHome(g, hearts(12));
 }
@@ -147,27 +136,27 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         const int nine = diamonds(9);
         const int ten = c.targetColumn == 2 ? spades(10) : hearts(10);
         Game& g = table({.columns = {{2, {{spades(10)}}}, {3, {{hearts(10)}}}, {6, {{clubs(5), false}, {nine}}}}});
-        const auto& tenImg = *g.view(ten).cardImage;
+        const auto& tenImg = *object(cardName(ten));
         // Hold it over the ten first: the ten shows its covered layout.
-        const auto& img = *g.view(nine).cardImage;
+        const auto& img = *object(cardName(nine));
         float x0, y0, x1, y1;
         toContent(g, img.x, img.y, x0, y0);
-        toContent(g, tenImg.x, tenImg.y + g.fanOffset, x1, y1);
+        toContent(g, tenImg.x, tenImg.y + g.geometry().fanOffset, x1, y1);
         touch(eng::TouchPhase::Began, x0, y0, 3);
         touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
-        EXPECT_EQ(g.model.table.card(ten).columnDisplay, "top") << "the preview";
-        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * 0.3f, kTol);
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, "top") << "the preview";
+        EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * 0.3f, kTol);
         touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
-        EXPECT_EQ(g.model.table.card(ten).columnDisplay, c.lands ? "top" : "center");
-        EXPECT_NEAR(g.view(ten).rankText->y, tenImg.y - g.cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, c.lands ? "top" : "center");
+        EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
         EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
         expectHome(g, nine);
         expectHome(g, ten);
-        EXPECT_EQ(g.model.table.card(clubs(5)).revealed, c.lands) << "a landing uncovers the card beneath";
+        EXPECT_EQ(g.model().table.card(clubs(5)).revealed, c.lands) << "a landing uncovers the card beneath";
     }
 }
 
@@ -213,11 +202,11 @@ TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {
     // The waste's 7 of hearts fits column 2 and column 4; the hint named column 4.
     const int seven = hearts(7);
     Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{spades(8)}}}}, .waste = {seven}});
-    g.lastHint = wasteToColumnHint(seven, 4);
+    TableProbe::setLastHint(g, wasteToColumnHint(seven, 4));
     ASSERT_TRUE(driver().tap(card(seven)));
     advance(300);
     EXPECT_EQ(whereIs(g, seven).id, 4);
-    EXPECT_FALSE(g.lastHint) << "the move emptied the hint";
+    EXPECT_FALSE(g.lastHint()) << "the move emptied the hint";
     g.undoMove();
     advance(300);
     ASSERT_EQ(whereIs(g, seven).pile, Pile::Waste);
@@ -230,11 +219,11 @@ TEST_F(TableTouch, HintNamingAColumnThatNoLongerTakesTheCardIsNotFollowed) {
     // A hint left over from another table must never make an illegal move.
     const int seven = hearts(7);
     Game& g = table({.columns = {{2, {{clubs(8)}}}, {4, {{diamonds(8)}}}}, .waste = {seven}});
-    g.lastHint = wasteToColumnHint(seven, 4);
+    TableProbe::setLastHint(g, wasteToColumnHint(seven, 4));
     tapCard(g, seven);
     advance(300);
     EXPECT_EQ(whereIs(g, seven).id, 2);
-    EXPECT_EQ(g.model.table.column(4), std::vector<int>{diamonds(8)});
+    EXPECT_EQ(g.model().table.column(4), std::vector<int>{diamonds(8)});
 }
 
 TEST_F(TableTouch, AOnePixelMoveIsADragNotATap) {
@@ -249,11 +238,11 @@ TEST_F(TableTouch, AOnePixelMoveIsADragNotATap) {
 
 TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
     Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
-    const auto& img = *g.view(diamonds(9)).cardImage;
+    const auto& img = *object(cardName(diamonds(9)));
     float x0, y0, x1, y1, tx, ty;
     toContent(g, img.x, img.y, x0, y0);
     toContent(g, img.x, img.y + 100, x1, y1);
-    toContent(g, colX(g, 2), g.columnY + g.fanOffset, tx, ty);  // a legal place, but not under the card
+    toContent(g, colX(g, 2), g.geometry().columnY + g.geometry().fanOffset, tx, ty);  // a legal place, but not under the card
     touch(eng::TouchPhase::Began, x0, y0, 4);
     touch(eng::TouchPhase::Moved, x1, y1, 4);
     touch(eng::TouchPhase::Ended, tx, ty, 4);
@@ -261,16 +250,16 @@ TEST_F(TableTouch, ReleaseOutsideTheCardJudgesNothingAndSendsItHome) {
     EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
     EXPECT_TRUE(history().history.empty());
     expectHome(g, diamonds(9));
-    EXPECT_TRUE(g.draggedCards.empty());
+    EXPECT_TRUE(g.draggedCards().empty());
 }
 
 TEST_F(TableTouch, UntouchableObjectsSwallowTouches) {
     Game& g = table({.columns = {{2, {{spades(10)}}}, {6, {{diamonds(9)}}}}});
-    g.view(diamonds(9)).canTouch = false;
-    g.stockCanTouch = false;
-    g.newButton.canTouch = false;
-    const auto stockTop = g.model.table.stock.back();
-    for (int id : g.model.table.stock) g.view(id).canTouch = false;
+    TableProbe::setCardTouch(g, diamonds(9), false);
+    TableProbe::setStockTouch(g, false);
+    TableProbe::setNewButtonTouch(g, false);
+    const auto stockTop = g.model().table.stock.back();
+    for (int id : g.model().table.stock) TableProbe::setCardTouch(g, id, false);
 
     ASSERT_TRUE(driver().tap(card(diamonds(9))));
     ASSERT_TRUE(driver().drag(card(diamonds(9)), colX(g, 2), 200));
@@ -278,7 +267,7 @@ TEST_F(TableTouch, UntouchableObjectsSwallowTouches) {
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
     EXPECT_EQ(whereIs(g, diamonds(9)).id, 6);
-    EXPECT_TRUE(g.model.table.waste.empty());
+    EXPECT_TRUE(g.model().table.waste.empty());
     EXPECT_TRUE(history().history.empty());
     EXPECT_EQ(engine().scenes().overlayName(), "");
     expectHome(g, diamonds(9));
@@ -292,11 +281,11 @@ TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
     touch(eng::TouchPhase::Began, x, y, 5);
     touch(eng::TouchPhase::Moved, x, y + 30, 5);
     // Auto-complete turns every card off while the finger still holds the nine.
-    for (CardView& v : g.cardViews) v.canTouch = false;
+    TableProbe::setAllCardsTouch(g, false);
     touch(eng::TouchPhase::Ended, x, y + 30, 5);
     advance(300);
     expectHome(g, nine);
-    for (CardView& v : g.cardViews) v.canTouch = true;
+    TableProbe::setAllCardsTouch(g, true);
     tapCard(g, nine);
     advance(300);
     EXPECT_EQ(whereIs(g, nine).id, 2) << "the next touch is taken";
@@ -310,13 +299,13 @@ TEST_F(TableTouch, CardCoveredDuringTheDragLandsNowhere) {
     float x, y;
     grabPoint(g, seven, x, y);
     touch(eng::TouchPhase::Began, x, y, 6);
-    g.model.stockPileTouch();
-    ASSERT_NE(g.model.table.waste.back(), seven);
-    const float dx = colX(g, 4) - g.view(seven).cardImage->x, dy = g.columnY + g.fanOffset - g.topRowY;
+    g.stockPileTouch();
+    ASSERT_NE(g.model().table.waste.back(), seven);
+    const float dx = colX(g, 4) - object(cardName(seven))->x, dy = g.geometry().columnY + g.geometry().fanOffset - g.geometry().topRowY;
     touch(eng::TouchPhase::Moved, x + dx, y + dy, 6);
     touch(eng::TouchPhase::Ended, x + dx, y + dy, 6);
     advance(300);
-    EXPECT_EQ(g.model.table.column(4), std::vector<int>{clubs(8)});
+    EXPECT_EQ(g.model().table.column(4), std::vector<int>{clubs(8)});
     EXPECT_EQ(whereIs(g, seven).pile, Pile::Waste);
     EXPECT_EQ(history().history.size(), 1u) << "only the turn of the stock";
     expectHome(g, seven);
@@ -325,20 +314,20 @@ TEST_F(TableTouch, CardCoveredDuringTheDragLandsNowhere) {
 TEST_F(TableTouch, EmptyStockTapRecyclesOnlyInsideTheSlot) {
     preferences::set("cardsToDraw", 3);
     Game& g = table({});
-    while (!g.model.table.stock.empty()) g.model.stockPileTouch();
+    while (!g.model().table.stock.empty()) g.stockPileTouch();
     advance(300);
-    const auto wasteSize = g.model.table.waste.size();
+    const auto wasteSize = g.model().table.waste.size();
     ASSERT_TRUE(driver().press("stock"));
     advance(100);
-    EXPECT_NEAR(g.stockSlot->xScale, 0.95f, kTol) << "the pressed slot shrinks";
+    EXPECT_NEAR(object("stock")->xScale, 0.95f, kTol) << "the pressed slot shrinks";
     // Released far away: nothing.
     touch(eng::TouchPhase::Ended, md().cwc, 300, driver().lastTouchId());
     advance(100);
-    EXPECT_NEAR(g.stockSlot->xScale, 1.f, kTol);
-    EXPECT_EQ(g.model.table.waste.size(), wasteSize);
+    EXPECT_NEAR(object("stock")->xScale, 1.f, kTol);
+    EXPECT_EQ(g.model().table.waste.size(), wasteSize);
     ASSERT_TRUE(driver().tap("stock"));
-    EXPECT_TRUE(g.model.table.waste.empty()) << "a tap inside recycles";
-    EXPECT_EQ(g.model.table.stock.size(), wasteSize);
+    EXPECT_TRUE(g.model().table.waste.empty()) << "a tap inside recycles";
+    EXPECT_EQ(g.model().table.stock.size(), wasteSize);
 }
 
 TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
@@ -347,7 +336,7 @@ TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
         ++opened;
         return std::make_unique<eng::Scene>();
     });
-    Game& g = openTable();
+    openTable();
     advance(300);
     const eng::Color ui = theme::colorOf(md().currentTheme, "ui");
     const eng::Color pressed = theme::colorOf(md().currentTheme, "uiContrast");
@@ -355,13 +344,13 @@ TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
 
     ASSERT_TRUE(driver().press("themeButton"));
     advance(400);
-    EXPECT_EQ(g.themeButton.image->fill, pressed);
-    EXPECT_NEAR(g.themeButton.icon->alpha, 1.f, kTol);
+    EXPECT_EQ(object("themeButton")->fill, pressed);
+    EXPECT_NEAR(object("themeButton icon")->alpha, 1.f, kTol);
     touch(eng::TouchPhase::Moved, md().cwc, 300, driver().lastTouchId());
     touch(eng::TouchPhase::Ended, md().cwc, 300, driver().lastTouchId());
     advance(400);
-    EXPECT_EQ(g.themeButton.image->fill, ui);
-    EXPECT_NEAR(g.themeButton.icon->alpha, 0.f, kTol);
+    EXPECT_EQ(object("themeButton")->fill, ui);
+    EXPECT_NEAR(object("themeButton icon")->alpha, 0.f, kTol);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(engine().scenes().overlayName(), "");
 

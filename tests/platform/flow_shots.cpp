@@ -1,6 +1,7 @@
 // The game flow drawn offscreen with the shipped images and fonts: the new game dialog over
-// the table, a timed game with its clock, and the Auto-Complete button offered. Each render is
-// saved under /tmp/shots/ for a look, and checked by a few pixels.
+// the table, an advert over the table and the new deal after it, a timed game with its clock,
+// and the Auto-Complete button offered. Each render is saved under /tmp/shots/ for a look, and
+// checked by a few pixels.
 #include <filesystem>
 #include <memory>
 
@@ -66,6 +67,13 @@ protected:
                std::abs(c.b - static_cast<int>(k.b * 255 + 0.5f)) <= tol;
     }
 
+    eng::ObjPtr object(const std::string& name) const {
+        eng::ObjPtr o = engine_->stage().findByName(name);
+        if (!o) throw std::runtime_error("no display object \"" + name + "\"");
+        return o;
+    }
+    static std::string cardName(int id) { return "card " + std::to_string(id); }
+
     testsupport::TempDir docs, caches;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<plat::Offscreen> off;
@@ -85,23 +93,55 @@ TEST_F(FlowShots, DialogOverTheTable) {
     EXPECT_TRUE(near(at(b.xMin + 6, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
 }
 
+TEST_F(FlowShots, AnAdvertOverTheTableThenTheNewDeal) {
+    open();
+    engine_->dispatchSystem(eng::SystemEvent::Start);
+    engine_->advance(2500);  // the first advert loads
+    ASSERT_TRUE(md().adPlayable);
+    eng::Driver d(*engine_);
+    ASSERT_TRUE(d.tap("newButton"));
+    engine_->advance(300);
+    ASSERT_TRUE(d.tap("newGameButton"));
+    engine_->advance(600);
+    ASSERT_TRUE(d.find("advert"));
+    render("flow_advert");
+    // The whole screen is the advert's: its dark backdrop at the top corner, the picture's
+    // felt green in the middle, where the table's columns lie beneath.
+    const auto screenTop = -md().bleedHeightHalf;
+    EXPECT_TRUE(near(at(2, screenTop + 2), *eng::parseColor("#0e1014")));
+    const SDL_Color felt = at(md().cwc, md().chc + 60);
+    EXPECT_GT(felt.g, felt.r + 20);
+    EXPECT_GT(felt.g, felt.b + 10);
+
+    engine_->advance(1500);  // the close button answers
+    ASSERT_TRUE(d.tap("advertClose"));
+    engine_->advance(500);
+    ASSERT_FALSE(d.find("advert"));
+    render("flow_afterAdvert");
+    EXPECT_TRUE(near(at(2, screenTop + 2), theme::colorOf(md().currentTheme, "bg")));
+    auto card = d.find("card 1");
+    ASSERT_TRUE(card) << "the new deal lies beneath";
+    const auto b = card->contentBounds();
+    EXPECT_FALSE(near(at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
+}
+
 TEST_F(FlowShots, TimedGameShowsItsClock) {
     preferences::set("scoreMode", "standard_timed");
-    Game& g = open();
+    open();
     engine_->advance(75000);
-    ASSERT_EQ(g.timeText->text, "1m 16s");  // one second passed while the table appeared
+    ASSERT_EQ(object("timeText")->text, "1m 16s");  // one second passed while the table appeared
     render("flow_timed");
-    EXPECT_FLOAT_EQ(g.timeText->alpha, 1);
+    EXPECT_FLOAT_EQ(object("timeText")->alpha, 1);
 }
 
 TEST_F(FlowShots, AutoCompleteOffered) {
     flow::writeLayout(flow::solvedLayout());
-    Game& g = open();
+    open();
     engine_->advance(500);
     render("flow_autocomplete");
-    ASSERT_FLOAT_EQ(g.autoCompleteButton.image->alpha, 1);
+    ASSERT_FLOAT_EQ(object("autoCompleteButton")->alpha, 1);
     // The button's outline is drawn in the ui colour somewhere along its left edge.
-    const auto b = g.autoCompleteButton.image->contentBounds();
+    const auto b = object("autoCompleteButton")->contentBounds();
     bool outline = false;
     for (float x = b.xMin; x < b.xMin + 4 && !outline; x += 0.25f)
         outline = near(at(x, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "ui"), 40);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/scrollView.h"
 #include "platform/shell.h"
 #include "tests/support/engineFixture.h"
 
@@ -482,3 +483,43 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+// A scrolling area draws its content only inside its own rectangle, also when it lies inside
+// another one; what is scrolled out of it is not drawn at all, images, shapes and texts alike.
+TEST_F(RenderTest, AScrollingAreaClipsItsContent) {
+    attach(320, 480);
+    auto area = eng::addScrollView(&stage(), 160, 240, 200, 100);  // device 60..260 × 190..290
+    auto inTop = eng::addRect(&area->content(), 100, 20, 180, 40);   // device 70..250 × 190..230
+    inTop->fill = rgb(1, 0, 0);
+    auto below = eng::addImage(&area->content(), "white.png", 180, 40);  // lies at 290..330: outside
+    below->x = 100;
+    below->y = 120;
+    below->fill = rgb(0, 1, 0);
+    auto across = eng::addRect(&area->content(), 100, 90, 260, 20);  // wider than the area, across its bottom
+    across->fill = rgb(0, 0, 1);
+    off->render(e());
+    EXPECT_TRUE(near(at(160, 200), 255, 0, 0));
+    EXPECT_EQ(countNear(0, 290, 320, 340, 0, 255, 0, 10), 0) << "content below the area is drawn";
+    EXPECT_TRUE(near(at(160, 285), 0, 0, 255)) << "the part inside is drawn";
+    EXPECT_EQ(countNear(30, 270, 60, 300, 0, 0, 255, 10), 0) << "the part beside the area is drawn";
+    EXPECT_EQ(countNear(260, 270, 290, 300, 0, 0, 255, 10), 0);
+
+    area->scrollTo(40);  // to the end: the image moves up into view, the red rectangle out of it
+    off->render(e());
+    EXPECT_TRUE(near(at(160, 270), 0, 255, 0));
+    EXPECT_EQ(countNear(0, 150, 320, 190, 255, 0, 0, 10), 0) << "content above the area is drawn";
+
+    // An area inside an area: the inner one is cut by the outer one too.
+    auto inner = eng::addScrollView(&area->content(), 100, 150, 100, 200);  // reaches far below the outer
+    auto tall = eng::addRect(&inner->content(), 50, 100, 100, 200);
+    tall->fill = rgb(1, 1, 0);
+    off->render(e());
+    EXPECT_GT(countNear(110, 250, 210, 290, 255, 255, 0, 10), 0);
+    EXPECT_EQ(countNear(0, 291, 320, 480, 255, 255, 0, 10), 0) << "the inner area overflows the outer";
+
+    // After the areas, the rest of the stage is drawn without any clip.
+    auto after = eng::addRect(&stage(), 160, 400, 40, 40);
+    after->fill = rgb(1, 0, 1);
+    off->render(e());
+    EXPECT_TRUE(near(at(160, 400), 255, 0, 255));
+}

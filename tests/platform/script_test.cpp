@@ -1,6 +1,7 @@
 // Scripts and recordings: what is accepted, what is refused with a log line, a recording read
-// back as the same script, and an offscreen run of the shell that replays a script into a
-// screenshot.
+// back as the same script, an offscreen run of the shell that replays a script into a
+// screenshot, and the windowed loop leaving the app on a back key the app leaves alone.
+#include <cstdlib>
 #include <filesystem>
 
 #include <SDL_image.h>
@@ -160,6 +161,23 @@ TEST(ShellOptions, BadValuesAreReportedAndKeepTheDefaults) {
     }
 }
 
+// --set gathers the app's settings in order, unread; a value without a name is refused.
+TEST(ShellOptions, SetGathersTheAppsSettings) {
+    eng::log::setQuiet(true);
+    std::vector<const char*> args = {"x", "--set", "adLoadMs=500", "--set=ads=off", "--set", "note=a=b"};
+    plat::ShellOptions o;
+    EXPECT_TRUE(plat::parseOptions(static_cast<int>(args.size()), args.data(), o));
+    EXPECT_EQ(o.appSettings, (plat::AppSettings{{"adLoadMs", "500"}, {"ads", "off"}, {"note", "a=b"}}));
+    for (const char* bad : {"adLoadMs", "=5", ""}) {
+        plat::ShellOptions b;
+        std::vector<const char*> a = {"x", "--set", bad};
+        eng::log::Capture cap;
+        EXPECT_FALSE(plat::parseOptions(static_cast<int>(a.size()), a.data(), b)) << bad;
+        EXPECT_TRUE(b.appSettings.empty()) << bad;
+        EXPECT_TRUE(cap.contains("Option error")) << bad;
+    }
+}
+
 // The whole shell, offscreen: the test scene, a tap on its circle, a suspend sent twice, a shot.
 TEST(ShellRun, AScriptReplaysIntoAScreenshot) {
     eng::log::setQuiet(true);
@@ -211,6 +229,71 @@ TEST(ShellRun, AScriptReplaysIntoAScreenshot) {
     EXPECT_EQ(rec->back().kind, Kind::Quit);
     EXPECT_NEAR(rec->back().t, 1200, 17);
     EXPECT_TRUE(std::filesystem::exists(data.file("caches/log.txt")));
+}
+
+// The windowed loop on SDL's dummy video driver (no display needed): Escape is pressed and
+// released at the start. The shell queues it; the engine reports whether the app consumed it.
+TEST(ShellRun, ABackKeyTheAppLeavesAloneLeavesTheApp) {
+    eng::log::setQuiet(true);
+    struct Case {
+        const char* what;
+        bool consume;
+    } cases[] = {{"left alone", false}, {"consumed", true}};
+    for (const Case& c : cases) {
+        testsupport::TempDir data;
+        plat::ShellOptions o;
+        o.width = 160;
+        o.height = 240;
+        o.dataDir = data.path();
+        o.resDir = SOL_SOURCE_DIR "/resources";
+        o.record = data.file("rec.json");
+        std::vector<std::pair<eng::SystemEvent, double>> heard;
+        plat::AppInfo app;
+        app.start = [&](eng::Engine& e, const std::string&, const plat::AppSettings&) {
+            e.addKeyListener([&](const eng::KeyEvent& k) { return c.consume && k.keyName == "back"; });
+            e.addSystemListener([&](eng::SystemEvent s) { heard.push_back({s, e.now()}); });
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event ev{};
+                ev.type = type;
+                ev.key.keysym.sym = SDLK_ESCAPE;
+                ev.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                SDL_PushEvent(&ev);
+            }
+            // The way out when the key is consumed: the window is closed later.
+            e.timers().after(200, [](const eng::TimerEvent&) {
+                SDL_Event q{};
+                q.type = SDL_QUIT;
+                SDL_PushEvent(&q);
+            });
+        };
+        eng::log::Capture cap;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        {
+            plat::Shell shell(o, app);
+            EXPECT_EQ(shell.run(), 0) << c.what;
+        }
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(cap.contains("Back key not consumed: leaving the app"), !c.consume) << c.what;
+        ASSERT_EQ(heard.size(), 3u) << c.what;
+        EXPECT_EQ(heard[0].first, eng::SystemEvent::Start) << c.what;
+        EXPECT_EQ(heard[1].first, eng::SystemEvent::Suspend) << c.what;
+        EXPECT_EQ(heard[2].first, eng::SystemEvent::Exit) << c.what;
+
+        auto rec = plat::loadScript(data.file("rec.json"));
+        ASSERT_TRUE(rec) << c.what;
+        auto up = std::find_if(rec->begin(), rec->end(), [](const plat::ScriptItem& i) {
+            return i.kind == Kind::Key && i.key == "back" && i.keyPhase == eng::KeyPhase::Up;
+        });
+        ASSERT_NE(up, rec->end()) << c.what << ": the recording has the key";
+        ASSERT_EQ(rec->back().kind, Kind::Quit) << c.what;
+        if (!c.consume) {
+            // Left at once: the exit follows the key at the same clock time, before time moves.
+            EXPECT_EQ(rec->back().t, up->t) << c.what;
+            EXPECT_EQ(heard[2].second, heard[0].second) << c.what;
+        } else {
+            EXPECT_GE(rec->back().t, 200) << c.what << ": it stayed until the window closed";
+        }
+    }
 }
 
 }  // namespace

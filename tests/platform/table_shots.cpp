@@ -66,9 +66,9 @@ protected:
     }
 
     // Device pixel of a point of the table group, and of a content point.
-    void tablePixel(const Game& g, float tx, float ty, int& px, int& py) const {
+    void tablePixel(const Game&, float tx, float ty, int& px, int& py) const {
         float cx, cy;
-        g.tableArea->localToContent(tx, ty, cx, cy);
+        object("tableArea")->localToContent(tx, ty, cx, cy);
         contentPixel(cx, cy, px, py);
     }
     void contentPixel(float cx, float cy, int& px, int& py) const {
@@ -85,6 +85,13 @@ protected:
             EXPECT_TRUE(off->savePng(std::string(dir) + "/" + name + ".png"));
         }
     }
+
+    eng::ObjPtr object(const std::string& name) const {
+        eng::ObjPtr o = engine_->stage().findByName(name);
+        if (!o) throw std::runtime_error("no display object \"" + name + "\"");
+        return o;
+    }
+    static std::string cardName(int id) { return "card " + std::to_string(id); }
 
     testsupport::TempDir docs, caches;
     std::unique_ptr<eng::Engine> engine_;
@@ -120,17 +127,17 @@ TEST_F(TableShots, ThemesLayoutsAndScreens) {
                 EXPECT_TRUE(near(off->pixel(px, py), bg, 2)) << "open table";
 
                 // An empty foundation's outline: lighter than the table near the slot's left edge.
-                const auto& f4 = *g.foundationSlots[3];
+                const auto& f4 = *object("foundation 4");
                 int x0, y0, x1, y1;
-                tablePixel(g, f4.x - g.cardWidth * 0.5f, f4.y + g.cardHeight * 0.3f, x0, y0);
-                tablePixel(g, f4.x - g.cardWidth * 0.35f, f4.y + g.cardHeight * 0.3f, x1, y1);
+                tablePixel(g, f4.x - g.geometry().cardWidth * 0.5f, f4.y + g.geometry().cardHeight * 0.3f, x0, y0);
+                tablePixel(g, f4.x - g.geometry().cardWidth * 0.35f, f4.y + g.geometry().cardHeight * 0.3f, x1, y1);
                 const SDL_Color table = off->pixel(px, py);
                 int brightest = 0;
                 for (int x = x0; x <= x1; ++x) brightest = std::max(brightest, sum(off->pixel(x, y0)));
                 EXPECT_GT(brightest, sum(table) + 200) << "no outline on foundation 4";
 
                 // The New button in the ui colour.
-                const eng::Bounds nb = g.newButton.image->contentBounds();
+                const eng::Bounds nb = object("newButton")->contentBounds();
                 int bx0, by0, bx1, by1, inUi = 0;
                 contentPixel(nb.xMin, nb.yMin, bx0, by0);
                 contentPixel(nb.xMax, nb.yMax, bx1, by1);
@@ -139,7 +146,7 @@ TEST_F(TableShots, ThemesLayoutsAndScreens) {
                 EXPECT_GT(inUi, (bx1 - bx0) * (by1 - by0) / 20) << "the New button is not drawn in ui";
 
                 // The stock's back image on the layout's side, in cardBack.
-                tablePixel(g, g.stockX, g.topRowY + g.cardHeight * 0.3f, px, py);
+                tablePixel(g, g.geometry().stockX, g.geometry().topRowY + g.geometry().cardHeight * 0.3f, px, py);
                 EXPECT_TRUE(near(off->pixel(px, py), back, 3)) << "no stock back at the stock";
                 EXPECT_EQ(px < s.w / 2, std::string(position) == "left");
             }
@@ -155,49 +162,49 @@ TEST_F(TableShots, GameInProgressAndMidDragPreview) {
             const Hint h = g.getHint();
             if (!h.hasMove()) break;
             if (h.isStockMove()) {
-                g.model.stockPileTouch();
+                g.stockPileTouch();
             } else {
                 g.applyMove({h.cards.rbegin(), h.cards.rend()}, h.toPile, h.toPileId, MoveKind::Move);
             }
             engine_->advance(250);
         }
-        if (g.model.table.waste.size() < 3)
-            for (int i = 0; i < 3 && !g.model.table.stock.empty(); ++i) g.model.stockPileTouch();
+        if (g.model().table.waste.size() < 3)
+            for (int i = 0; i < 3 && !g.model().table.stock.empty(); ++i) g.stockPileTouch();
         engine_->advance(300);
         render("in_progress_" + position);
         std::size_t longest = 0;
-        for (const auto& c : g.model.table.columns) longest = std::max(longest, c.size());
+        for (const auto& c : g.model().table.columns) longest = std::max(longest, c.size());
         EXPECT_GE(longest, 4u);
-        ASSERT_GE(g.model.table.waste.size(), 3u);
+        ASSERT_GE(g.model().table.waste.size(), 3u);
         // The fan opens away from the stock: the top card's face is drawn 0.8 W off the waste slot.
         {
             int px, py;
-            tablePixel(g, g.wasteX + g.cardWidth * 0.8f * g.dir + g.cardWidth * 0.4f * g.dir,
-                       g.topRowY + g.cardHeight * 0.4f, px, py);
+            tablePixel(g, g.geometry().wasteX + g.geometry().cardWidth * 0.8f * g.geometry().dir + g.geometry().cardWidth * 0.4f * g.geometry().dir,
+                       g.geometry().topRowY + g.geometry().cardHeight * 0.4f, px, py);
             EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3)) << "no top waste card there";
         }
 
         // Take the waste's top card over the first column that has a card, and hold it there.
-        const int dragged = g.model.table.waste.back();
+        const int dragged = g.model().table.waste.back();
         int target = 0;
         for (int c = 7; c >= 1 && !target; --c)
-            if (!g.model.table.column(c).empty()) target = g.model.table.column(c).back();
+            if (!g.model().table.column(c).empty()) target = g.model().table.column(c).back();
         ASSERT_NE(target, 0);
-        const auto& from = *g.view(dragged).cardImage;
-        const auto& to = *g.view(target).cardImage;
+        const auto& from = *object(cardName(dragged));
+        const auto& to = *object(cardName(target));
         eng::TouchEvent t;
-        g.tableArea->localToContent(from.x, from.y, t.x, t.y);
+        object("tableArea")->localToContent(from.x, from.y, t.x, t.y);
         t.id = 1;
         engine_->dispatchTouch(t);
         t.phase = eng::TouchPhase::Moved;
-        g.tableArea->localToContent(to.x + 6, to.y + g.fanOffset, t.x, t.y);
+        object("tableArea")->localToContent(to.x + 6, to.y + g.geometry().fanOffset, t.x, t.y);
         engine_->dispatchTouch(t);
         engine_->advance(300);
         render("mid_drag_" + position);
-        EXPECT_EQ(g.model.table.card(target).columnDisplay, "top");
+        EXPECT_EQ(g.model().table.card(target).columnDisplay, "top");
         // The dragged card's face colour shows where the finger holds it, above the target.
         int px, py;
-        tablePixel(g, from.x + g.cardWidth * 0.4f, from.y + g.cardHeight * 0.45f, px, py);
+        tablePixel(g, from.x + g.geometry().cardWidth * 0.4f, from.y + g.geometry().cardHeight * 0.45f, px, py);
         EXPECT_TRUE(near(off->pixel(px, py), theme::colorOf(2, "cardFront"), 3));
     }
 }

@@ -72,6 +72,8 @@ const Case kImages[] = {
     {"assets/hearts.png", 13.07, 13.07, true, Shape::Icon},
     {"assets/spades.png", 13.07, 13.07, true, Shape::Icon},
     {"quorvel.png", 320, 320 / 3.46, false, Shape::Icon},
+    {"assets/houseAd.png", 264, 396, false, Shape::Filled},
+    {"assets/close.png", 32, 32, true, Shape::Icon},
 };
 
 // Share of the image's pixels that are mostly opaque.

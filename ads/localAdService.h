@@ -1,0 +1,86 @@
+// The advert service of a build without a network one. It behaves like a phone's: a load takes
+// time and may fail, and a shown interstitial covers the whole screen above every scene until
+// the player closes it. What it shows is a house advert of our own.
+//
+// Invariants
+//   - Every event leaves through a timer of its own, so it reaches the handler between frames
+//     and never from inside init(), load() or show().
+//   - One interstitial at a time: loaded → shown (then no longer loaded) → closed.
+//   - While the advert shows it takes every touch (the engine's front layer) and every key (a
+//     listener heard first); nothing beneath hears them. The back key closes it at once; the
+//     close button answers only after closeDelayMs, so the tap that started a new game cannot
+//     close it by accident.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "engine/adService.h"
+#include "engine/engine.h"
+#include "screens/button.h"
+
+namespace sol {
+
+struct LocalAdSettings {
+    double loadMs = 2000;        // a load answers after this long
+    double closeDelayMs = 1500;  // the close button answers after this long
+    bool failLoads = false;      // every load answers "failed"
+    bool neverInit = false;      // initialisation never answers
+    bool adsOff = false;         // no adverts this run, as with the preference adsEnabled false
+};
+
+inline constexpr const char* localAdSettingsHelp =
+    "App settings (--set NAME=VALUE, repeatable):\n"
+    "  adLoadMs=N       an advert takes N ms to load (default 2000)\n"
+    "  adCloseMs=N      the advert's close button answers after N ms (default 1500)\n"
+    "  adLoad=fail      every advert load fails\n"
+    "  adInit=never     the advert service never answers its initialisation\n"
+    "  ads=off          no adverts (as with the preference adsEnabled false)\n";
+
+// The settings from the shell's app settings; an unknown name or a bad value is logged and
+// leaves the default.
+LocalAdSettings readLocalAdSettings(const AppSettings& appSettings);
+
+// Start-up: gives the engine the local service unless the platform gave it one, and applies
+// "ads=off" to md. Runs after md's advert fields are set.
+void useLocalAdService(eng::Engine& e, const AppSettings& appSettings);
+
+class LocalAdService : public eng::AdService {
+public:
+    LocalAdService(eng::Engine& e, LocalAdSettings settings);
+    ~LocalAdService() override;
+    LocalAdService(const LocalAdService&) = delete;
+    LocalAdService& operator=(const LocalAdService&) = delete;
+
+    void init(Handler handler, bool testMode) override;
+    void load(eng::AdType type, const std::string& unitId) override;
+    void show(eng::AdType type) override;
+
+    bool isShowing() const { return view_ != nullptr; }
+
+private:
+    void emit(eng::AdEventKind kind, eng::AdType type, const std::string& name);
+    void buildView();
+    void close();
+    bool onKey(const eng::KeyEvent& k);
+    bool onAdvertTouch(const eng::TouchEvent& t);
+
+    eng::Engine& e_;
+    LocalAdSettings settings_;
+    Handler handler_;
+    bool testMode_ = false;
+    bool loaded_ = false;
+    eng::TimerId loadTimer_ = 0;
+    std::vector<eng::TimerId> outbox_;  // events on their way to the handler
+
+    // The interstitial while it shows.
+    eng::GroupPtr view_;
+    eng::ObjPtr advert_;
+    std::unique_ptr<Button> close_;  // answers (canTouch) once closeDelayMs has passed
+    eng::TimerId closeTimer_ = 0;
+    eng::ListenerId keyListener_ = 0;
+    int advertTouch_ = -1;  // the touch that began on the advert, or -1
+};
+
+}  // namespace sol

@@ -1,0 +1,14 @@
+#include "engine/adService.h"
+
+namespace eng {
+
+const char* adTypeName(AdType type) {
+    switch (type) {
+    case AdType::Interstitial: return "interstitial";
+    case AdType::Banner: return "banner";
+    case AdType::Rewarded: return "rewarded";
+    }
+    return "unknown";
+}
+
+}  // namespace eng

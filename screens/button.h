@@ -1,0 +1,100 @@
+// The one button of the game: an image that carries an `action`, a pressed backdrop (`icon`)
+// and maybe a label. A press takes the touch focus, fades the backdrop in and turns the image
+// (and the label, unless told not to) to `uiContrast`; the release restores the look, and the
+// action runs only when the release point lies strictly inside the image (`isInRect`).
+// A button responds only while `canTouch` is true; an object at opacity 0 gets no touches.
+//
+// Variants, all options of ButtonSpec:
+//   - the HUD's image buttons: a disc behind the image (`discRadius`), maybe a label above;
+//   - the dialog's outlined text button: the outline is the image, a filled backdrop of its
+//     size lies above it (`backdropOverImage`), the label above both; only a touch that began
+//     on it and was lifted (not cancelled) answers (`strictRelease`);
+//   - the undo/redo hold: `holdRepeatMs` repeats the action while held, a short tap does it once;
+//   - auto-complete's offer: hidden until `setOffered(true)`.
+// Invariants: the widget does not move once built (its listener and hold timer point at it);
+// it has a listener only between listen() and stopListening(); its hold timer never outlives
+// the press that started it.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace sol {
+
+struct ButtonLabel {
+    std::string text;
+    std::string font;
+    float fontSize = 12;
+    float offsetY = 0;         // from the button's centre
+    float alpha = 1;
+    bool followsPress = true;  // turns to uiContrast with the image while pressed
+};
+
+struct ButtonSpec {
+    std::string name;    // the image's display name ("newButton"); parts get " icon", " text"
+    std::string action;  // "new", "undo", ...
+    std::string image;   // "assets/new.png"
+    float x = 0, y = 0, width = 0, height = 0;
+    float alpha = 1;
+    // The backdrop: a disc of this radius filled with "assets/circle.png", or, when 0, an
+    // "assets/button.png" of the button's own size.
+    float discRadius = 0;
+    float backdropAlpha = 0.01f;     // before the first press
+    bool backdropOverImage = false;  // drawn above the image rather than behind it
+    bool backdropToBack = true;      // a press moves the backdrop behind everything of its group
+    float backdropFadeMs = 200;      // linear, both ways
+    bool strictRelease = false;
+    bool themed = true;              // false: keeps the colours it is given (the advert's close button)
+    double holdRepeatMs = 0;         // > 0: the hold behaviour of undo and redo
+    std::optional<ButtonLabel> label;
+};
+
+// An image button of size × size with a disc backdrop of the radius (the HUD's, the screens'
+// round buttons); the other options keep their defaults.
+ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
+                       float y, float size, float discRadius);
+
+class Button {
+public:
+    Button() = default;
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+
+    void build(eng::Group* parent, const ButtonSpec& spec);
+
+    // Every touch event first calls beforeTouch, even when the button is off.
+    std::function<void()> beforeTouch;
+    std::function<void(Button&)> onAction;
+
+    void listen();
+    void stopListening();  // also ends a hold in progress without its step
+    bool listening() const { return listener_ != 0; }
+
+    void applyTheme();  // image and label "ui", backdrop "cardFront"
+    void moveTo(float x);  // the image and its backdrop to another x
+    // Cuts the backdrop's fade and hides it at once (a button whose action leaves the table).
+    void hideBackdrop();
+    // Auto-complete's offer: image and label to opacity 1 or 0, faded in 200 ms when `animate`.
+    void setOffered(bool offered, bool animate);
+    void stopOfferFade();  // a fade of the offer stops where it stands
+
+    eng::ObjPtr image, icon, text;
+    std::string action;
+    bool canTouch = true;
+
+private:
+    bool onTouch(const eng::TouchEvent& e);
+    void startHold();
+    void endHold(bool stepIfShort);
+
+    ButtonSpec spec_;
+    eng::ListenerId listener_ = 0;
+    bool pressed_ = false;
+    eng::TimerId holdTimer_ = 0;
+    int holdSteps_ = 0;  // 0: the hold timer has not fired yet
+    eng::TweenId offerFades_[2] = {0, 0};
+};
+
+}  // namespace sol

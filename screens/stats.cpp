@@ -1,0 +1,155 @@
+// The statistics screen. The table is written row by row from one list, so its order is the
+// order read from top to bottom; a row's empty columns are simply not created.
+#include "screens/stats.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/md.h"
+#include "storage/preferences.h"
+
+namespace sol {
+
+std::string winRateText(double played, double won) {
+    if (!(played > 0)) return "0%";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f%%", won / played * 100.0);
+    return buf;
+}
+
+std::string durationText(double seconds) {
+    // A damaged file may hold anything: what cannot be a time reads as none.
+    const long long s = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
+    const long long h = s / 3600, m = (s % 3600) / 60, r = s % 60;
+    char buf[48];
+    if (h > 0) std::snprintf(buf, sizeof buf, "%lldh %02lldm %02llds", h, m, r);
+    else if (m > 0) std::snprintf(buf, sizeof buf, "%lldm %02llds", m, r);
+    else std::snprintf(buf, sizeof buf, "%llds", r);
+    return buf;
+}
+
+const std::vector<std::string>& statisticKeys() {
+    static const std::vector<std::string> keys = {
+        "gamesPlayed", "gamesPlayedTime", "gamesWon", "gamesPlayed1Card", "gamesPlayed3Card", "gamesWon1Card",
+        "gamesWon3Card", "randomGamesPlayed", "randomGamesWon", "totalMoves", "vegasCumulativeScore",
+        "highscore1CardStandard", "highscore3CardStandard", "highscore1CardStandardTimed",
+        "highscore3CardStandardTimed", "highscore1CardVegas", "highscore3CardVegas", "highscoreVegasCumulative",
+        "bestTime1Card", "bestTime3Card"};
+    return keys;
+}
+
+namespace {
+
+// A stored count or score as a plain number, with no currency sign.
+std::string number(const std::string& key) {
+    const double v = preferences::getNumber(key);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
+    return buf;
+}
+
+std::string rate(const std::string& playedKey, const std::string& wonKey) {
+    return winRateText(preferences::getNumber(playedKey), preferences::getNumber(wonKey));
+}
+
+}  // namespace
+
+void Stats::create() {
+    group = eng::addGroup(&view());
+    frame.build(group.get(), "Game Stats", "statsBack");
+    frame.back.onAction = [this](Button&) { gotoSettings(); };
+    buildTable();
+    const Md& m = md();
+    const float S = m.sizingRatio;
+    frame.addTextButton(resetButton, "resetButton", "reset", "Reset", m.cwc, tableBottom + 40 * S, 150 * S, false);
+    resetButton.onAction = [this](Button&) { reset(); };
+    frame.scroll->setScrollHeight(tableBottom + 40 * S + kMinTouch * 0.5f + 24 * S);
+}
+
+void Stats::buildTable() {
+    const Md& m = md();
+    const float S = m.sizingRatio;
+    const float size = 13 * S, rowStep = 28 * S;
+    // The names from the left edge, the three value columns centred to the right of the middle.
+    const float col2 = m.cwc + 18 * S, col3 = col2 + 58 * S, col4 = col3 + 58 * S;
+    const float xs[4] = {16, col2, col3, col4};
+    // A row: up to four texts; an empty text leaves the column empty. "-" draws a line.
+    using R = std::vector<std::string>;
+    const std::vector<R> rowsOfTable = {
+        {"Games", "Played", "Won", "Win %"},
+        {"-"},
+        {"Total", number("gamesPlayed"), number("gamesWon"), rate("gamesPlayed", "gamesWon")},
+        {"1 Card", number("gamesPlayed1Card"), number("gamesWon1Card"), rate("gamesPlayed1Card", "gamesWon1Card")},
+        {"3 Card", number("gamesPlayed3Card"), number("gamesWon3Card"), rate("gamesPlayed3Card", "gamesWon3Card")},
+        {"Random Shuffle", number("randomGamesPlayed"), number("randomGamesWon"),
+         rate("randomGamesPlayed", "randomGamesWon")},
+        {"Highscore", "1 Card", "3 Card"},
+        {"-"},
+        {"Standard", number("highscore1CardStandard"), number("highscore3CardStandard")},
+        {"Standard Timed", number("highscore1CardStandardTimed"), number("highscore3CardStandardTimed")},
+        {"Vegas", number("highscore1CardVegas"), number("highscore3CardVegas")},
+        // One cumulative record for both draw counts.
+        {"Vegas Cum.", number("highscoreVegasCumulative"), number("highscoreVegasCumulative")},
+        {"Best Time", durationText(preferences::getNumber("bestTime1Card")),
+         durationText(preferences::getNumber("bestTime3Card"))},
+        {"-"},
+        {"Total Moves", number("totalMoves")},
+        {"Total Time", durationText(preferences::getNumber("gamesPlayedTime"))},
+    };
+    float y = 20 * S;
+    int row = 0;
+    for (const R& r : rowsOfTable) {
+        if (r.size() == 1 && r[0] == "-") {
+            const float lineY = y - rowStep * 0.5f;
+            auto line = eng::addLine(&frame.scroll->content(), 12, lineY, m.cw - 12, lineY);
+            line->stroke = line->fill = frame.textColor;
+            line->name = "statsLine";
+            cells.push_back(line);
+            continue;
+        }
+        for (std::size_t c = 0; c < r.size(); ++c) {
+            const auto align = c == 0 ? eng::TextAlign::Left : eng::TextAlign::Center;
+            cells.push_back(frame.addText(r[c], xs[c], y, size, align,
+                                          "stat " + std::to_string(row) + "," + std::to_string(c)));
+        }
+        y += rowStep;
+        ++row;
+    }
+    tableBottom = y - rowStep * 0.5f;
+}
+
+void Stats::reset() {
+    for (const std::string& k : statisticKeys()) preferences::set(k, 0);
+    preferences::save();
+    for (const eng::ObjPtr& c : cells) c->remove();
+    cells.clear();
+    buildTable();
+}
+
+void Stats::show(eng::Phase phase) {
+    if (phase == eng::Phase::Will) {
+        frame.back.applyTheme();
+        resetButton.applyTheme();
+        return;
+    }
+    // Coming from the settings screen the table is gone already; a stray one must not linger.
+    auto& scenes = eng::engine().scenes();
+    if (scenes.find("game")) scenes.removeScene("game");
+    frame.back.listen();
+    resetButton.listen();
+}
+
+void Stats::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    frame.back.stopListening();
+    resetButton.stopListening();
+}
+
+void Stats::destroy() {
+    if (group) group->remove();
+    group.reset();
+}
+
+void Stats::gotoSettings() { eng::engine().scenes().changeScene("settings", 200); }
+
+}  // namespace sol

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the browser build's libraries with emscripten, once per set of versions:
+#   scripts/webdeps.sh        prints the prefix (the last line of its output) after building it if needed
+# freetype, SDL2, SDL2_image and SDL2_ttf come from Debian's source packages, all static, Release;
+# nlohmann-json is copied from Debian's own package. The prefix lives outside the checkout,
+# in ${XDG_CACHE_HOME:-~/.cache}/klondike-web/<key>, where the key names the source versions,
+# the emscripten version and this script's text, so a second run (or another checkout) skips it.
+# A prefix is complete only when its "done" mark exists: an interrupted build starts again.
+# Needs (scripts/deps.sh test installs them): emscripten, dpkg-dev, a deb-src entry, nlohmann-json3-dev.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+# Every emcc link loads acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+sources=(freetype libsdl2 libsdl2-image libsdl2-ttf)
+
+# The .dsc names carry the exact versions apt would fetch; asking for them downloads nothing.
+dscs="$(cd /tmp && apt-get source --print-uris -qq "${sources[@]}" 2>/dev/null | grep -o "[^/']*\.dsc'" | tr -d "'" | sort)" || true
+if [[ "$(wc -l <<<"$dscs")" != "${#sources[@]}" ]]; then
+  echo "webdeps.sh: apt knows no source packages for ${sources[*]}: run scripts/deps.sh test (it adds a deb-src entry)" >&2
+  exit 1
+fi
+emver="$(emcc --version | head -n 1)"
+key="$( (echo "$dscs"; echo "$emver"; cat "${BASH_SOURCE[0]}") | sha256sum | cut -c1-16)"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/klondike-web"
+prefix="$cache/$key"
+
+if [[ -f "$prefix/done" ]]; then
+  echo "Browser libraries: cached in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+start=$SECONDS
+echo "Browser libraries: building into $prefix (SDL2's configure alone takes minutes)"
+rm -rf "$prefix"
+mkdir -p "$prefix"
+work="$(mktemp -d "$cache/build.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+apt-get source -qq "${sources[@]}" >apt-source.log 2>&1 || { cat apt-source.log; exit 1; }
+
+# The toolchain re-roots find_package under CMAKE_FIND_ROOT_PATH, so the prefix must be the root too.
+cmake_lib() {
+  local name="$1" src  # the unpacked source folder is <name>-<version>
+  shift
+  src="$(find . -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1)"
+  [[ -n "$src" ]] || { echo "webdeps.sh: no unpacked source for $name" >&2; exit 1; }
+  echo "== $name ($src), at $((SECONDS - start)) s"
+  emcmake cmake -S "$src" -B "build-$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "$@" >"build-$name.log" 2>&1 || { tail -n 40 "build-$name.log"; exit 1; }
+  cmake --build "build-$name" -j"$jobs" >>"build-$name.log" 2>&1 || { tail -n 40 "build-$name.log"; exit 1; }
+  cmake --install "build-$name" >>"build-$name.log" 2>&1 || { tail -n 40 "build-$name.log"; exit 1; }
+}
+
+cmake_lib freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# PNG through the bundled loaders (stb_image reads, miniz writes): no libpng, no zlib.
+image_off=()
+for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do image_off+=("-DSDL2IMAGE_$f=OFF"); done
+cmake_lib libsdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_VENDORED=ON "${image_off[@]}"
+cmake_lib libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+
+# nlohmann-json's config is relocatable; /usr's would add -I/usr/include (glibc) to every compile.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+echo "$dscs" >"$prefix/versions.txt"
+touch "$prefix/done"
+echo "Browser libraries: built in $((SECONDS - start)) s"
+echo "$prefix"

@@ -1,0 +1,64 @@
+// Touches on cards and on the empty stock: press, drag with the run following the finger, the
+// "top" preview on the card the run would cover, the drop by greatest overlap, tap-to-move.
+// Every legal change goes through the model's applyMove; the rules are the model's fits tests.
+// Invariants: one finger owns a drag at a time; the drag state is empty between touches; no
+// dragged card is left where the finger let it go unless a move put it there.
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "hints/hintEngine.h"
+#include "rules/klondike.h"
+#include "table/scene/cardViews.h"
+
+namespace sol {
+
+// The result of getPileTouched.
+struct DropTarget {
+    Pile pile = Pile::None;
+    int foundationId = 0;
+    int columnId = 0;
+    int cardId = 0;
+};
+
+// The area of the intersection of two objects' rectangles, each from its centre and size.
+float getOverlapArea(const eng::DisplayObject& a, const eng::DisplayObject& b);
+
+class TableDrag {
+public:
+    // `lastHint` is the hint shown since the last move, which a tap follows first.
+    void bind(Klondike& model, CardViews& cards, const std::optional<Hint>& lastHint, bool enableTapToMove);
+
+    std::function<void()> beforeTouch;  // every touch first clears the hint marks
+    bool onCardTouch(int cardId, const eng::TouchEvent& e);
+    bool onStockTouch(const eng::TouchEvent& e);
+    void listenToStock();
+    void stopListening();
+    void endDrag();  // empties the drag state
+
+    bool stockCanTouch = true;
+    const std::vector<int>& draggedCards() const { return draggedCards_; }
+
+private:
+    DropTarget getPileTouched(int cardId) const;
+    bool autoApplyMove(const std::vector<int>& cards);
+    bool draggedRunIntact() const;  // the dragged cards still lie on top of their pile, in order
+    void sendDraggedHome();  // the cards of a touch that lands nowhere go back to their places
+
+    Klondike* model_ = nullptr;
+    CardViews* cards_ = nullptr;
+    const std::optional<Hint>* lastHint_ = nullptr;
+    bool enableTapToMove_ = true;
+
+    std::vector<int> draggedCards_;
+    Pile dragSourcePile_ = Pile::None;
+    bool dragAllowed_ = false;
+    std::optional<DropTarget> previewTarget_;
+    int dragTouchId_ = -1;       // the finger that owns the drag; a second finger is ignored
+    bool stockPressed_ = false;  // the empty stock's slot saw the press of this touch
+    eng::ListenerId stockListener_ = 0;
+};
+
+}  // namespace sol
