@@ -34,7 +34,10 @@ std::optional<double> parseMs(const std::string& s) {
 
 LocalAdSettings readLocalAdSettings(const AppSettings& appSettings) {
     LocalAdSettings s;
-    for (const auto& [name, value] : appSettings) {
+    for (const auto& setting : appSettings) {
+        // Plain references, not a structured binding: the browser's compiler cannot capture those.
+        const std::string& name = setting.first;
+        const std::string& value = setting.second;
         // flag is false for the first word, true for the second.
         auto choice = [&](const char* no, const char* yes, bool& flag) {
             if (value == no) flag = false;

@@ -171,7 +171,10 @@ void Tweens::step(Tween& t, double nowMs) {
         t.started = true;
         if (obj && !t.onStep) t.motion.begin(*obj);
     }
-    auto [e, finished] = at(t.elapsed - t.delayMs, t.timeMs, t.iterations, t.easing);
+    // Plain names, not a structured binding: the browser's compiler cannot capture those in a lambda.
+    const TweenAt now = at(t.elapsed - t.delayMs, t.timeMs, t.iterations, t.easing);
+    const float e = now.eased;
+    const bool finished = now.finished;
     if (t.onStep) {
         bool threw = true;
         run([&] {

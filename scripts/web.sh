@@ -20,7 +20,7 @@ jobs="$(nproc)"
 
 scripts/deps.sh web
 # Its progress shows on stderr; its last line is the prefix.
-prefix="$(scripts/webdeps.sh | tee /dev/stderr | tail -n 1)"
+prefix="$(scripts/webdeps.sh | tee >(cat >&2) | tail -n 1)"
 [[ -f "$prefix/done" ]] || { echo "web.sh: the browser libraries did not build" >&2; exit 1; }
 
 if [[ ! -f build/CMakeCache.txt ]]; then
