@@ -240,6 +240,8 @@ void Game::onButtonAction(Button& b) {
 
 bool Game::onKey(const eng::KeyEvent& e) {
     if (e.phase != eng::KeyPhase::Down) return false;
+    // Ctrl, Alt or Super: a shortcut of the window or the system, not a developer key.
+    if (e.modifiers.command()) return false;
     Md& m = md();
     const std::string& k = e.keyName;
     if (k == "u") {

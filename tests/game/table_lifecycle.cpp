@@ -1,5 +1,6 @@
 // The table's lifecycle: a restored game laid out and offering Auto-Complete, the developer
-// keys, the theme selector pausing the clock, the settings passage, and what a hide detaches.
+// keys (plain keys only, not shortcuts), the theme selector pausing the clock, the settings
+// passage, and what a hide detaches.
 #include "app/md.h"
 #include "engine/log.h"
 #include "storage/preferences.h"
@@ -127,6 +128,31 @@ TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
     EXPECT_EQ(last, 32);  // 33 moved on 34 times
     advance(3000);
     EXPECT_EQ(md().currentTheme, last) << "the cycle stops after 34 changes";
+}
+
+// A key held with Ctrl, Alt or Super is a shortcut (Ctrl+Q quits the desktop window), not a
+// developer key; Shift alone still leaves it the plain key.
+TEST_F(TableLifecycle, DeveloperKeysIgnoreKeysHeldWithCtrlAltOrSuper) {
+    openTable();
+    advance(300);
+    eng::Engine& e = engine();
+    md().prevTheme = md().currentTheme = 7;
+    const struct {
+        const char* what;
+        eng::KeyModifiers mods;
+    } shortcuts[] = {{"Ctrl", {.ctrl = true}}, {"Alt", {.alt = true}}, {"Super", {.super = true}},
+                     {"Ctrl+Shift", {.shift = true, .ctrl = true}}};
+    for (const auto& c : shortcuts) {
+        EXPECT_FALSE(e.dispatchKey({"z", eng::KeyPhase::Down, c.mods})) << c.what;
+        EXPECT_FALSE(e.dispatchKey({"q", eng::KeyPhase::Down, c.mods})) << c.what;
+        EXPECT_EQ(object("movesLabel")->alpha, 1.f) << c.what << "+Z hid the HUD";
+        EXPECT_EQ(md().currentTheme, 7) << c.what << "+Q changed the theme";
+        EXPECT_EQ(md().prevTheme, 7) << c.what << "+Q changed the theme";
+    }
+    EXPECT_FALSE(e.dispatchKey({"q", eng::KeyPhase::Down, {.shift = true}}));
+    EXPECT_EQ(md().currentTheme, 4) << "Shift+Q is Q";
+    EXPECT_FALSE(e.dispatchKey({"z", eng::KeyPhase::Down}));
+    EXPECT_EQ(object("movesLabel")->alpha, 0.f) << "plain Z hides the HUD";
 }
 
 TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {
