@@ -1,5 +1,5 @@
-# The texts the fallback font must cover: every source file that can hold a text the game
-# shows, and the card list. Included by resources.cmake for the list (sol_sign_sources);
+# The texts the fallback and colour emoji fonts must cover: every source file that can hold a
+# text the game shows, and the card list. Included by resources.cmake for the list (sol_sign_sources);
 # run as a script, it writes all of them into one file for pyftsubset --text-file:
 #   cmake -DROOT=<source dir> -DOUT=<file> -P cmake/signs.cmake
 function(sol_sign_sources root out)

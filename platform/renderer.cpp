@@ -544,13 +544,26 @@ TTF_Font* Renderer::fallbackFont(int px) {
     return fallbackPath_.empty() ? nullptr : font("\x01" "fallback", px);
 }
 
-TTF_Font* Renderer::emojiFont() {
+TTF_Font* Renderer::emojiFont(char32_t cp) {
     if (!emojiSearched_) {
         emojiSearched_ = true;
         emojiPath_ = findFont("emoji.ttf", kSystemEmoji,
                               "Font error: no colour emoji font; emoji come from the fallback font, in the text colour");
     }
-    return emojiPath_.empty() ? nullptr : font("\x01" "emoji", kEmojiOpenPx);
+    TTF_Font* f = emojiPath_.empty() ? nullptr : font("\x01" "emoji", kEmojiOpenPx);
+    if (f && !emojiDrawn_ && TTF_GlyphIsProvided32(f, cp)) {
+        // A damaged font, or a FreeType without PNG, opens the font and cannot draw its glyphs.
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            eng::log::line(std::string("Font error: the colour emoji cannot be drawn (") + TTF_GetError() +
+                           "); emoji come from the fallback font, in the text colour");
+            emojiPath_.clear();
+            return nullptr;
+        }
+        SDL_FreeSurface(s);
+        emojiDrawn_ = true;
+    }
+    return f;
 }
 
 bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out) {
@@ -569,7 +582,7 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
     for (char32_t cp : decodeUtf8(o.text)) {
         TTF_Font* f = main;
         if (cp != '\n' && cp != ' ' && !TTF_GlyphIsProvided32(main, cp)) {
-            if (isColourEmoji(cp) && !emojiTried) { emoji = emojiFont(); emojiTried = true; }
+            if (isColourEmoji(cp) && !emojiTried) { emoji = emojiFont(cp); emojiTried = true; }
             if (!fbTried) { fb = fallbackFont(px); fbTried = true; }
             if (emoji && isColourEmoji(cp) && TTF_GlyphIsProvided32(emoji, cp)) f = emoji;
             else if (fb && TTF_GlyphIsProvided32(fb, cp)) f = fb;

@@ -121,7 +121,9 @@ private:
     // The shipped copy of a font, else the system's; "" (and whenMissing logged) for neither.
     std::string findFont(const char* shipped, const char* system, const char* whenMissing) const;
     TTF_Font* fallbackFont(int px);
-    TTF_Font* emojiFont();
+    // The colour emoji font; nullptr when there is none or it cannot draw (tried on the first
+    // glyph of it that a text asks for, cp).
+    TTF_Font* emojiFont(char32_t cp);
     bool layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out);
     // The text in white, and its colour emoji apart (nullptr when it has none).
     SDL_Texture* rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align, SDL_Texture** colour);
@@ -135,7 +137,7 @@ private:
     std::unordered_map<std::string, TextTexture> texts_;
     std::set<std::string> badFontNames_;
     std::string fallbackPath_, emojiPath_;
-    bool fallbackSearched_ = false, emojiSearched_ = false;
+    bool fallbackSearched_ = false, emojiSearched_ = false, emojiDrawn_ = false;
     std::uint64_t frame_ = 0, textRasters_ = 0;
     bool measurerInstalled_ = false;
 };

@@ -1,9 +1,15 @@
 // What the offscreen renderer draws, checked by pixels: tinted images, group transforms and
-// alpha, shapes, texts with the real fonts and the fallback font, the bleed bands, missing
-// files, change detection and the text texture cache.
+// alpha, shapes, texts with the real fonts, the fallback font and the colour emoji font (also
+// the build's shipped copy, and a damaged one), the bleed bands, missing files, change
+// detection and the text texture cache.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,6 +25,7 @@ using testsupport::EngineTest;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kSymbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+constexpr const char* kEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 eng::Color rgb(float r, float g, float b) { return {r, g, b, 1}; }
 
@@ -49,6 +56,27 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += near(at(x, y), r, g, b, tol);
         return n;
+    }
+
+    // A text in the test's font at the middle of the content area.
+    eng::ObjPtr addText(const char* utf8, float size) {
+        eng::TextOptions t;
+        t.text = utf8;
+        t.x = 160;
+        t.y = 240;
+        t.font = "Sans.ttf";
+        t.fontSize = size;
+        return eng::addText(&e().sceneLayer(), t);
+    }
+    // Pixels of the stop sign's red within a text's bounds (the device is twice the content).
+    int countRed(const eng::Bounds& b) {
+        int red = 0;
+        for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+            for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) {
+                const SDL_Color c = at(x, y);
+                red += c.r > 180 && c.g < 110 && c.b < 110;
+            }
+        return red;
     }
 
     testsupport::TempDir res;
@@ -430,37 +458,70 @@ TEST_F(RenderTest, ImagesShrunkFarStaySmooth) {
 }
 
 TEST_F(RenderTest, ColourEmojiKeepTheirColoursWhateverTheTextColour) {
-    constexpr const char* kEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     if (!haveFont || !std::filesystem::exists(kEmoji)) GTEST_SKIP() << "no DejaVu or colour emoji font (fonts-noto-color-emoji)";
-    attach(640, 960);
-    auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, 320, 480);
-    bg->fill = rgb(1, 1, 1);
-    eng::TextOptions t;
-    t.text = "\xF0\x9F\x9B\x91 No";  // the stop sign of the no-moves message
-    t.x = 160;
-    t.y = 240;
-    t.font = "Sans.ttf";
-    t.fontSize = 20;
-    auto text = eng::addText(&e().sceneLayer(), t);
-    const eng::Bounds b = text->contentBounds();
-    for (const eng::Color ink : {rgb(0, 0, 0), rgb(1, 1, 1), rgb(0.2f, 0.4f, 0.9f)}) {
-        text->fill = ink;
+    // The system's whole font, and the copy the build ships (cut to the code's signs when the
+    // build subsets its fonts, as the browser build does).
+    for (const std::string& font : {std::string(kEmoji), std::string(SOL_RES_DIR "/emoji.ttf")}) {
+        SCOPED_TRACE(font);
+        if (!std::filesystem::exists(font)) continue;  // a build without the colour font
+        std::filesystem::copy_file(font, res.file("emoji.ttf"), std::filesystem::copy_options::overwrite_existing);
+        attach(640, 960);  // a new renderer, which looks for the font again
+        auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, 320, 480);
+        bg->fill = rgb(1, 1, 1);
+        auto text = addText("\xF0\x9F\x9B\x91 No", 20);  // the stop sign of the no-moves message
+        const eng::Bounds b = text->contentBounds();
+        for (const eng::Color ink : {rgb(0, 0, 0), rgb(1, 1, 1), rgb(0.2f, 0.4f, 0.9f)}) {
+            text->fill = ink;
+            off->render(e());
+            EXPECT_GT(countRed(b), 300) << "a red stop sign, text colour " << ink.r << "," << ink.g << "," << ink.b;
+        }
+        // The sign is as tall as the line, not the font's fixed 128-pixel bitmap.
+        EXPECT_LT(b.yMax - b.yMin, 40);
+        // The text's own opacity still applies to the sign.
+        text->fill = rgb(0, 0, 0);
+        text->alpha = 0;
         off->render(e());
-        int red = 0;
-        for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
-            for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) {
-                const SDL_Color c = at(x, y);
-                red += c.r > 180 && c.g < 110 && c.b < 110;
-            }
-        EXPECT_GT(red, 300) << "a red stop sign, text colour " << ink.r << "," << ink.g << "," << ink.b;
+        EXPECT_TRUE(near(at(int(b.xMin * 2) + 12, 480), 255, 255, 255));
+        text->remove();
+        bg->remove();
     }
-    // The sign is as tall as the line, not the font's fixed 128-pixel bitmap.
-    EXPECT_LT(b.yMax - b.yMin, 40);
-    // The text's own opacity still applies to the sign.
-    text->fill = rgb(0, 0, 0);
-    text->alpha = 0;
+}
+
+// A colour font whose glyphs cannot be drawn (damaged here; a FreeType without PNG does the
+// same to a sound one) is logged once and gives way to the fallback font, in the text colour.
+TEST_F(RenderTest, AColourFontThatCannotDrawGivesWayToTheFallbackFont) {
+    if (!haveFont || !std::filesystem::exists(kEmoji) || !std::filesystem::exists(kSymbola))
+        GTEST_SKIP() << "no DejaVu, colour emoji or Symbola font";
+    // The font's glyph images (its CBDT table) zeroed: the font opens, its glyphs do not load.
+    std::ifstream in(kEmoji, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) { return (std::uint8_t(bytes[at]) << 8) | std::uint8_t(bytes[at + 1]); };
+    auto u32 = [&](std::size_t at) { return (std::uint32_t(u16(at)) << 16) | std::uint32_t(u16(at + 2)); };
+    bool damaged = false;
+    for (std::size_t i = 0, n = u16(4); i < n; ++i) {
+        const std::size_t rec = 12 + 16 * i;
+        if (bytes.compare(rec, 4, "CBDT") != 0) continue;
+        std::fill_n(bytes.begin() + u32(rec + 8), u32(rec + 12), '\0');
+        damaged = true;
+    }
+    ASSERT_TRUE(damaged) << "the colour font has no CBDT table";
+    std::ofstream(res.file("emoji.ttf"), std::ios::binary) << bytes;
+
+    attach(640, 960);
+    eng::log::Capture cap;
+    auto text = addText("\xF0\x9F\x9B\x91", 40);
+    text->fill = rgb(0, 0, 1);
     off->render(e());
-    EXPECT_TRUE(near(at(int(b.xMin * 2) + 12, 480), 255, 255, 255));
+    off->render(e());
+    const eng::Bounds b = text->contentBounds();
+    int blue = 0;
+    for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+        for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) blue += near(at(x, y), 0, 0, 255, 60);
+    EXPECT_GT(blue, 300) << "the sign comes from the fallback font, in the text colour";
+    EXPECT_EQ(countRed(b), 0);
+    int lines = 0;
+    for (const auto& l : cap.lines()) lines += l.find("colour emoji cannot be drawn") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
