@@ -130,6 +130,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     m.font2 = "Figtree-Medium.ttf";
     m.gameVersion = 5;
 
+    gamesave::removeInterruptedSaves(eng::engine().files());
     preferences::load(eng::engine().files());
     theme::initThemes();
     theme::setCurrentTheme(preferences::getInt("currentTheme"));

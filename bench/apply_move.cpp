@@ -15,7 +15,7 @@ sol::Deck fileDeck() {
 sol::Klondike dealt(const sol::Deck& deck) {
     sol::Klondike g;
     g.table.deck = deck;
-    g.resetForDeal(3, "standard", -52);
+    g.resetForDeal(3, sol::ScoringMode::Standard, -52);
     g.table.distribute();
     return g;
 }

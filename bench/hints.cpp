@@ -16,7 +16,7 @@ sol::Klondike dealt(long index) {
     sol::Klondike g;
     g.table.deck = fileOrder();
     sol::shuffleForIndex(g.table.deck, fileOrder(), 1, index);
-    g.resetForDeal(1, "standard", 0);
+    g.resetForDeal(1, sol::ScoringMode::Standard, 0);
     g.table.distribute();
     return g;
 }

@@ -13,7 +13,7 @@ const sol::Deck& fileOrder() {
     return deck;
 }
 
-void BM_deals(benchmark::State& state, const char* mode, int draw) {
+void BM_deals(benchmark::State& state, sol::ScoringMode mode, int draw) {
     sol::DealRunOptions o;
     o.mode = mode;
     o.draw = draw;
@@ -32,11 +32,12 @@ void BM_deals(benchmark::State& state, const char* mode, int draw) {
 }
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+using sol::ScoringMode;
 
-BENCHMARK_CAPTURE(BM_deals, standard_draw1, "standard", 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, standard_draw3, "standard", 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, vegas_draw1, "vegas", 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_deals, vegas_draw3, "vegas", 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, standard_draw1, ScoringMode::Standard, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, standard_draw3, ScoringMode::Standard, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw1, ScoringMode::Vegas, 1)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_deals, vegas_draw3, ScoringMode::Vegas, 3)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -212,6 +212,19 @@ Bounds DisplayObject::contentBounds() const {
     return box.b;
 }
 
+Bounds DisplayObject::touchBounds() const {
+    Bounds b = contentBounds();
+    auto grow = [this](float& lo, float& hi) {
+        const float missing = minTouchSize - (hi - lo);
+        if (missing <= 0) return;
+        lo -= missing * 0.5f;
+        hi += missing * 0.5f;
+    };
+    grow(b.xMin, b.xMax);
+    grow(b.yMin, b.yMax);
+    return b;
+}
+
 ListenerId DisplayObject::addTouchListener(TouchListener fn) {
     if (removed_ || !fn) return 0;  // a removed object never hears anything again
     ListenerId id = nextListener_++;

@@ -34,6 +34,9 @@ struct TouchEvent {
     float x = 0, y = 0;            // content coordinates
     float xStart = 0, yStart = 0;  // where this touch began, content coordinates
     int id = 0;                    // one id per finger (the mouse is 0)
+    // Clicks in quick succession at about one place, as the platform counts them: 2 for the
+    // second click of a double-click. A finger's touches are always 1.
+    int tapCount = 1;
     DisplayObject* target = nullptr;
 };
 
@@ -60,6 +63,14 @@ public:
     float alpha = 1;
     bool isVisible = true;
     float width = 0, height = 0;  // images, rects; a text's are measured (see Text)
+
+    // Touches: the smallest area, in content units, that takes them. A small control keeps its
+    // look and still answers a fingertip: the hit test and touchBounds() grow its bounds to at
+    // least this square, about its centre. 0: the drawn bounds alone.
+    float minTouchSize = 0;
+    // A touch catcher: takes touches even at opacity 0, where it draws nothing (an object that
+    // is not isVisible still takes none).
+    bool touchableWhenClear = false;
 
     Color fill;    // image tint, shape fill, text colour
     Color stroke;  // shape outline
@@ -92,6 +103,8 @@ public:
 
     // Axis-aligned bounds in content coordinates, through every parent's transform.
     Bounds contentBounds() const;
+    // The area that takes touches: contentBounds() grown to minTouchSize in each direction.
+    Bounds touchBounds() const;
     // Size as drawn before the parents' transforms (measured for texts).
     float measuredWidth() const;
     float measuredHeight() const;

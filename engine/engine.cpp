@@ -28,7 +28,9 @@ bool inside(const Bounds& b, float x, float y) {
     return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
 }
 
-bool shown(const DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
+bool shown(const DisplayObject& o) {
+    return o.isVisible && (o.alpha > 0 || o.touchableWhenClear) && !o.isRemoved();
+}
 
 // Every object with touch listeners under (x, y), front-most first; `skip` is left out.
 void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out, const Group* skip = nullptr) {
@@ -41,7 +43,7 @@ void collectHits(const Group& g, float x, float y, std::vector<ObjPtr>& out, con
             if (g.clipsChildren && !inside(g.contentBounds(), x, y)) continue;  // clipped away
             collectHits(g, x, y, out);
         }
-        if (c->hasTouchListeners() && inside(c->contentBounds(), x, y)) out.push_back(c);
+        if (c->hasTouchListeners() && inside(c->touchBounds(), x, y)) out.push_back(c);
     }
 }
 
@@ -321,6 +323,23 @@ void Engine::advance(double ms) {
     }
 }
 
+// The objects a touch beginning at (x, y) would be offered to, front-most first: what lies above
+// every scene, then (unless scenes are changing) the modal overlay or the stage beneath it.
+// Paused subtrees are left out: a touch passes through them.
+std::vector<ObjPtr> Engine::hitsAt(float x, float y) const {
+    std::vector<ObjPtr> hits;
+    collectHits(*frontLayer_, x, y, hits);
+    if (!scenes_->inTransition()) {  // swallowed while scenes change
+        const Group* root = stage_.get();
+        if (scenes_->modalOverlay()) root = &scenes_->overlay()->view();
+        if (reachable(*root)) collectHits(*root, x, y, hits, frontLayer_.get());
+    }
+    std::erase_if(hits, [this](const ObjPtr& o) { return !reachable(*o) || pauses_->coversObject(*o); });
+    return hits;
+}
+
+bool Engine::touchableAt(float x, float y) const { return !hitsAt(x, y).empty(); }
+
 void Engine::dispatchTouch(TouchEvent e) {
     dirty_ = true;
     const bool over = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
@@ -351,28 +370,14 @@ void Engine::dispatchTouch(TouchEvent e) {
         }
         return;
     }
-    // Front to back until one consumes; a listener that throws ends the event's journey.
-    auto deliver = [&](const Group& root, const Group* skip) {
-        std::vector<ObjPtr> hits;
-        collectHits(root, e.x, e.y, hits, skip);
-        for (const ObjPtr& o : hits) {
-            if (!reachable(*o) || pauses_->coversObject(*o)) continue;  // paused: the touch passes on
-            e.target = o.get();
-            bool consumed = true;
-            guard([&] { consumed = o->deliverTouch(e); });
-            if (consumed) return true;
-        }
-        return false;
-    };
-    if (deliver(*frontLayer_, nullptr)) return;
-    if (scenes_->inTransition()) return;  // swallowed while scenes change
-
-    const Group* root = stage_.get();
-    if (scenes_->modalOverlay()) {
-        root = &scenes_->overlay()->view();
-        if (!reachable(*root)) return;
+    for (const ObjPtr& o : hitsAt(e.x, e.y)) {
+        // A listener before it may have hidden, removed or paused it.
+        if (!reachable(*o) || pauses_->coversObject(*o)) continue;
+        e.target = o.get();
+        bool consumed = true;  // a listener that throws ends the event's journey
+        guard([&] { consumed = o->deliverTouch(e); });
+        if (consumed) return;
     }
-    deliver(*root, frontLayer_.get());
 }
 
 bool Engine::dispatchWheel(const WheelEvent& e) {

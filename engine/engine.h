@@ -166,6 +166,10 @@ public:
     // ends by itself after that touch's Ended or Cancelled event, or when obj is removed.
     void captureTouch(DisplayObject* obj, int touchId = 0);
     DisplayObject* focus(int touchId = 0) const;
+    // Whether a touch beginning at this content point now would reach an object that listens
+    // (the same hit test as dispatchTouch: modal overlays, transitions, clipping, hidden
+    // objects). The platform shows a pointing hand there.
+    bool touchableAt(float x, float y) const;
 
     // Key and system listeners, called in order of addition over a snapshot: one added during
     // a dispatch first hears the next event, one removed during it hears no more. The owner
@@ -201,6 +205,8 @@ public:
     bool takeDirty();
 
 private:
+    std::vector<ObjPtr> hitsAt(float x, float y) const;
+
     double now_ = 0;
     GroupPtr stage_, background_, sceneLayer_, frontLayer_;
     Tweens tweens_;

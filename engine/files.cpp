@@ -1,12 +1,13 @@
-// The app's folders. Names are checked before any path is formed; writes go through a
-// temporary in the same folder and a rename, so a crash or a full disk never leaves half a file.
+// The app's folders. Names are checked before any path is formed; reads take only regular files
+// up to a limit; writes go through a temporary in the same folder and a rename, so a crash or a
+// full disk never leaves half a file.
 #include "engine/files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,20 @@ bool safeName(const std::string& name) {
 }
 
 std::string errnoText(int err) { return std::strerror(err); }
+
+std::string tooLarge(std::size_t maxBytes) {
+    return "larger than its limit of " + std::to_string(maxBytes) + " bytes";
+}
+
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -68,33 +83,55 @@ std::optional<std::string> Files::path(const std::string& name, Folder f) const 
     return dir + "/" + name;
 }
 
-std::optional<std::string> Files::readText(const std::string& name, Folder f) const {
+std::optional<std::string> Files::readText(const std::string& name, Folder f, std::size_t maxBytes) const {
+    lastMissing_ = false;
     auto p = path(name, f);
     if (!p) {
         lastError_ = "unsafe name or folder not set";
         return std::nullopt;
     }
+    // Without O_NONBLOCK a FIFO would wait here for a writer. The type is then taken from the
+    // open file itself, so nothing can be swapped in between the check and the read.
+    int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        lastMissing_ = errno == ENOENT;
+        lastError_ = errnoText(errno);
+        return std::nullopt;
+    }
     struct stat st {};
-    if (::stat(p->c_str(), &st) != 0) {
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) != 0) {
         lastError_ = errnoText(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    } else if (!S_ISREG(st.st_mode)) {
         lastError_ = "not a regular file";
-        return std::nullopt;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        lastError_ = tooLarge(maxBytes);
+    } else {
+        out = readAll(fd, static_cast<std::size_t>(st.st_size), maxBytes);
     }
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) {
-        lastError_ = errnoText(errno);
-        return std::nullopt;
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::string> Files::readAll(int fd, std::size_t expected, std::size_t maxBytes) const {
+    std::string text;
+    text.reserve(expected);
+    char buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            lastError_ = errnoText(errno);
+            return std::nullopt;
+        }
+        if (n == 0) return text;
+        // A file that grows while it is read is still held to the limit.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            lastError_ = tooLarge(maxBytes);
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        lastError_ = errnoText(errno);
-        return std::nullopt;
-    }
-    return ss.str();
 }
 
 bool Files::exists(const std::string& name, Folder f) const {
@@ -104,29 +141,96 @@ bool Files::exists(const std::string& name, Folder f) const {
     return ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Files::canRead(const std::string& name, Folder f) const {
+    auto p = path(name, f);
+    if (!p) return false;
+    int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
 bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string& text) const {
+    return writeTextsAtomic({{name, text}}, f) == 1;
+}
+
+std::size_t Files::writeTextsAtomic(const std::vector<std::pair<std::string, std::string>>& namesAndTexts,
+                                    Folder f) const {
+    struct Pending {
+        std::string name, target, tmp;
+    };
+    std::vector<Pending> pending;
+    // Returns the number renamed before the failure.
+    auto fail = [&](const std::string& name, const std::string& why, std::size_t renamed) {
+        lastFailedName_ = name;
+        lastError_ = why;
+        for (std::size_t i = renamed; i < pending.size(); ++i) ::unlink(pending[i].tmp.c_str());
+        return renamed;
+    };
+    for (const auto& [name, text] : namesAndTexts) {
+        if (f == Folder::Resource) return fail(name, "the resource folder is read-only", 0);
+        auto p = path(name, f);
+        if (!p) return fail(name, "unsafe name or folder not set", 0);
+        // A name with a sub-folder: the sub-folder is made on first use.
+        std::size_t slash = name.find('/');
+        if (slash != std::string::npos) {
+            std::string sub = folder(f) + "/" + name.substr(0, slash);
+            if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return fail(name, errnoText(errno), 0);
+        }
+        std::string tmp = *p + ".tmp-" + std::to_string(::getpid());
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) return fail(name, errnoText(errno), 0);  // nothing was created for this one
+        pending.push_back({name, *p, tmp});
+        bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+        int err = ok ? 0 : errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) return fail(name, errnoText(err), 0);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (::rename(pending[i].tmp.c_str(), pending[i].target.c_str()) != 0) {
+            const int err = errno;
+            syncFolderOf(pending.front().target);  // what was renamed stays renamed
+            if (i > 0 && onWrite_) onWrite_(f);
+            return fail(pending[i].name, errnoText(err), i);
+        }
+    }
+    // Make the renames themselves durable; a failure here leaves complete files either way.
+    if (!pending.empty()) syncFolderOf(pending.front().target);
+    if (!pending.empty() && onWrite_) onWrite_(f);
+    return pending.size();
+}
+
+bool Files::rename(const std::string& name, const std::string& newName, Folder f) const {
+    lastMissing_ = false;
     if (f == Folder::Resource) {
         lastError_ = "the resource folder is read-only";
         return false;
     }
-    auto p = path(name, f);
-    if (!p) {
+    auto from = path(name, f), to = path(newName, f);
+    if (!from || !to) {
         lastError_ = "unsafe name or folder not set";
         return false;
     }
-    // A name with a sub-folder: the sub-folder is made on first use.
-    std::size_t slash = name.find('/');
-    if (slash != std::string::npos) {
-        std::string sub = folder(f) + "/" + name.substr(0, slash);
-        if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) {
-            lastError_ = errnoText(errno);
-            return false;
-        }
+    if (::rename(from->c_str(), to->c_str()) != 0) {
+        lastMissing_ = errno == ENOENT;
+        lastError_ = errnoText(errno);
+        return false;
     }
-    std::string tmp = *p + ".tmp-" + std::to_string(::getpid());
+    syncFolderOf(*to);
+    if (onWrite_) onWrite_(f);
+    return true;
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& text, std::string& error) {
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        lastError_ = errnoText(errno);
+        error = errnoText(errno);
         return false;  // nothing was created, so nothing to remove
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -135,24 +239,45 @@ bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), p->c_str()) != 0) {
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        lastError_ = errnoText(err);
+        error = errnoText(err);
         ::unlink(tmp.c_str());
         return false;
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    std::string dir = p->substr(0, p->rfind('/'));
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    if (onWrite_) onWrite_(f);
+    syncFolderOf(path);
     return true;
+}
+
+int Files::removeStaleTemporaries(Folder f) const {
+    const std::string& dir = folder(f);
+    if (dir.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        // Names are at most one sub-folder deep, so deeper folders hold nothing of ours.
+        if (it.depth() >= 1) it.disable_recursion_pending();
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos || mark == 0) continue;
+        const std::string digits = name.substr(mark + 5);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A process still running may be writing it right now.
+        if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log::line("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                  " of interrupted saves from " + dir);
+    return removed;
 }
 
 std::string jsonCompact(const Json& v) {

@@ -64,7 +64,7 @@ DealResult playDeal(Klondike& g);
 // the outcome does not depend on the number of threads: indices are claimed in chunks, the
 // results merged in index order, and the first `keep` won deals by index are kept.
 struct DealRunOptions {
-    std::string mode = "standard";
+    ScoringMode mode = ScoringMode::Standard;
     int draw = 1;
     std::uint64_t seed = 1;
     std::vector<Deal> catalogue;  // replayed when not empty

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+#include "rules/moveRules.h"
+
 namespace sol {
 
 CardFaces cardFacesOf(const Deck& deck) {
@@ -38,11 +40,12 @@ using Cards = std::vector<int>;
 class Engine {
 public:
     Engine(const Klondike& g, const CardFaces& faces, Hint& out) : g_(g), t_(g.table), f_(faces), out_(out) {
+        auto faceUp = [this](int id) { return t_.card(id).revealed; };
         for (int i = 0; i < 7; ++i) {
             const Cards& col = t_.columns[static_cast<std::size_t>(i)];
             int n = static_cast<int>(col.size());
-            int rs = n;
-            while (rs > 0 && t_.card(col[static_cast<std::size_t>(rs - 1)]).revealed) --rs;
+            // The face-up run: what the column lets go of.
+            int rs = moverules::runStart(col, faceUp);
             size_[i] = n;
             runStart_[i] = rs;
             if (rs > 0) anyFaceDown_ = true;  // a face-down card lies at rs - 1
@@ -81,18 +84,17 @@ private:
     bool runUncovers(int c) const { return hasRun(c) && runStart(c) > 0; }
     int base(int c) const { return at(c, runStart(c)); }
 
-    // --- the rules the engine judges by
+    // --- the game's rules (rules/moveRules.h) on the view; a face-down top card is no run
     bool fitsOnTop(const CardFaces::Face& x, int d) const {
-        const CardFaces::Face& t = top_[d - 1];
-        return hasRun(d) && x.value + 1 == t.value && x.color != t.color;
+        return hasRun(d) && moverules::fitsOnColumnCard(x, top_[d - 1]);
     }
     bool fitsOnTop(int id, int d) const { return fitsOnTop(face(id), d); }
-    bool fitsColumn(const CardFaces::Face& x, int c) const { return size(c) == 0 ? x.value == 13 : fitsOnTop(x, c); }
+    bool fitsColumn(const CardFaces::Face& x, int c) const {
+        return size(c) == 0 ? moverules::fitsEmptyColumn(x) : fitsOnTop(x, c);
+    }
     bool fitsColumn(int id, int c) const { return fitsColumn(face(id), c); }
     bool fitsFoundation(const CardFaces::Face& x, int f) const {
-        if (fsize(f) == 0) return x.value == 1;
-        const CardFaces::Face& t = ftop_[f - 1];
-        return x.value == t.value + 1 && x.suit == t.suit;
+        return fsize(f) == 0 ? moverules::fitsEmptyFoundation(x) : moverules::fitsOnFoundationCard(x, ftop_[f - 1]);
     }
     bool fitsFoundation(int id, int f) const { return fitsFoundation(face(id), f); }
     // A column's top card that can be picked up (a face-down top is no source).
@@ -172,11 +174,11 @@ bool Engine::twoHome() {
     int w = wasteTop();
     for (int f = 1; f <= 4; ++f) {
         if (fsize(f) != 1) continue;
-        int suit = ftop_[f - 1].suit;
-        auto isTwo = [&](int id) { return value(id) == 2 && face(id).suit == suit; };
+        // The foundation holds its Ace: what fits on it is the two of that suit.
         for (int c = 1; c <= 7; ++c)
-            if (topMovable(c) && isTwo(top(c))) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
-        if (w && isTwo(w)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+            if (topMovable(c) && fitsFoundation(top(c), f))
+                return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+        if (w && fitsFoundation(w, f)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
     }
     return false;
 }
@@ -214,11 +216,9 @@ bool Engine::uncoverByFoundationCard() {
         if (!runUncovers(c)) continue;
         int b = base(c);
         int f = 1;
-        for (; f <= 4; ++f) {
-            if (fsize(f) <= 2) continue;
-            const CardFaces::Face& t = ftop_[f - 1];
-            if (t.value == value(b) + 1 && t.color != face(b).color) break;
-        }
+        // A foundation top the run's base could be laid on once it is down on a column.
+        for (; f <= 4; ++f)
+            if (fsize(f) > 2 && moverules::fitsOnColumnCard(face(b), ftop_[f - 1])) break;
         if (f > 4) continue;
         int t = ftop(f);
         for (int d = 1; d <= 7; ++d)
@@ -270,8 +270,7 @@ bool Engine::digOutNextCard() {
         int foundCol = 0, foundAt = 0;
         for (int c = 7; c >= 1 && !foundCol; --c)
             for (int i = size(c) - 1; i >= runStart(c); --i) {
-                const CardFaces::Face& x = face(at(c, i));
-                if (x.suit == t.suit && x.value == t.value + 1) {
+                if (moverules::fitsOnFoundationCard(face(at(c, i)), t)) {
                     foundCol = c;
                     foundAt = i;
                     break;

@@ -45,39 +45,52 @@ std::optional<Deal> readDeal(const nlohmann::json& v) {
     return d;
 }
 
+namespace {
+// Appends the well-formed deals of a decoded working copy; the number of malformed ones left
+// out (the first is named in `firstBad`), or -1 when the value is not a list at all.
+long readDeals(const std::optional<nlohmann::json>& value, std::vector<Deal>& list, std::size_t& firstBad) {
+    if (!value || !value->is_array()) return -1;
+    long rejected = 0;
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        auto deal = readDeal((*value)[i]);
+        if (deal) list.push_back(std::move(*deal));
+        else if (rejected++ == 0) firstBad = i + 1;
+    }
+    return rejected;
+}
+}  // namespace
+
 void Shuffles::load(eng::Files& files) {
     for (const ListInfo& info : kLists) {
         std::vector<Deal>& list = shuffles.*info.list;
         list.clear();
+        const std::string shipped = std::string("shuffles/") + info.file;
         if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
-            utils::copyFile(files, std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
-                            true);
-        auto value = utils::loadTable(files, info.file, eng::Folder::Caches);
-        if (!value) continue;
-        if (!value->is_array()) {
-            eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
-            continue;
+            utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true);
+        std::size_t firstBad = 0;
+        long rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
+        // A damaged working copy is made again from the shipped file, as a missing one is.
+        if (rejected != 0 && utils::doesFileExist(files, shipped, eng::Folder::Resource)) {
+            eng::log::line(std::string("Catalogue: the working copy of ") + info.file +
+                           (rejected < 0 ? " is not a list of deals" : " holds malformed deals") +
+                           "; copying the shipped file again");
+            list.clear();
+            if (utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true) ==
+                utils::CopyResult::Copied)
+                rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
+            else
+                rejected = readDeals(utils::loadTable(files, shipped, eng::Folder::Resource), list, firstBad);
         }
-        std::size_t rejected = 0;
-        for (std::size_t i = 0; i < value->size(); ++i) {
-            auto deal = readDeal((*value)[i]);
-            // Left out, so the list stays playable.
-            if (!deal) {
-                if (rejected++ == 0)
-                    eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(i + 1) +
-                                   " is not 52 distinct numbers 1-52; skipped");
-                continue;
-            }
-            list.push_back(std::move(*deal));
-        }
-        if (rejected > 1)
-            eng::log::line(std::string("Catalogue: ") + info.file + " had " + std::to_string(rejected) +
-                           " malformed deals in all");
+        if (rejected < 0) eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
+        else if (rejected > 0)
+            eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(firstBad) +
+                           " is not 52 distinct numbers 1-52; " + std::to_string(rejected) + " such deal" +
+                           (rejected == 1 ? "" : "s") + " skipped");
     }
 }
 
 std::optional<Deal> Shuffles::getShuffle() {
-    const bool vegas = isVegasMode(preferences::getString("scoreMode"));
+    const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
     const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
     const std::vector<Deal>& list = shuffles.*info.list;

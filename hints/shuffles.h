@@ -18,8 +18,9 @@ public:
         std::vector<Deal> card1, card3, vegasCard1, vegasCard3;
     } shuffles;
 
-    // Fills the four lists from the caches folder's working copies (made from "shuffles/" when
-    // missing). A malformed deal is dropped with a log line.
+    // Fills the four lists from the caches folder's working copies, made from "shuffles/" when
+    // missing and made again when damaged (not a list, or a malformed deal in it). A malformed
+    // deal that remains is dropped with a log line.
     void load(eng::Files& files);
     // The next deal for the stored "cardsToDraw" and "scoreMode"; nullopt for an empty list.
     std::optional<Deal> getShuffle();

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace plat {
 
 std::string keyName(const SDL_Keysym& k) {
@@ -8,6 +10,7 @@ std::string keyName(const SDL_Keysym& k) {
     if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return std::string(1, static_cast<char>(k.sym));
     switch (k.sym) {
     case SDLK_SPACE: return "space";
+    case SDLK_F2: return "f2";
     case SDLK_RETURN: return "enter";
     case SDLK_TAB: return "tab";
     case SDLK_BACKSPACE: return "deleteBack";
@@ -50,6 +53,7 @@ InputAction InputMapper::touch(eng::TouchPhase phase, const Active& a, float cx,
     act.touch.y = cy;
     act.touch.xStart = a.xStart;
     act.touch.yStart = a.yStart;
+    act.touch.tapCount = a.taps;
     return act;
 }
 
@@ -115,14 +119,22 @@ std::vector<InputAction> InputMapper::map(const SDL_Event& ev) {
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
         toContent(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), cx, cy);
         mouseDown_ = true;
-        mouse_ = {0, cx, cy};
+        mouse_ = {0, cx, cy, std::max<int>(1, ev.button.clicks)};
         mouseX_ = cx;
         mouseY_ = cy;
         out.push_back(touch(eng::TouchPhase::Began, mouse_, cx, cy));
         break;
     case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         toContent(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), cx, cy);
+        if (!mouseDown_) {
+            InputAction a;
+            a.kind = InputAction::Kind::Pointer;
+            a.touch.x = cx;
+            a.touch.y = cy;
+            out.push_back(a);
+            break;
+        }
         mouseX_ = cx;
         mouseY_ = cy;
         out.push_back(touch(eng::TouchPhase::Moved, mouse_, cx, cy));

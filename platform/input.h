@@ -2,9 +2,10 @@
 // key names, lifecycle events. Mouse and touch both become touches, never twice: the mouse
 // events SDL synthesises from touches, and the touches it synthesises from the mouse, are
 // dropped. Lifecycle events are de-duplicated: one Suspend per background period, one Resume
-// per return, and closing suspends first if the app is still in the foreground. Two keys are the
-// window's own and never reach the engine: Ctrl+Q closes the app (as closing the window does)
-// and F11 toggles full screen.
+// per return, and closing suspends first if the app is still in the foreground. A mouse press
+// carries SDL's click count (2: a double-click); the mouse moving with no button held is a
+// Pointer action, for the cursor only. Two keys are the window's own and never reach the
+// engine: Ctrl+Q closes the app (as closing the window does) and F11 toggles full screen.
 #pragma once
 #include <map>
 #include <string>
@@ -18,9 +19,9 @@
 namespace plat {
 
 struct InputAction {
-    enum class Kind { Touch, Key, Wheel, System, Quit, Fullscreen };
+    enum class Kind { Touch, Key, Wheel, System, Quit, Pointer, Fullscreen };
     Kind kind = Kind::Touch;
-    eng::TouchEvent touch;
+    eng::TouchEvent touch;  // a Pointer action's content position is in x, y
     eng::KeyEvent key;
     eng::WheelEvent wheel;
     eng::SystemEvent system = eng::SystemEvent::Start;
@@ -47,7 +48,7 @@ public:
     bool exited() const { return exited_; }
 
 private:
-    struct Active { int id; float xStart, yStart; };
+    struct Active { int id; float xStart, yStart; int taps = 1; };
     void toContent(float wx, float wy, float& cx, float& cy) const;
     InputAction touch(eng::TouchPhase phase, const Active& a, float cx, float cy) const;
     void cancelAll(std::vector<InputAction>& out);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -43,7 +46,16 @@ Affine localOf(const eng::DisplayObject& o) {
     return Affine{cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
 }
 
-bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+// A regular file, opened without waiting: a FIFO standing in for an image or a font would
+// block the loaders for ever, a device would feed them without end.
+bool fileExists(const std::string& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
 
 // Frees the textures of a cache not drawn for keep frames.
 template <class Cache>
@@ -314,6 +326,10 @@ const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
         return levels;
     }
+    if (!fileExists(*full)) {
+        eng::log::line("Image error: " + path + ": not a regular file");
+        return levels;
+    }
     SDL_Surface* loaded = IMG_Load(full->c_str());
     if (!loaded) {
         eng::log::line("Image error: " + path + ": " + IMG_GetError());
@@ -517,9 +533,10 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     // A missing file is reported once, not once per size.
     const auto missingKey = std::make_pair(path, -1);
     if (fonts_.count(missingKey)) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    const bool regular = fileExists(path);
+    TTF_Font* f = regular ? TTF_OpenFont(path.c_str(), px) : nullptr;
     if (!f) {
-        eng::log::line("Font error: " + name + ": " + TTF_GetError());
+        eng::log::line("Font error: " + name + ": " + (regular ? TTF_GetError() : "not a regular file"));
         fonts_[missingKey] = nullptr;
         return nullptr;
     }

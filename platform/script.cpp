@@ -76,6 +76,13 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
             }
             it.id = j["id"].get<int>();
         }
+        if (j.contains("taps")) {
+            if (!j["taps"].is_number_integer() || j["taps"].get<long long>() < 1 || j["taps"].get<long long>() > 9) {
+                why = "touch taps must be 1..9";
+                return std::nullopt;
+            }
+            it.taps = j["taps"].get<int>();
+        }
     } else if (j.contains("key")) {
         if (!j["key"].is_string() || j["key"].get<std::string>().empty()) { why = "key is not a name"; return std::nullopt; }
         it.kind = ScriptItem::Kind::Key;
@@ -207,6 +214,7 @@ void Recorder::add(double t, const InputAction& a) {
         j["x"] = std::round(a.touch.x * 100) / 100;
         j["y"] = std::round(a.touch.y * 100) / 100;
         if (a.touch.id) j["id"] = a.touch.id;
+        if (a.touch.tapCount > 1) j["taps"] = a.touch.tapCount;
         break;
     case InputAction::Kind::Key:
         j["key"] = a.key.keyName;
@@ -229,6 +237,7 @@ void Recorder::add(double t, const InputAction& a) {
         else return;  // start is the shell's own; exit is written as quit
         break;
     case InputAction::Kind::Quit: j["quit"] = true; break;
+    case InputAction::Kind::Pointer: return;  // the cursor's business, not the app's
     case InputAction::Kind::Fullscreen: return;  // the window's own business, not the app's
     }
     write(j);

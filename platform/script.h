@@ -3,7 +3,8 @@
 //
 // A script is a JSON array of items, each with "t" (ms of the engine clock) and one of
 //   "touch": "began" | "moved" | "ended" | "cancelled", with "x","y" (content) or "px","py"
-//            (window pixels), and optionally "id" (0 = the mouse, fingers from 1)
+//            (window pixels), and optionally "id" (0 = the mouse, fingers from 1) and "taps"
+//            (the click count, 2 for a double-click; default 1)
 //   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up), and
 //          optionally "mods": the modifiers held, a list of "shift", "ctrl", "alt", "super"
 //   "wheel": content units to scroll (positive: further down), at content "x","y"
@@ -32,6 +33,7 @@ struct ScriptItem {
     float dy = 0;  // wheel
     bool windowPixels = false;
     int id = 0;
+    int taps = 1;
     std::string key;
     std::optional<eng::KeyPhase> keyPhase;  // none: down then up
     eng::KeyModifiers keyModifiers;

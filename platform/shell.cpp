@@ -239,6 +239,8 @@ Shell::~Shell() {
     recorder_.close();
     engine_.reset();
     renderer_.reset();
+    for (SDL_Cursor* c : {handCursor_, arrowCursor_})
+        if (c) SDL_FreeCursor(c);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     off_.reset();
@@ -308,6 +310,15 @@ void Shell::startGame() {
 }
 
 void Shell::apply(const InputAction& a) {
+    if (a.kind == InputAction::Kind::Pointer || (a.kind == InputAction::Kind::Touch && a.touch.id == 0)) {
+        pointerKnown_ = true;
+        pointerX_ = a.touch.x;
+        pointerY_ = a.touch.y;
+    }
+    if (a.kind == InputAction::Kind::Pointer) {
+        updateCursor();  // a hover changes nothing in the app
+        return;
+    }
     recorder_.add(engine_->now(), a);
     switch (a.kind) {
     case InputAction::Kind::Touch: engine_->queueTouch(a.touch); break;
@@ -327,6 +338,7 @@ void Shell::apply(const InputAction& a) {
     case InputAction::Kind::Wheel: engine_->queueWheel(a.wheel); break;
     case InputAction::Kind::System: engine_->queueSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
+    case InputAction::Kind::Pointer: break;
     case InputAction::Kind::Fullscreen: toggleFullscreen(); break;
     }
     engine_->markDirty();
@@ -338,6 +350,14 @@ void Shell::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         eng::log::line(std::string("Full screen error: ") + SDL_GetError());
     // The size change that follows lays the phone's screen out in the new window.
+}
+
+void Shell::updateCursor() {
+    if (!handCursor_ || !arrowCursor_ || !pointerKnown_) return;
+    const bool hand = engine_->touchableAt(pointerX_, pointerY_);
+    if (hand == handShown_) return;
+    SDL_SetCursor(hand ? handCursor_ : arrowCursor_);
+    handShown_ = hand;
 }
 
 void Shell::applyAll(const std::vector<InputAction>& acts) {
@@ -415,6 +435,9 @@ bool Shell::openWindow() {
 #endif
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
+    handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (!handCursor_ || !arrowCursor_) eng::log::line(std::string("No pointing hand cursor: ") + SDL_GetError());
     eng::log::line(std::string("Renderer: ") + info.name);
     renderer_ = std::make_unique<Renderer>(sdl_);
     return true;
@@ -554,6 +577,7 @@ bool Shell::frame() {
         SDL_RenderPresent(sdl_);
         lastHash_ = hash;
         forceDraw_ = false;
+        updateCursor();  // what lies under a still mouse may have moved, come or gone
     }
     allowanceMs_ = kMaxFrameMs;
     return running_;
@@ -579,6 +603,7 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
         a.kind = InputAction::Kind::Touch;
         a.touch.phase = it.phase;
         a.touch.id = it.id;
+        a.touch.tapCount = it.taps;
         if (it.windowPixels) engine_->screen().screenToContent(it.x, it.y, a.touch.x, a.touch.y);
         else { a.touch.x = it.x; a.touch.y = it.y; }
         if (it.phase == eng::TouchPhase::Began) starts[it.id] = {a.touch.x, a.touch.y};

@@ -146,6 +146,8 @@ private:
     int runOffscreen();
     void runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, float>>& starts);
     void updateWindowMetrics();
+    // A pointing hand over whatever would take a touch at the mouse's place, an arrow elsewhere.
+    void updateCursor();
     void saveShot(const std::string& name);
 
     ShellOptions o_;
@@ -167,6 +169,11 @@ private:
     Uint64 lastFrame_ = 0, frameStart_ = 0;
     double allowanceMs_ = 0;
     bool drew_ = false, animating_ = false;
+    SDL_Cursor* handCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    bool handShown_ = false;
+    bool pointerKnown_ = false;
+    float pointerX_ = 0, pointerY_ = 0;  // the mouse, content coordinates
     float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
 };
 

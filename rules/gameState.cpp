@@ -2,10 +2,12 @@
 // file first and touches the game only once everything in it is known to be sound.
 #include "rules/gameState.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <utility>
 
+#include "engine/log.h"
 #include "rules/jsonRead.h"
 
 namespace sol {
@@ -19,7 +21,7 @@ Json idList(const std::vector<int>& ids) { return Json(ids); }
 Json cardRecord(const Card& c) {
     return {{"faceUp", c.faceUp},
             {"color", c.color},
-            {"columnDisplay", c.columnDisplay},
+            {"columnDisplay", faceLayoutName(c.columnDisplay)},
             {"suit", c.suit},
             {"pile", pileName(c.pile)},
             {"columnId", c.columnId},
@@ -39,6 +41,10 @@ struct Saved {
     int cardsToDraw = 0, recycleCount = 0, moveCount = 0, time = 0;
     bool gameWon = false, isRandomShuffle = false;
     ScoreState score;
+    // Face layouts of no known name: harmless, since the table lays every card out again,
+    // so they read as "not yet laid out" and are only reported.
+    int unknownLayouts = 0;
+    std::string firstUnknownLayout;
 };
 
 bool readIds(const Json* v, std::vector<int>& out) {
@@ -59,10 +65,10 @@ bool readIdLists(const Json* v, std::array<std::vector<int>, N>& out) {
     return true;
 }
 
-bool readCard(const Json& o, Card& c) {
+bool readCard(const Json& o, Card& c, std::string& layout) {
     std::string pile;
     bool ok = boolMember(o, "faceUp", c.faceUp) && stringMember(o, "color", c.color) &&
-              stringMember(o, "columnDisplay", c.columnDisplay) && stringMember(o, "suit", c.suit) &&
+              stringMember(o, "columnDisplay", layout) && stringMember(o, "suit", c.suit) &&
               stringMember(o, "pile", pile) && intMember(o, "columnId", c.columnId) && intMember(o, "id", c.id) &&
               intMember(o, "foundationId", c.foundationId) && intMember(o, "value", c.value) &&
               boolMember(o, "revealed", c.revealed) && stringMember(o, "rank", c.rank);
@@ -110,7 +116,13 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
     std::set<std::string> suits;
     for (std::size_t i = 0; i < 52; ++i) {
         Card c;
-        if (!readCard((*deck)[i], c)) return why = "deck card " + std::to_string(i + 1) + " is damaged", false;
+        std::string layout;
+        if (!readCard((*deck)[i], c, layout)) return why = "deck card " + std::to_string(i + 1) + " is damaged", false;
+        if (std::optional<FaceLayout> l = faceLayoutFromName(layout)) {
+            c.columnDisplay = *l;
+        } else if (s.unknownLayouts++ == 0) {
+            s.firstUnknownLayout = "card " + std::to_string(i + 1) + " has the face layout \"" + layout + "\"";
+        }
         if (c.id != static_cast<int>(i + 1))
             return why = "deck card " + std::to_string(i + 1) + " has the id " + std::to_string(c.id), false;
         if (c.value < 1 || c.value > 13 || (c.color != "black" && c.color != "red"))
@@ -162,6 +174,65 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
         if (!pileAgrees(s, s.columns[static_cast<std::size_t>(i)], Pile::Column, i + 1, why)) return false;
     return true;
 }
+// Counts and scores a game can reach: far beyond any play, and far enough inside int that the
+// game's own arithmetic on them (one more move, second or penalty) cannot overflow.
+constexpr int kMaxCount = 1'000'000'000;
+constexpr int kMaxScore = 1'100'000'000;  // a Vegas balance that starts from the saturated preference
+// The standard score's most, with room to spare: every card home once (+10), every waste card
+// to a column once (+5) and every face-down card turned (+5); any move away from a foundation
+// costs more than it brought, and an undo takes back exactly what its move gave.
+constexpr int kMaxStandardScore = 2 * (52 * 10 + 24 * 5 + 21 * 5);
+
+// A table and counters that play can reach from a deal: foundations run from the Ace up in one
+// suit, the face-up cards of each column alternate in colour and descend by one, and the counts
+// and scores are in range and agree with the rules.
+bool reachable(const Saved& s, std::string& why) {
+    auto card = [&s](int id) -> const Card& { return s.deck[static_cast<std::size_t>(id - 1)]; };
+    for (std::size_t f = 0; f < 4; ++f) {
+        const std::vector<int>& pile = s.foundations[f];
+        for (std::size_t j = 0; j < pile.size(); ++j)
+            if (card(pile[j]).value != static_cast<int>(j + 1) || card(pile[j]).suit != card(pile[0]).suit)
+                return why = "foundation " + std::to_string(f + 1) + " does not run from the Ace up in one suit", false;
+    }
+    for (std::size_t c = 0; c < 7; ++c) {
+        const std::vector<int>& col = s.columns[c];
+        for (std::size_t j = 1; j < col.size(); ++j) {
+            const Card &below = card(col[j - 1]), &above = card(col[j]);
+            if (below.revealed && (above.value != below.value - 1 || above.color == below.color))
+                return why = "column " + std::to_string(c + 1) + " has face-up cards out of order", false;
+        }
+    }
+    if (s.moveCount > kMaxCount || s.time > kMaxCount || s.recycleCount > kMaxCount)
+        return why = "a count is beyond any game", false;
+    for (const Card& c : s.deck)
+        if (c.columnId < 0 || c.columnId > 7 || c.foundationId < 0 || c.foundationId > 4)
+            return why = "deck card " + std::to_string(c.id) + " names a pile that does not exist", false;
+    // A recycle is made only when the rules allow one more.
+    Klondike probe;
+    probe.scoreState = s.score;
+    probe.cardsToDraw = s.cardsToDraw;
+    probe.recycleCount = s.recycleCount - 1;
+    if (s.recycleCount > 1 && !probe.canRecycle())
+        return why = "\"recycleCount\" is beyond what the score mode allows", false;
+    const ScoreState& sc = s.score;
+    if (sc.standard < -kMaxScore || sc.standard > kMaxStandardScore || sc.vegas < -52 || sc.vegas > kMaxScore ||
+        (sc.vegas + 52) % 5 != 0 || sc.vegasCumulative < -kMaxScore || sc.vegasCumulative > kMaxScore)
+        return why = "\"score\" holds a value no game can reach", false;
+    return true;
+}
+
+// Every saved card is a card of the list the deck was built from, with its own texts: the
+// file's labels are never drawn unless the card list has them.
+bool matchesCardList(const Saved& s, const Deck& deck, std::string& why) {
+    for (const Card& c : s.deck) {
+        auto it = std::find_if(deck.cards.begin(), deck.cards.end(),
+                               [&c](const Card& d) { return d.suit == c.suit && d.value == c.value; });
+        if (it == deck.cards.end() || it->rank != c.rank || it->color != c.color)
+            return why = "deck card " + std::to_string(c.id) + " is not a card of cards.json", false;
+    }
+    return true;
+}
+
 // The position in "cards.json" of the description with this card's suit and value; 0 if none.
 int descriptionOf(const Deck& deck, const Card& c) {
     const Json* list = deck.cardsData.is_object() && deck.cardsData.contains("cards") ? &deck.cardsData["cards"] : nullptr;
@@ -206,7 +277,7 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
         return false;
     }
     Saved s;
-    if (!readSaved(v, s, why)) return false;
+    if (!readSaved(v, s, why) || !matchesCardList(s, g.table.deck, why) || !reachable(s, why)) return false;
 
     TableModel& t = g.table;
     for (std::size_t i = 0; i < 52; ++i) {
@@ -222,12 +293,17 @@ bool gameStateFromJson(const Json& v, Klondike& g, std::string& why) {
     t.foundations = std::move(s.foundations);
     t.columns = std::move(s.columns);
     g.cardsToDraw = s.cardsToDraw;
-    g.gameWon = s.gameWon;
+    // All 52 home is a win, whatever the file says, so it is never counted a second time.
+    g.gameWon = s.gameWon || t.foundationCardCount() == 52;
     g.isRandomShuffle = s.isRandomShuffle;
     g.recycleCount = s.recycleCount;
     g.moveCount = s.moveCount;
     g.scoreState = std::move(s.score);
     g.elapsedSeconds = s.time;
+    if (s.unknownLayouts > 0)
+        eng::log::line("gameState.json: " + s.firstUnknownLayout +
+                       (s.unknownLayouts > 1 ? " (" + std::to_string(s.unknownLayouts) + " cards in all)" : "") +
+                       "; laid out anew");
     why.clear();
     return true;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFile = "history.json";
 }
 
-int History::getNewHistory(const std::string& fromPile, int fromPileId, const std::string& toPile, int toPileId) {
+int History::getNewHistory(Pile fromPile, int fromPileId, Pile toPile, int toPileId) {
     ++historyIndex;
     HistoryEntry e{fromPile, fromPileId, toPile, toPileId, {}, {}};
     const std::size_t pos = static_cast<std::size_t>(historyIndex - 1);
@@ -66,12 +66,12 @@ nlohmann::json History::toJson() const {
             if (c.revealed) rec["revealed"] = true;
             cards.push_back(std::move(rec));
         }
-        list.push_back({{"fromPile", e.fromPile},
+        list.push_back({{"fromPile", pileName(e.fromPile)},
                         {"fromPileId", e.fromPileId},
-                        {"toPile", e.toPile},
+                        {"toPile", pileName(e.toPile)},
                         {"toPileId", e.toPileId},
                         {"cards", std::move(cards)},
-                        {"score", e.score.mode.empty() ? nlohmann::json::object() : scoreToJson(e.score)}});
+                        {"score", e.score.mode == ScoringMode::None ? nlohmann::json::object() : scoreToJson(e.score)}});
     }
     return {{"history", std::move(list)}, {"historyIndex", historyIndex}};
 }
@@ -79,9 +79,10 @@ nlohmann::json History::toJson() const {
 namespace {
 using namespace jsonread;
 
-bool readPile(const nlohmann::json& o, const char* kindKey, const char* idKey, std::string& name, int& id) {
+bool readPile(const nlohmann::json& o, const char* kindKey, const char* idKey, Pile& kind, int& id) {
+    std::string name;
     if (!stringMember(o, kindKey, name) || !intMember(o, idKey, id)) return false;
-    Pile kind = pileFromName(name);
+    kind = pileFromName(name);
     if (kind == Pile::Stock || kind == Pile::Waste) return id == 0;
     return TableModel::isPile(kind, id);
 }
@@ -166,13 +167,18 @@ History& history() {
 }
 
 nlohmann::json scoreToJson(const ScoreState& s) {
-    return {{"mode", s.mode}, {"standard", s.standard}, {"vegas", s.vegas}, {"vegasCumulative", s.vegasCumulative}};
+    return {{"mode", std::string(scoringModeName(s.mode))},
+            {"standard", s.standard},
+            {"vegas", s.vegas},
+            {"vegasCumulative", s.vegasCumulative}};
 }
 
 bool scoreFromJson(const nlohmann::json& v, ScoreState& s) {
     using namespace jsonread;
-    return v.is_object() && stringMember(v, "mode", s.mode) && isScoreMode(s.mode) &&
-           intMember(v, "standard", s.standard) && intMember(v, "vegas", s.vegas) &&
+    std::string mode;
+    if (!v.is_object() || !stringMember(v, "mode", mode)) return false;
+    s.mode = scoringModeFromName(mode);
+    return s.mode != ScoringMode::None && intMember(v, "standard", s.standard) && intMember(v, "vegas", s.vegas) &&
            intMember(v, "vegasCumulative", s.vegasCumulative);
 }
 

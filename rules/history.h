@@ -10,6 +10,7 @@
 #include "engine/files.h"
 
 #include "rules/scoring.h"
+#include "table/card.h"
 
 namespace sol {
 
@@ -19,13 +20,13 @@ struct HistoryCard {
 };
 
 struct HistoryEntry {
-    std::string fromPile;  // "" marks the empty record
+    Pile fromPile = Pile::None;  // stored by its name, "column", "waste", ...
     int fromPileId = 0;
-    std::string toPile;
+    Pile toPile = Pile::None;    // None marks the empty record
     int toPileId = 0;
     std::vector<HistoryCard> cards;
     ScoreState score;  // the move's change; no mode when it was never filled
-    bool empty() const { return toPile.empty(); }
+    bool empty() const { return toPile == Pile::None; }
 };
 
 class History {
@@ -33,7 +34,7 @@ public:
     std::vector<HistoryEntry> history;
     int historyIndex = 0;
 
-    int getNewHistory(const std::string& fromPile, int fromPileId, const std::string& toPile, int toPileId);
+    int getNewHistory(Pile fromPile, int fromPileId, Pile toPile, int toPileId);
     void removeHistory();
     void addToHistory(int position, int cardId, bool revealed = false);
     void updateCurrentHistoryScore(const ScoreState& delta);

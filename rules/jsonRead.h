@@ -52,8 +52,4 @@ inline bool stringMember(const nlohmann::json& o, const char* key, std::string& 
     return true;
 }
 
-inline bool isScoreMode(const std::string& m) {
-    return m == "standard" || m == "standard_timed" || m == "vegas" || m == "vegas_cumulative";
-}
-
 }  // namespace sol::jsonread

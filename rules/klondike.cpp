@@ -1,32 +1,37 @@
 // The rules of the game on the display-free table. Contents:
-//   the placing rules · applyMove · the stock cycle · undo and redo · scoring and the clock ·
+//   the rules by card id · applyMove · the stock cycle · undo and redo · scoring and the clock ·
 //   the win and the solved test · a new deal.
 // applyMove is the simulator's inner loop: with no observer and no history it allocates
-// nothing, logs nothing (unless refusing a bad call) and skips the solved test.
+// nothing, logs nothing (unless refusing a bad call) and skips the solved test; judging a new
+// move reads only the source pile's top cards and the target's top card.
 #include "rules/klondike.h"
 
 #include <algorithm>
 
 #include "engine/log.h"
-#include "rules/jsonRead.h"
+#include "rules/moveRules.h"
 
 namespace sol {
 
 namespace {
-constexpr const char* kStandard = "standard";
-constexpr const char* kStandardTimed = "standard_timed";
-
 // Ace to an empty foundation, else the same suit one higher; top is null for an empty one.
 bool buildsOnFoundation(const Card& c, const Card* top) {
-    return top ? c.suit == top->suit && c.value == top->value + 1 : c.value == 1;
+    return top ? moverules::fitsOnFoundationCard(c, *top) : moverules::fitsEmptyFoundation(c);
+}
+
+// Which column cards show their faces, as the pick-up rule asks it.
+auto faceUpOn(const TableModel& t) {
+    return [&t](int id) { return t.card(id).revealed; };
+}
+
+// "column 3", "waste": a pile as the log names it.
+std::string pileText(Pile kind, int id) {
+    const bool numbered = kind == Pile::Column || kind == Pile::Foundation;
+    return std::string(pileName(kind)) + (numbered ? " " + std::to_string(id) : "");
 }
 }  // namespace
 
-// --- the placing rules
-
-bool Klondike::fitsOnColumnCard(const Card& c, const Card& top) {
-    return top.revealed && c.value == top.value - 1 && c.color != top.color;
-}
+// --- the rules by card id
 
 bool Klondike::fitsColumn(int cardId, int columnId) const {
     if (columnId < 1 || columnId > 7) return false;
@@ -34,8 +39,9 @@ bool Klondike::fitsColumn(int cardId, int columnId) const {
     if (!c.revealed) return false;
     if (c.pile == Pile::Column && c.columnId == columnId) return false;
     const std::vector<int>& col = table.column(columnId);
-    if (col.empty()) return c.value == 13;
-    return fitsOnColumnCard(c, table.card(col.back()));
+    if (col.empty()) return moverules::fitsEmptyColumn(c);
+    const Card& top = table.card(col.back());
+    return top.revealed && moverules::fitsOnColumnCard(c, top);
 }
 
 bool Klondike::fitsFoundation(int cardId, int foundationId) const {
@@ -51,20 +57,60 @@ bool Klondike::fitsFoundation(int cardId, int foundationId) const {
     return buildsOnFoundation(c, f.empty() ? nullptr : &table.card(f.back()));
 }
 
+bool Klondike::canPickUp(int cardId) const {
+    if (!isCard(cardId)) return false;
+    const Card& c = table.card(cardId);
+    if (!TableModel::isPile(c.pile, pileId(c))) return false;
+    const std::vector<int>& list = table.pile(c.pile, pileId(c));
+    const std::size_t depth = moverules::pickUpDepth(c.pile, list, faceUpOn(table));
+    return std::find(list.end() - static_cast<std::ptrdiff_t>(depth), list.end(), cardId) != list.end();
+}
+
+bool Klondike::isLegalMove(const std::vector<int>& cards, Pile toPile, int toPileId) const {
+    // Only the first card's record is read; the others are only compared with the pile's list.
+    if (cards.empty() || !isCard(cards.front())) return false;
+    const Card& first = table.card(cards.front());
+    return isLegalFrom(cards, first.pile, pileId(first), toPile, toPileId);
+}
+
+bool Klondike::isLegalFrom(const std::vector<int>& cards, Pile from, int fromId, Pile toPile, int toPileId) const {
+    if (!TableModel::isPile(from, fromId)) return false;
+    const std::vector<int>& list = table.pile(from, fromId);
+    const std::size_t n = cards.size();
+    if (n > list.size()) return false;
+    // The stock cycle hands its cards over top first.
+    if (from == Pile::Stock)
+        return toPile == Pile::Waste && n == std::min(drawCount(), list.size()) &&
+               std::equal(cards.begin(), cards.end(), list.rbegin());
+    if (from == Pile::Waste && toPile == Pile::Stock)
+        // stockPileTouch counts the new pass before it moves the cards.
+        return table.stock.empty() && n == list.size() && std::equal(cards.begin(), cards.end(), list.rbegin()) &&
+               recycleMayFollow(recycleCount - 1);
+    // Anything else is the top cards of the pile, in pile order, each of which may be picked up
+    // (so they are within pickUpDepth), for a column or a foundation.
+    const std::size_t at = list.size() - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (list[at + i] != cards[i]) return false;
+        if (!moverules::mayPickUp(from, at + i, list.size(), table.card(cards[i]).revealed)) return false;
+    }
+    if (toPile == Pile::Column) return fitsColumn(cards.front(), toPileId);
+    if (toPile == Pile::Foundation) return n == 1 && fitsFoundation(cards.front(), toPileId);
+    return false;
+}
+
 // --- applyMove
 
-void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
-    if (cards.empty()) return;
-    const int deckSize = static_cast<int>(table.deck.cards.size());
+bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileId, MoveKind kind, bool autoStep) {
+    if (cards.empty()) return false;
     if (!TableModel::isPile(toPile, toPileId)) {
         eng::log::line(std::string("applyMove: no pile ") + pileName(toPile) + " " + std::to_string(toPileId) +
                        "; move refused");
-        return;
+        return false;
     }
     for (int id : cards) {
-        if (id < 1 || id > deckSize) {
+        if (!isCard(id)) {
             eng::log::line("applyMove: card " + std::to_string(id) + " does not exist; move refused");
-            return;
+            return false;
         }
     }
     const Pile fromPile = table.card(cards.front()).pile;
@@ -73,8 +119,14 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         const Card& c = table.card(id);
         if (c.pile != fromPile || pileId(c) != fromPileId) {
             eng::log::line("applyMove: the cards do not come from one pile; move refused");
-            return;
+            return false;
         }
+    }
+    if (kind == MoveKind::Move && !isLegalFrom(cards, fromPile, fromPileId, toPile, toPileId)) {
+        const std::string more = cards.size() > 1 ? " and " + std::to_string(cards.size() - 1) + " more" : "";
+        eng::log::line("applyMove: " + pileText(fromPile, fromPileId) + " > " + pileText(toPile, toPileId) +
+                       " with card " + std::to_string(cards.front()) + more + " breaks the rules; move refused");
+        return false;
     }
 
     if (observer) observer->moveStarted();
@@ -83,7 +135,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
 
     const bool record = kind == MoveKind::Move && history;
     int entry = 0;
-    if (record) entry = history->getNewHistory(pileName(fromPile), fromPileId, pileName(toPile), toPileId);
+    if (record) entry = history->getNewHistory(fromPile, fromPileId, toPile, toPileId);
 
     for (int id : cards) {
         if (record) history->addToHistory(entry, id);
@@ -135,6 +187,7 @@ void Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
         if (!gameWon && observer) observer->gameWonNow();
         gameWon = true;
     }
+    return true;
 }
 
 std::string Klondike::scoreChangeText(const ScoreState& delta) {
@@ -146,11 +199,15 @@ std::string Klondike::scoreChangeText(const ScoreState& delta) {
 
 // --- the stock cycle
 
+bool Klondike::isCard(int id) const { return id >= 1 && id <= static_cast<int>(table.deck.cards.size()); }
+
+std::size_t Klondike::drawCount() const { return static_cast<std::size_t>(std::max(cardsToDraw, 1)); }
+
 void Klondike::stockPileTouch() {
     std::vector<int>& stock = table.stock;
     std::vector<int>& waste = table.waste;
     if (!stock.empty()) {
-        const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(cardsToDraw, 1)), stock.size());
+        const std::size_t k = std::min(drawCount(), stock.size());
         // The stock's top first, so the k-th card from the top ends on top of the waste.
         std::vector<int> list(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
         applyMove(list, Pile::Waste, 0, MoveKind::Move);
@@ -162,7 +219,10 @@ void Klondike::stockPileTouch() {
         // Raised first: the recycle's score reads the new count.
         ++recycleCount;
         std::vector<int> list(waste.rbegin(), waste.rend());
-        applyMove(list, Pile::Stock, 0, MoveKind::Move);
+        if (!applyMove(list, Pile::Stock, 0, MoveKind::Move)) {
+            --recycleCount;
+            return;
+        }
         if (observer) observer->stockIconChanged();
     }
 }
@@ -170,9 +230,8 @@ void Klondike::stockPileTouch() {
 // --- undo and redo
 
 bool Klondike::cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int id) const {
-    const int deckSize = static_cast<int>(table.deck.cards.size());
     for (const HistoryCard& hc : cards) {
-        if (hc.cardId < 1 || hc.cardId > deckSize) return false;
+        if (!isCard(hc.cardId)) return false;
         if (hc.revealed) continue;
         const Card& c = table.card(hc.cardId);
         if (c.pile != kind || pileId(c) != id) return false;
@@ -184,8 +243,8 @@ void Klondike::undoMove() {
     if (!history) return;
     HistoryEntry e = history->getHistory();
     if (e.empty()) return;
-    const Pile from = pileFromName(e.fromPile);
-    const Pile to = pileFromName(e.toPile);
+    const Pile from = e.fromPile;
+    const Pile to = e.toPile;
     if (!TableModel::isPile(from, e.fromPileId) || !cardsLieOn(e.cards, to, e.toPileId)) {
         // A history that does not describe this table is not replayed onto it.
         eng::log::line("undo: the history entry does not match the table; nothing undone");
@@ -219,8 +278,8 @@ void Klondike::reapplyMove() {
     if (!history) return;
     HistoryEntry e = history->getNextHistory();
     if (e.empty()) return;
-    const Pile from = pileFromName(e.fromPile);
-    const Pile to = pileFromName(e.toPile);
+    const Pile from = e.fromPile;
+    const Pile to = e.toPile;
     if (!TableModel::isPile(to, e.toPileId) || !cardsLieOn(e.cards, from, e.fromPileId)) {
         eng::log::line("redo: the history entry does not match the table; nothing redone");
         --history->historyIndex;
@@ -264,17 +323,19 @@ void Klondike::scoreMove(Pile fromPile, Pile toPile) {
 }
 
 void Klondike::updateScoreUndo(const ScoreState& delta) {
-    if (gameWon || delta.mode.empty()) return;
+    if (gameWon || delta.mode == ScoringMode::None) return;
     scoreState.standard -= delta.standard;
     scoreState.vegas -= delta.vegas;
     scoreState.vegasCumulative -= delta.vegasCumulative;
 }
 
-bool Klondike::canRecycle() const {
+bool Klondike::canRecycle() const { return recycleMayFollow(recycleCount); }
+
+bool Klondike::recycleMayFollow(int passes) const {
     if (!isVegasMode(scoreState.mode)) return true;
     // One pass with one card drawn, three passes with three.
     if (cardsToDraw == 1) return false;
-    return recycleCount < 3;
+    return passes < 3;
 }
 
 // The cross says the stock will not come back: exactly when no recycle is allowed.
@@ -283,7 +344,7 @@ bool Klondike::stockIconIsCross() const { return !canRecycle(); }
 bool Klondike::clockTick() {
     if (gameWon) return false;
     ++elapsedSeconds;
-    if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == kStandardTimed) {
+    if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == ScoringMode::StandardTimed) {
         const int penalty = 2;
         scoreState.standard -= penalty;
         // Shown like a move's score change, through the same hooks.
@@ -339,15 +400,15 @@ bool Klondike::isGameSolved(std::vector<AutoMove>& moves) const {
 
 // --- a new deal
 
-void Klondike::resetForDeal(int draw, const std::string& mode, int vegasCumulativeStart) {
+void Klondike::resetForDeal(int draw, ScoringMode mode, int vegasCumulativeStart) {
     if (draw != 1 && draw != 3) {
         eng::log::line("New deal: cards to draw " + std::to_string(draw) + " is not 1 or 3; drawing 3");
         draw = 3;
     }
-    std::string m = mode;
-    if (!jsonread::isScoreMode(m)) {
-        eng::log::line("New deal: unknown score mode \"" + mode + "\"; scoring standard");
-        m = kStandard;
+    ScoringMode m = mode;
+    if (m == ScoringMode::None) {
+        eng::log::line("New deal: no score mode; scoring standard");
+        m = ScoringMode::Standard;
     }
     cardsToDraw = draw;
     recycleCount = 1;

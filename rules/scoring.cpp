@@ -7,12 +7,12 @@
 namespace sol {
 
 int ScoreState::shown() const {
-    if (mode == "vegas") return vegas;
-    if (mode == "vegas_cumulative") return vegasCumulative;
-    return standard;
+    switch (mode) {
+        case ScoringMode::Vegas: return vegas;
+        case ScoringMode::VegasCumulative: return vegasCumulative;
+        default: return standard;
+    }
 }
-
-bool isVegasMode(const std::string& mode) { return mode == "vegas" || mode == "vegas_cumulative"; }
 
 std::string formatTime(int seconds) {
     if (seconds < 0) seconds = 0;  // a damaged save never shows a negative clock

@@ -23,9 +23,9 @@ void recordDealStatistics(int cardsToDraw) {
 
 void recordRandomDeal() { preferences::add("randomGamesPlayed", 1); }
 
-int dealVegasCumulativeStart(const std::string& mode) {
+int dealVegasCumulativeStart(ScoringMode mode) {
     const int start = preferences::getInt("vegasCumulativeScore") - 52;
-    if (mode == "vegas_cumulative") preferences::set("vegasCumulativeScore", start);
+    if (mode == ScoringMode::VegasCumulative) preferences::set("vegasCumulativeScore", start);
     return start;
 }
 
@@ -37,16 +37,20 @@ void recordWinStatistics(const Klondike& g) {
         raiseToOne("randomGamesPlayed");
         preferences::add("randomGamesWon", 1);
     }
-    if (s.mode == "vegas_cumulative") {
+    if (s.mode == ScoringMode::VegasCumulative) {
         preferences::set("vegasCumulativeScore", s.vegasCumulative);
         keepHigher("highscoreVegasCumulative", s.vegasCumulative);
     }
     const std::string draw = g.cardsToDraw == 1 ? "1Card" : "3Card";
     raiseToOne("gamesPlayed" + draw);
     preferences::add("gamesWon" + draw, 1);
-    if (s.mode == "standard") keepHigher("highscore" + draw + "Standard", s.standard);
-    else if (s.mode == "standard_timed") keepHigher("highscore" + draw + "StandardTimed", s.standard);
-    else if (s.mode == "vegas") keepHigher("highscore" + draw + "Vegas", s.vegas);
+    switch (s.mode) {
+        case ScoringMode::Standard: keepHigher("highscore" + draw + "Standard", s.standard); break;
+        case ScoringMode::StandardTimed: keepHigher("highscore" + draw + "StandardTimed", s.standard); break;
+        case ScoringMode::Vegas: keepHigher("highscore" + draw + "Vegas", s.vegas); break;
+        case ScoringMode::VegasCumulative:  // its high score is kept above, across games
+        case ScoringMode::None: break;
+    }
     const std::string best = "bestTime" + draw;
     const int bestTime = preferences::getInt(best);
     if (g.elapsedSeconds < bestTime || bestTime == 0) preferences::set(best, g.elapsedSeconds);

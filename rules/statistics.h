@@ -11,7 +11,7 @@ void recordDealStatistics(int cardsToDraw);
 void recordRandomDeal();
 // The vegasCumulative counter a new deal starts from: the carried total less the stake of 52.
 // A "vegas_cumulative" deal pays the stake at once (stored in memory), even if abandoned.
-int dealVegasCumulativeStart(const std::string& mode);
+int dealVegasCumulativeStart(ScoringMode mode);
 // The win of g (called once per game); writes the preference file.
 void recordWinStatistics(const Klondike& g);
 }

@@ -53,6 +53,7 @@ void Button::build(eng::Group* parent, const ButtonSpec& spec) {
     };
     if (!spec.backdropOverImage) makeBackdrop();
     image = placed(eng::addImage(parent, spec.image, spec.width, spec.height), spec.name, spec.x, spec.y, spec.alpha);
+    image->minTouchSize = kMinTouchSize;
     if (spec.backdropOverImage) makeBackdrop();
     if (spec.label) {
         eng::TextOptions o;
@@ -143,7 +144,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
         return true;
     }
     if (spec_.strictRelease && (!wasPressed || e.phase != eng::TouchPhase::Ended)) return true;
-    if (!utils::isInRect(e.x, e.y, image->contentBounds())) return true;
+    if (!utils::isInRect(e.x, e.y, image->touchBounds())) return true;
     if (onAction) onAction(*this);
     return true;
 }

@@ -3,6 +3,8 @@
 // (and the label, unless told not to) to `uiContrast`; the release restores the look, and the
 // action runs only when the release point lies strictly inside the image (`isInRect`).
 // A button responds only while `canTouch` is true; an object at opacity 0 gets no touches.
+// However small it is drawn, it answers touches on a square of at least kMinTouchSize about
+// its centre (the press and the release test both); its look stays as drawn.
 //
 // Variants, all options of ButtonSpec:
 //   - the HUD's image buttons: a disc behind the image (`discRadius`), maybe a label above;
@@ -22,6 +24,9 @@
 #include "engine/engine.h"
 
 namespace sol {
+
+// Content points: a fingertip on a phone (about 44 dp at the usual scale).
+inline constexpr float kMinTouchSize = 44;
 
 struct ButtonLabel {
     std::string text;

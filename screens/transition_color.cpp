@@ -1,5 +1,7 @@
 // The colour tween behind every theme colour and card turn. It carries no tag on purpose: the
 // table pauses its "game" tweens under overlays, and a theme fade must finish regardless.
+// Without a delay the start colour is set at once: an object made in this frame (the cards of a
+// new deal) would otherwise be drawn once in its plain white before the first step.
 #include "screens/transition_color.h"
 
 #include <memory>
@@ -14,6 +16,7 @@ eng::TweenId fromtocolor(const eng::ObjPtr& obj, std::optional<eng::Color> start
     const eng::Color to = end.value_or(eng::Color{0, 0, 0, 1});
     const float dr = to.r - from.r, dg = to.g - from.g, db = to.b - from.b;
     const float alpha = to.a;  // not faded: a translucent outline is translucent from the first step
+    if (obj && !obj->isRemoved() && delayMs <= 0) obj->fill = eng::Color{from.r, from.g, from.b, alpha};
     std::weak_ptr<eng::DisplayObject> weak = obj;
     // Texts are coloured through their fill too, so every object takes the same setter.
     return eng::engine().tweens().progress(obj, timeMs, delayMs, easing, [weak, from, dr, dg, db, alpha](float p) {

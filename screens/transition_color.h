@@ -1,5 +1,6 @@
 // A colour tween: red, green and blue move from start to end; the alpha is the end colour's,
 // set at every step and not animated. The tween carries no tag. A removed object gets nothing.
+// Without a delay the object takes the start colour at once, before the first frame draws it.
 #pragma once
 #include <optional>
 

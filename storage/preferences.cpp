@@ -1,21 +1,53 @@
 // The preference store. load() is defaults plus whatever "config.json" holds; the stored file
 // is trusted as it stands, but the typed getters refuse a value of the wrong type (or outside
-// a key's fixed set) and read the default instead, so a hand-edited file cannot derail a deal.
+// a key's fixed set) and read the default instead, and hold every number to its key's range,
+// so a hand-edited file cannot derail a deal or overflow a counter.
+// A config.json that cannot be read is kept aside as "config.json.damaged" (one copy) and the
+// backup of the last good file, "config.json.backup", is used before the defaults.
 #include "storage/preferences.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "rules/scoringMode.h"
 #include "storage/gamesave.h"
+#include "storage/limits.h"
 
 namespace sol::preferences {
 
 namespace {
 
 const char* const kFile = "config.json";
+const char* const kBackup = "config.json.backup";
+const char* const kDamaged = "config.json.damaged";
+
+// The range every stored number is held to. Far beyond anything play can reach, and far
+// enough inside int that the game's own arithmetic on a value read (a deal's stake, one more
+// hint) cannot overflow.
+constexpr double kMaxCount = 1'000'000'000;
+constexpr double kMaxSeconds = 1e11;  // gamesPlayedTime: 3,000 years
+
+struct Range {
+    double lo, hi;
+};
+
+Range rangeOf(const std::string& key) {
+    // Counters, deal indices, times and versions start at 0; scores and the hint count may
+    // go below it.
+    static const char* const signedKeys[] = {"hintCount", "vegasCumulativeScore", "highscore1CardStandard",
+                                             "highscore3CardStandard", "highscore1CardStandardTimed",
+                                             "highscore3CardStandardTimed", "highscore1CardVegas",
+                                             "highscore3CardVegas", "highscoreVegasCumulative"};
+    if (key == "gamesPlayedTime") return {0, kMaxSeconds};
+    for (const char* k : signedKeys)
+        if (key == k) return {-kMaxCount, kMaxCount};
+    return {0, kMaxCount};
+}
 
 // Every key with a default. "music" and "vibrate" have none and stay unset.
 const std::vector<std::pair<std::string, Json>>& defaults() {
@@ -35,7 +67,7 @@ const std::vector<std::pair<std::string, Json>>& defaults() {
         {"currentLevel", 1},
         {"gameVersion", 1},
         {"currentTheme", 2},
-        {"scoreMode", "standard"},
+        {"scoreMode", std::string(scoringModeName(ScoringMode::Standard))},
         {"cardsToDraw", 3},
         {"gameIndex1Card", 0},
         {"gameIndex3Card", 0},
@@ -71,7 +103,7 @@ bool allowed(const std::string& key, const Json& v) {
     };
     if (key == "cardsToDraw") return v == 1 || v == 3;
     if (key == "currentTheme") return v.is_number() && v.get<double>() >= 1 && v.get<double>() <= 35;
-    if (key == "scoreMode") return oneOf({"standard", "standard_timed", "vegas", "vegas_cumulative"});
+    if (key == "scoreMode") return v.is_string() && scoringModeFromName(v.get<std::string>()) != ScoringMode::None;
     if (key == "hintAction") return oneOf({"highlight", "move"});
     if (key == "shuffleMethod") return oneOf({"winning", "random"});
     if (key == "gamePosition") return oneOf({"left", "right"});
@@ -89,7 +121,7 @@ bool isWhole(const Json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return true;
     if (!v.is_number_float()) return false;
     const double d = v.get<double>();
-    return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 2e9;
+    return std::isfinite(d) && d == std::floor(d);
 }
 
 struct Store {
@@ -126,7 +158,45 @@ std::optional<Json> checked(const std::string& key, bool whole) {
         report(key, *v, "not an allowed value");
         return def;
     }
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        if (!std::isfinite(d)) {
+            report(key, *v, "not a finite number");
+            return def;
+        }
+        const Range r = rangeOf(key);
+        if (d < r.lo || d > r.hi) {
+            // Held at the end of the range, so a counter saturates rather than restarting at 0.
+            report(key, *v, "out of range");
+            const double end = d < r.lo ? r.lo : r.hi;
+            return whole ? Json(static_cast<std::int64_t>(end)) : Json(end);
+        }
+    }
     return v;
+}
+
+// A stored config file as a table, or nullopt with the reason (empty when the file is missing).
+std::optional<Json> readConfig(eng::Files& files, const char* name, std::string& text, std::string& why) {
+    auto t = files.readText(name, eng::Folder::Documents, limits::maxBytes(name));
+    if (!t) {
+        why = files.lastMissing() ? "" : files.lastError();
+        return std::nullopt;
+    }
+    auto v = eng::jsonParse(*t);
+    if (!v || !v->is_object()) {
+        why = t->empty() ? "empty" : !v ? "not JSON" : "not an object";
+        return std::nullopt;
+    }
+    text = std::move(*t);
+    return v;
+}
+
+// The last good file, kept for the day config.json cannot be read; written only when it changed.
+void keepBackup(eng::Files& files, const std::string& text) {
+    auto old = files.readText(kBackup, eng::Folder::Documents, limits::maxBytes(kBackup));
+    if (old && *old == text) return;
+    if (!files.writeTextAtomic(kBackup, eng::Folder::Documents, text))
+        eng::log::line(std::string("Save failed: ") + kBackup + ": " + files.lastError());
 }
 
 }  // namespace
@@ -147,13 +217,25 @@ void load(eng::Files& files) {
     store().reported.clear();
     store().files = &files;
     setInitialPreferences();
-    auto stored = gamesave::load(files, kFile);
-    if (!stored) return;
-    if (!stored->is_object()) {
-        eng::log::line(std::string(kFile) + " does not hold an object; using the defaults");
+    std::string text, why;
+    if (auto stored = readConfig(files, kFile, text, why)) {
+        store().table = gamesave::shallowCopy(stored, std::move(store().table));
+        keepBackup(files, text);
         return;
     }
-    store().table = gamesave::shallowCopy(stored, std::move(store().table));
+    if (why.empty()) return;  // no file: the first start
+    // Kept for a person to look at; the next save writes a sound file in its place.
+    std::string line = std::string(kFile) + " cannot be read (" + why + "); ";
+    line += files.rename(kFile, kDamaged, eng::Folder::Documents)
+                ? std::string("kept as ") + kDamaged
+                : std::string("could not be kept aside (") + files.lastError() + ")";
+    std::string backupText, backupWhy;
+    if (auto backup = readConfig(files, kBackup, backupText, backupWhy)) {
+        store().table = gamesave::shallowCopy(backup, std::move(store().table));
+        eng::log::line(line + "; using the last good copy, " + kBackup);
+    } else {
+        eng::log::line(line + "; using the defaults");
+    }
 }
 
 bool save() {
@@ -183,17 +265,20 @@ void add(const std::string& key, double amount) {
         v = defaultOf(key);
     }
     if (!v || !v->is_number()) v = Json(0);
+    // Held to the key's range: a counter at its end stays there instead of wrapping.
+    const Range r = rangeOf(key);
+    const double sum = std::clamp(std::clamp(v->get<double>(), r.lo, r.hi) + (std::isfinite(amount) ? amount : 0.0),
+                                  r.lo, r.hi);
     // Counters stay whole numbers in the file; fractional sums (time played) stay fractional.
-    if (isWhole(*v) && amount == std::floor(amount) && std::fabs(amount) < 2e9)
-        set(key, Json(v->get<std::int64_t>() + static_cast<std::int64_t>(amount)));
-    else
-        set(key, Json(v->get<double>() + amount));
+    if (isWhole(*v) && amount == std::floor(amount)) set(key, Json(static_cast<std::int64_t>(sum)));
+    else set(key, Json(sum));
 }
 
 int getInt(const std::string& key) {
     auto v = checked(key, true);
     if (!v || !v->is_number()) return 0;
-    return static_cast<int>(v->get<double>());
+    // Within int even for a key whose range is wider (the seconds played).
+    return static_cast<int>(std::clamp(v->get<double>(), -2147483648.0, 2147483647.0));
 }
 
 double getNumber(const std::string& key) {

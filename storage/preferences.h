@@ -13,7 +13,9 @@ namespace sol::preferences {
 
 using Json = nlohmann::json;
 
-// Defaults, then "config.json" laid over them. The store keeps `files` for its saves.
+// Defaults, then "config.json" laid over them. The store keeps `files` for its saves. A file
+// that cannot be read is renamed "config.json.damaged", and the last good file, which every
+// good load keeps as "config.json.backup", is laid over the defaults instead (one log line).
 void load(eng::Files& files);
 bool save();                   // the whole table, indented; false (and logged) before any load
 void setInitialPreferences();  // every key with a default gets it; other keys stay
@@ -25,7 +27,8 @@ void add(const std::string& key, double amount);
 std::optional<Json> defaultOf(const std::string& key);
 
 // Typed reads. A value of the wrong type, or outside the key's allowed set, reads as the
-// default, with one log line per key.
+// default, with one log line per key; a number beyond its key's range (±10⁹ for counts and
+// scores) reads as the end of the range, and add() saturates there.
 int getInt(const std::string& key);
 double getNumber(const std::string& key);
 bool getBool(const std::string& key);

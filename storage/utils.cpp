@@ -1,11 +1,8 @@
 // File helpers for the shipped files, the one-line log dump and the buttons' hit test.
 #include "storage/utils.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "engine/log.h"
+#include "storage/limits.h"
 
 namespace sol::utils {
 
@@ -36,30 +33,31 @@ void dump(const Json& v, std::string& out) {
 }  // namespace
 
 bool doesFileExist(eng::Files& files, const std::string& name, eng::Folder folder) {
-    auto p = files.path(name, folder);
-    if (!p) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(*p, ec)) return false;
-    std::ifstream in(*p, std::ios::binary);
-    return in.is_open();
+    // Opened without waiting: a FIFO or a device is not a file the game can use.
+    return files.canRead(name, folder);
 }
 
 CopyResult copyFile(eng::Files& files, const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
                     eng::Folder dstFolder, bool overwrite) {
     if (!doesFileExist(files, srcName, srcFolder)) return CopyResult::NoSource;
     if (!overwrite && doesFileExist(files, dstName, dstFolder)) return CopyResult::Kept;
-    auto src = files.path(srcName, srcFolder);
-    if (!src || !files.path(dstName, dstFolder)) return CopyResult::Failed;
-    std::ifstream in(*src, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || bytes.empty()) return CopyResult::Failed;
+    if (!files.path(dstName, dstFolder)) return CopyResult::Failed;
+    auto bytes = files.readText(srcName, srcFolder, limits::maxBytes(srcName));
+    if (!bytes) {
+        eng::log::line("Copy failed: " + srcName + ": " + files.lastError());
+        return CopyResult::Failed;
+    }
+    if (bytes->empty()) return CopyResult::Failed;
     // The atomic writer keeps the old working copy whole if the copy fails part-way.
-    if (!files.writeTextAtomic(dstName, dstFolder, bytes)) return CopyResult::Failed;
+    if (!files.writeTextAtomic(dstName, dstFolder, *bytes)) {
+        eng::log::line("Copy failed: " + dstName + ": " + files.lastError());
+        return CopyResult::Failed;
+    }
     return CopyResult::Copied;
 }
 
 std::optional<Json> loadTable(eng::Files& files, const std::string& name, eng::Folder folder) {
-    auto text = files.readText(name, folder);
+    auto text = files.readText(name, folder, limits::maxBytes(name));
     if (!text) {
         const std::string& why = files.lastError();
         eng::log::line("File error: " + name + ": " + (why.empty() ? "cannot be opened" : why));

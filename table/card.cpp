@@ -1,4 +1,4 @@
-// The card record and the pile names shared by the model and the saved files.
+// The card record, and the names of piles and face layouts shared by the model and the saved files.
 #include "table/card.h"
 
 namespace sol {
@@ -22,8 +22,21 @@ Pile pileFromName(const std::string& s) {
     return Pile::None;
 }
 
-int pileId(const Card& c) {
-    return c.pile == Pile::Column ? c.columnId : c.pile == Pile::Foundation ? c.foundationId : 0;
+const char* faceLayoutName(FaceLayout l) {
+    switch (l) {
+        case FaceLayout::Center: return "center";
+        case FaceLayout::Top: return "top";
+        case FaceLayout::Hide: return "hide";
+        case FaceLayout::Strip: return "strip";
+        case FaceLayout::None: break;
+    }
+    return "";
+}
+
+std::optional<FaceLayout> faceLayoutFromName(const std::string& s) {
+    for (FaceLayout l : {FaceLayout::None, FaceLayout::Center, FaceLayout::Top, FaceLayout::Hide, FaceLayout::Strip})
+        if (s == faceLayoutName(l)) return l;
+    return std::nullopt;
 }
 
 namespace {

@@ -19,6 +19,52 @@ const nlohmann::json* descriptions(const nlohmann::json& cardsData) {
 }
 }  // namespace
 
+bool checkCardList(const nlohmann::json& cardsData, std::string& why) {
+    const nlohmann::json* list = cardsData.is_object() && cardsData.contains("cards") ? &cardsData["cards"] : nullptr;
+    if (!list || !list->is_array()) return why = "no list \"cards\"", false;
+    if (list->size() != kDeckSize) return why = std::to_string(list->size()) + " cards, not 52", false;
+    // The suits whose symbols the game draws, each with its colour.
+    static const std::pair<const char*, const char*> kSuits[] = {
+        {"clubs", "black"}, {"diamonds", "red"}, {"hearts", "red"}, {"spades", "black"}};
+    bool seen[4][14] = {};
+    for (std::size_t k = 0; k < list->size(); ++k) {
+        const nlohmann::json& d = (*list)[k];
+        const std::string at = "card " + std::to_string(k + 1);
+        auto text = [&d](const char* key) -> const nlohmann::json* {
+            auto it = d.is_object() ? d.find(key) : d.end();
+            return d.is_object() && it != d.end() && it->is_string() ? &*it : nullptr;
+        };
+        auto whole = [&d](const char* key, long long lo, long long hi) {  // 0 <= lo <= hi
+            auto it = d.is_object() ? d.find(key) : d.end();
+            if (!d.is_object() || it == d.end() || !it->is_number_integer()) return false;
+            // Unsigned first: a value beyond the signed range must not wrap into it (lo and hi are
+            // never negative here).
+            if (it->is_number_unsigned()) {
+                const unsigned long long v = it->get<unsigned long long>();
+                return v >= static_cast<unsigned long long>(lo) && v <= static_cast<unsigned long long>(hi);
+            }
+            const long long v = it->get<long long>();
+            return v >= lo && v <= hi;
+        };
+        const nlohmann::json *suit = text("suit"), *color = text("color"), *rank = text("rank");
+        if (!whole("value", 1, 13)) return why = at + " has no value from 1 to 13", false;
+        if (!whole("id", static_cast<long long>(k + 1), static_cast<long long>(k + 1)))
+            return why = at + " does not have the id " + std::to_string(k + 1), false;
+        if (!rank || rank->get_ref<const std::string&>().empty() || rank->get_ref<const std::string&>().size() > 8)
+            return why = at + " has no short rank label", false;
+        int s = -1;
+        for (int i = 0; i < 4 && suit; ++i)
+            if (suit->get_ref<const std::string&>() == kSuits[i].first) s = i;
+        if (s < 0) return why = at + " is of no known suit", false;
+        if (!color || color->get_ref<const std::string&>() != kSuits[s].second)
+            return why = at + " is not " + kSuits[s].second + " like every card of its suit", false;
+        bool& once = seen[s][d["value"].get<int>()];
+        if (once) return why = at + " is there twice", false;
+        once = true;
+    }
+    return true;  // 52 distinct cards of four suits with values 1-13: every card once
+}
+
 bool isValidDeal(const std::vector<int>& positions) {
     if (positions.size() != kDeckSize) return false;
     bool seen[kDeckSize + 1] = {};
@@ -31,8 +77,10 @@ bool isValidDeal(const std::vector<int>& positions) {
 
 Deck::Deck(nlohmann::json data) : cardsData(std::move(data)) {
     const nlohmann::json* list = descriptions(cardsData);
-    if (!list) {
-        eng::log::line("cards.json: expected an object with 52 cards; the deck is empty");
+    std::string why;
+    if (!list || !checkCardList(cardsData, why)) {
+        eng::log::line("cards.json is not a deck (" + (list ? why : "expected an object with 52 cards") +
+                       "); the deck is empty");
         return;
     }
     cards.reserve(kDeckSize);
@@ -78,18 +126,21 @@ namespace cards {
 std::optional<Deck> create(eng::Files& files) {
     // The working copy is refreshed on every start so an updated app never reads a stale list.
     utils::copyFile(files, "cards.json", eng::Folder::Resource, "cards.json", eng::Folder::Caches, true);
-    std::optional<nlohmann::json> data = utils::loadTable(files, "cards.json", eng::Folder::Caches);
-    if (!data) {
-        eng::log::line("cards.json: no working copy in the caches folder; reading the shipped file");
-        data = utils::loadTable(files, "cards.json", eng::Folder::Resource);
-    }
-    if (!data) {
-        eng::log::line("cards.json: cannot be read; no deck");
-        return std::nullopt;
-    }
-    Deck deck(std::move(*data));
-    if (deck.cards.size() != kDeckSize) return std::nullopt;
-    return deck;
+    auto fromList = [&files](eng::Folder folder, const char* which) -> std::optional<Deck> {
+        std::optional<nlohmann::json> data = utils::loadTable(files, "cards.json", folder);  // logs why not
+        if (!data) return std::nullopt;
+        std::string why;
+        if (!checkCardList(*data, why)) {
+            eng::log::line(std::string("cards.json (") + which + ") is not a deck: " + why);
+            return std::nullopt;
+        }
+        return Deck(std::move(*data));
+    };
+    if (auto deck = fromList(eng::Folder::Caches, "the working copy")) return deck;
+    eng::log::line("cards.json: the working copy in the caches folder cannot be used; reading the shipped list");
+    if (auto deck = fromList(eng::Folder::Resource, "the shipped list")) return deck;
+    eng::log::line("cards.json: no usable card list; no deck, and the saved game is left as it is");
+    return std::nullopt;
 }
 }  // namespace cards
 

@@ -1,6 +1,7 @@
 // The deck: 52 card records in deal order. Invariant: cards[k-1].id == k.
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,17 @@ public:
 // True when a deal is 52 distinct positions 1..52: every card of the deck once.
 bool isValidDeal(const std::vector<int>& positions);
 
+// True when a decoded "cards.json" is a deck: an object whose "cards" holds 52 descriptions,
+// the k-th with the id k, a value 1-13, a rank label of 1-8 bytes, one of the four suits
+// ("clubs", "diamonds", "hearts", "spades") and its colour ("black" for clubs and spades,
+// "red" for the others), no suit and value twice. Otherwise false and the reason in `why`.
+// A Deck is only ever built from such a list; from anything else it stays empty.
+bool checkCardList(const nlohmann::json& cardsData, std::string& why);
+
 namespace cards {
 // Copies "cards.json" from the resource folder into the caches folder (overwriting), reads it
-// back and builds the deck in file order. nullopt (with a log line) when it cannot be read.
+// back and builds the deck in file order. A working copy that cannot be read or is not a deck
+// gives way to the shipped list; nullopt (with log lines saying why) when neither is a deck.
 std::optional<Deck> create(eng::Files& files);
 }
 

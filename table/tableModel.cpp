@@ -8,33 +8,7 @@
 
 namespace sol {
 
-bool TableModel::isPile(Pile kind, int id) {
-    switch (kind) {
-        case Pile::Stock:
-        case Pile::Waste: return true;
-        case Pile::Column: return id >= 1 && id <= 7;
-        case Pile::Foundation: return id >= 1 && id <= 4;
-        case Pile::None: break;
-    }
-    return false;
-}
-
-std::vector<int>& TableModel::pile(Pile kind, int id) {
-    return const_cast<std::vector<int>&>(std::as_const(*this).pile(kind, id));
-}
-
-const std::vector<int>& TableModel::pile(Pile kind, int id) const {
-    switch (kind) {
-        case Pile::Stock: return stock;
-        case Pile::Waste: return waste;
-        case Pile::Column:
-            if (id >= 1 && id <= 7) return column(id);
-            break;
-        case Pile::Foundation:
-            if (id >= 1 && id <= 4) return foundation(id);
-            break;
-        case Pile::None: break;
-    }
+const std::vector<int>& TableModel::noPile(Pile kind, int id) const {
     eng::log::line(std::string("Table: no pile ") + pileName(kind) + " " + std::to_string(id));
     nowhere.clear();
     return nowhere;
@@ -98,7 +72,7 @@ void TableModel::distribute() {
             c.pile = Pile::Column;
             c.columnId = i;
             c.revealed = k == i;
-            c.columnDisplay = c.revealed ? "center" : "hide";
+            c.columnDisplay = c.revealed ? FaceLayout::Center : FaceLayout::Hide;
             column(i).push_back(id);
         }
     }

@@ -2,6 +2,7 @@
 // Lists run from the bottom of a pile to its top (last = top).
 #pragma once
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "table/cards.h"
@@ -16,8 +17,24 @@ struct TableModel {
     std::array<std::vector<int>, 4> foundations;  // foundations[i-1] is foundation i
 
     // The list of a pile; id is 1..7 for columns, 1..4 for foundations, ignored otherwise.
-    std::vector<int>& pile(Pile kind, int id);
-    const std::vector<int>& pile(Pile kind, int id) const;
+    // Inline: every move asks it; a pile that does not exist is the out-of-line noPile.
+    std::vector<int>& pile(Pile kind, int id) {
+        return const_cast<std::vector<int>&>(std::as_const(*this).pile(kind, id));
+    }
+    const std::vector<int>& pile(Pile kind, int id) const {
+        switch (kind) {
+            case Pile::Stock: return stock;
+            case Pile::Waste: return waste;
+            case Pile::Column:
+                if (id >= 1 && id <= 7) return column(id);
+                break;
+            case Pile::Foundation:
+                if (id >= 1 && id <= 4) return foundation(id);
+                break;
+            case Pile::None: break;
+        }
+        return noPile(kind, id);
+    }
     std::vector<int>& column(int id) { return columns[static_cast<std::size_t>(id - 1)]; }
     const std::vector<int>& column(int id) const { return columns[static_cast<std::size_t>(id - 1)]; }
     std::vector<int>& foundation(int id) { return foundations[static_cast<std::size_t>(id - 1)]; }
@@ -42,10 +59,20 @@ struct TableModel {
     int foundationCardCount() const;
 
     // Whether (kind, id) names a pile of the table: columns 1..7, foundations 1..4.
-    static bool isPile(Pile kind, int id);
+    static bool isPile(Pile kind, int id) {
+        switch (kind) {
+            case Pile::Stock:
+            case Pile::Waste: return true;
+            case Pile::Column: return id >= 1 && id <= 7;
+            case Pile::Foundation: return id >= 1 && id <= 4;
+            case Pile::None: break;
+        }
+        return false;
+    }
 
-    // What pile() hands out for a pile that does not exist; emptied on every such call, so a
-    // bad id never indexes past the arrays.
+    // What pile() hands out for a pile that does not exist (with a log line); emptied on every
+    // such call, so a bad id never indexes past the arrays.
+    const std::vector<int>& noPile(Pile kind, int id) const;
     mutable std::vector<int> nowhere;
 };
 

@@ -5,7 +5,6 @@
 //   dealsim --mode vegas --draw 1 --catalogue deckShuffleVegas1.json --stats
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,9 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "hints/dealPlayer.h"
 #include "hints/shuffles.h"
-#include "rules/jsonRead.h"
+#include "rules/scoringMode.h"
 #include "table/cards.h"
 
 namespace {
@@ -69,21 +69,6 @@ std::string catalogueText(const std::vector<sol::Deal>& deals) {
     return s + "]\n";
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves half a file.
-bool writeAtomic(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,8 +92,8 @@ int main(int argc, char** argv) {
         long long n = 0;
         const bool isNumber = parseNumber(v, n);
         if (a == "--mode") {
-            if (!sol::jsonread::isScoreMode(v)) return fail("unknown mode " + v);
-            o.mode = v;
+            o.mode = sol::scoringModeFromName(v);
+            if (o.mode == sol::ScoringMode::None) return fail("unknown mode " + v);
         } else if (a == "--draw") {
             if (!isNumber || (n != 1 && n != 3)) return fail("--draw takes 1 or 3");
             o.draw = static_cast<int>(n);
@@ -158,12 +143,14 @@ int main(int argc, char** argv) {
     const sol::DealRunReport r = sol::runDeals(*deck, o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (!out.empty() && !writeAtomic(out, catalogueText(r.kept))) {
-        std::cerr << "dealsim: cannot write " << out << "\n";
+    // The game's own atomic write: a failed or interrupted run never leaves half a file.
+    std::string writeError;
+    if (!out.empty() && !eng::writeFileAtomic(out, catalogueText(r.kept), writeError)) {
+        std::cerr << "dealsim: cannot write " << out << ": " << writeError << "\n";
         return 1;
     }
     if (stats) {
-        std::printf("mode %s, draw %d, %s\n", o.mode.c_str(), o.draw,
+        std::printf("mode %s, draw %d, %s\n", std::string(sol::scoringModeName(o.mode)).c_str(), o.draw,
                     cataloguePath.empty() ? ("seed " + std::to_string(o.seed)).c_str() : cataloguePath.c_str());
         std::printf("deals %ld, won %ld (%.2f %%), kept %ld\n", r.dealsPlayed, r.wins,
                     r.dealsPlayed ? 100.0 * static_cast<double>(r.wins) / static_cast<double>(r.dealsPlayed) : 0.0,

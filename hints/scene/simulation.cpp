@@ -32,7 +32,7 @@ constexpr const char* kTag = "simulation";
 struct Simulation::Impl {
     int variant = 1;
     Limits limits;
-    std::string mode;
+    ScoringMode mode = ScoringMode::Standard;
     std::string outFile;
 
     Klondike g;
@@ -109,7 +109,7 @@ struct Simulation::Impl {
             else endRun();
         } else if (st == DealPlayer::Status::Won) {
             eng::log::line("Simulation: won deal " + std::to_string(gamesDealt) + " in " + std::to_string(g.moveCount) +
-                           " moves, " + mode + ", draw " + std::to_string(kCardsToDraw));
+                           " moves, " + std::string(scoringModeName(mode)) + ", draw " + std::to_string(kCardsToDraw));
             saveGameState();
         }
         updateCounter();
@@ -131,8 +131,8 @@ Simulation::Simulation(int variant) : Simulation(variant, defaultLimits(variant)
 Simulation::Simulation(int variant, Limits limits) : variant_(variant == 2 ? 2 : 1), impl_(new Impl) {
     impl_->variant = variant_;
     impl_->limits = limits;
-    impl_->mode = variant_ == 2 ? "vegas" : "standard";
-    impl_->outFile = "deckShuffle" + impl_->mode + std::to_string(kCardsToDraw) + ".json";
+    impl_->mode = variant_ == 2 ? ScoringMode::Vegas : ScoringMode::Standard;
+    impl_->outFile = "deckShuffle" + std::string(scoringModeName(impl_->mode)) + std::to_string(kCardsToDraw) + ".json";
 }
 
 Simulation::~Simulation() {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(plat::usageText(), stdout);
         std::fputs(app.settingsHelp.c_str(), stdout);
+        std::fputs(plat::gameKeysText(), stdout);
         return 0;
     }
     // On the heap: in the browser run() hands the loop to the page's animation frames and

@@ -85,6 +85,7 @@ void Game::autoCompleteGame() {
 // --- MoveObserver, flow side
 
 void Game::moveStarted() {
+    celebration_.end();  // an undo after the win: the table as it is, the New button at rest
     lastHint_.reset();
     preferences::add("totalMoves", 1);
 }
@@ -98,7 +99,12 @@ void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
     hud_.autoCompleteButton.setOffered(solved, true);
 }
 
-void Game::gameWonNow() { recordWinStatistics(model_); }
+void Game::gameWonNow() {
+    recordWinStatistics(model_);
+    celebration_.start();
+    const eng::ObjPtr& nb = hud_.newButton.image;
+    animateText("Game Won!", md().cwc, nb ? nb->y - 2.5f * nb->height : md().chc, 2500, 14);
+}
 
 void Game::recycleRefused() {
     const float y = hud_.newButton.image ? hud_.newButton.image->y - 3 * hud_.newButton.image->height : md().chc;

@@ -10,6 +10,7 @@
 #include "hints/shuffles.h"
 #include "rules/gameState.h"
 #include "rules/history.h"
+#include "rules/historyCheck.h"
 #include "rules/statistics.h"
 #include "rules/scoring.h"
 #include "screens/newGame.h"
@@ -25,9 +26,11 @@ constexpr const char* kStateFile = "gameState.json";
 }  // namespace
 
 bool Game::saveGameState() {
-    const bool stateSaved = gamesave::prettySave(eng::engine().files(), gameStateToJson(model_), kStateFile);
-    const bool historySaved = history().save(eng::engine().files());
-    return stateSaved && historySaved;
+    // A table without its deck (no usable card list) must never be written over a good game.
+    if (model_.table.deck.cards.size() != 52) return eng::log::line("No deck: the saved game is left as it is"), false;
+    // As a pair, so that a restart never finds the game and its history out of step.
+    return gamesave::prettySavePair(eng::engine().files(), gameStateToJson(model_), kStateFile, history().toJson(),
+                                    "history.json");
 }
 
 bool Game::loadGame() {
@@ -56,7 +59,8 @@ bool Game::loadGame() {
 
     // A history that cannot belong to this table is dropped (its load logged why): the game
     // goes on without undo rather than replaying impossible moves.
-    if (!history().load(eng::engine().files())) history().reset(eng::engine().files());
+    if (!history().load(eng::engine().files()) || !historyFitsGame(history(), model_))
+        history().reset(eng::engine().files());
 
     showTimeLabels();
     cards_.updateStockPileIcon();
@@ -64,6 +68,7 @@ bool Game::loadGame() {
 }
 
 void Game::resetGameState() {
+    if (model_.table.deck.cards.size() != 52) return;  // see saveGameState
     gamesave::prettySave(eng::engine().files(), nlohmann::json::object(), kStateFile);
     history().reset(eng::engine().files());
 }
@@ -84,7 +89,7 @@ void Game::newGame() {
         recordRandomDeal();
     }
 
-    const std::string mode = preferences::getString("scoreMode");
+    const ScoringMode mode = scoringModeFromName(preferences::getString("scoreMode"));
     // The stake is paid at the deal, so an abandoned game keeps it paid.
     model_.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
     model_.isRandomShuffle = random;
@@ -95,6 +100,8 @@ void Game::newGame() {
 }
 
 void Game::showNewGameOverlay() {
+    // The pulse asked for this; a cascade would only hang in the air under the dialog.
+    celebration_.end(WinCelebration::Return::AtOnce);
     auto& e = eng::engine();
     if (!e.scenes().isRegistered("newGame")) {
         eng::log::line("The new game dialog is not registered; the game goes on");
@@ -141,6 +148,6 @@ void Game::onApplicationResume() {
     if (gameTimer_) eng::engine().timers().resume(gameTimer_);
 }
 
-void Game::showTimeLabels() { hud_.showTimeLabels(model_.scoreState.mode == "standard_timed"); }
+void Game::showTimeLabels() { hud_.showTimeLabels(model_.scoreState.mode == ScoringMode::StandardTimed); }
 
 }  // namespace sol

@@ -107,15 +107,15 @@ float CardViews::columnCardY(int columnId, int cardId) const {
 
 
 // Tweens the rank label and the suit symbol to a layout around (x, y).
-void CardViews::faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha) {
+void CardViews::faceLayout(int cardId, FaceLayout layout, float x, float y, float faceAlpha) {
     CardView& v = view(cardId);
     const float W = geo_->cardWidth, H = geo_->cardHeight;
-    if (layout == "top") {
+    if (layout == FaceLayout::Top) {
         tweenGame(v.rankText, {{Prop::X, x - W * 0.17f}, {Prop::Y, y - H * 0.3f}, {Prop::XScale, 0.6f},
                                {Prop::YScale, 0.6f}, {Prop::Alpha, faceAlpha}});
         tweenGame(v.suitImage, {{Prop::X, x + W * 0.17f}, {Prop::Y, y - H * 0.3f}, {Prop::XScale, 0.7f},
                                 {Prop::YScale, 0.7f}, {Prop::Alpha, faceAlpha}});
-    } else if (layout == "strip") {
+    } else if (layout == FaceLayout::Strip) {
         tweenGame(v.rankText, {{Prop::X, x - W * 0.25f * geo_->dir}, {Prop::Y, y - H * 0.12f}, {Prop::XScale, 0.5f},
                                {Prop::YScale, 0.5f}, {Prop::Alpha, faceAlpha}});
         tweenGame(v.suitImage, {{Prop::X, x - W * 0.25f * geo_->dir}, {Prop::Y, y + H * 0.12f}, {Prop::XScale, 0.7f},
@@ -264,7 +264,7 @@ void CardViews::moveCardToWastePile(int cardId, int slot) {
     const float x = geo_->wasteFanX(slot), y = geo_->topRowY;
     tweenGame(v.cardImage, {{Prop::X, x}, {Prop::Y, y}});
     tweenGame(v.cardImageStroke, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, slot == 0 ? 0.f : 1.f}});
-    faceLayout(cardId, slot == 3 ? "center" : "strip", x, y, 1);
+    faceLayout(cardId, slot == 3 ? FaceLayout::Center : FaceLayout::Strip, x, y, 1);
 }
 
 void CardViews::layWasteTop(std::size_t count) {
@@ -278,7 +278,7 @@ void CardViews::moveCardToOriginalPosition(int cardId) {
     Card& c = model_->table.card(cardId);
     CardView& v = view(cardId);
     float x = geo_->stockX, y = geo_->topRowY, strokeAlpha = 0, faceAlpha = 1;
-    std::string layout = "center";
+    FaceLayout layout = FaceLayout::Center;
     switch (c.pile) {
     case Pile::Waste:
         x = geo_->wasteFanX(3);
@@ -290,7 +290,7 @@ void CardViews::moveCardToOriginalPosition(int cardId) {
         x = geo_->columnX[static_cast<std::size_t>(col - 1)];
         y = columnCardY(col, cardId);
         const bool covered = !cards.empty() && cards.back() != cardId;
-        c.columnDisplay = !c.revealed ? "hide" : covered ? "top" : "center";
+        c.columnDisplay = !c.revealed ? FaceLayout::Hide : covered ? FaceLayout::Top : FaceLayout::Center;
         layout = c.columnDisplay;
         faceAlpha = c.revealed ? 1.f : 0.f;
         strokeAlpha = 1;
@@ -314,7 +314,7 @@ void CardViews::applyColumnCardsTransition(int columnId) {
     for (int id : cards) moveCardToOriginalPosition(id);
 }
 
-void CardViews::cardTransition(int cardId, const std::string& mode) {
+void CardViews::cardTransition(int cardId, FaceLayout mode) {
     Card& c = model_->table.card(cardId);
     if (c.columnDisplay == mode) return;
     c.columnDisplay = mode;
@@ -324,7 +324,7 @@ void CardViews::cardTransition(int cardId, const std::string& mode) {
         x = geo_->columnX[static_cast<std::size_t>(c.columnId - 1)];
         y = columnCardY(c.columnId, cardId);
     }
-    faceLayout(cardId, mode, x, y, mode == "hide" ? 0.f : 1.f);
+    faceLayout(cardId, mode, x, y, mode == FaceLayout::Hide ? 0.f : 1.f);
 }
 
 void CardViews::moveCard(int cardId, float touchX, float touchY) {

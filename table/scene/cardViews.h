@@ -55,7 +55,7 @@ public:
     void applyInitialCardTransition();
     void moveCardToOriginalPosition(int cardId);
     void applyColumnCardsTransition(int columnId);
-    void cardTransition(int cardId, const std::string& mode);
+    void cardTransition(int cardId, FaceLayout mode);
     void moveCard(int cardId, float touchX, float touchY);
     void bringCardToFront(int cardId);
 
@@ -78,7 +78,7 @@ private:
     // The top `count` waste cards to their fan slots: the top on 3, then 2, 1, the rest on 0.
     void layWasteTop(std::size_t count);
     float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
-    void faceLayout(int cardId, const std::string& layout, float x, float y, float faceAlpha);
+    void faceLayout(int cardId, FaceLayout layout, float x, float y, float faceAlpha);
 
     Klondike* model_ = nullptr;
     const TableGeometry* geo_ = nullptr;

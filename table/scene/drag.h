@@ -1,5 +1,6 @@
 // Touches on cards and on the empty stock: press, drag with the run following the finger, the
-// "top" preview on the card the run would cover, the drop by greatest overlap, tap-to-move.
+// "top" preview on the card the run would cover, the drop by greatest overlap, tap-to-move
+// (a tap when it is on, the second click of a mouse's double-click in any case).
 // Every legal change goes through the model's applyMove; the rules are the model's fits tests.
 // Invariants: one finger owns a drag at a time; the drag state is empty between touches; no
 // dragged card is left where the finger let it go unless a move put it there.
@@ -57,6 +58,7 @@ private:
     bool dragAllowed_ = false;
     std::optional<DropTarget> previewTarget_;
     int dragTouchId_ = -1;       // the finger that owns the drag; a second finger is ignored
+    bool lastTapMoved_ = false;  // the last release on a card was a tap that moved it
     bool stockPressed_ = false;  // the empty stock's slot saw the press of this touch
     eng::ListenerId stockListener_ = 0;
 };

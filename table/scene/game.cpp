@@ -1,5 +1,6 @@
 // The table scene: its lifecycle, the theme colouring, the undo/redo dimming, the actions of
-// the HUD buttons, the theme selector and settings passages and the developer keys.
+// the HUD buttons, the theme selector and settings passages, the desktop's shortcuts and the
+// developer keys (plain letters only).
 // Invariants: every display object lives in tableGroup (piles, cards, highlights) or hudGroup
 // (texts, buttons); positions in tableGroup are table coordinates, tableShiftY above the screen's.
 #include "table/scene/game.h"
@@ -91,6 +92,12 @@ void Game::create() {
         b->beforeTouch = [this] { removeHighlightedObjects(); };
         b->onAction = [this](Button& pressed) { onButtonAction(pressed); };
     }
+    celebration_.bind(cards_, model_, geo_, hudGroup_.get(), hud_.newButton);
+    // The pulse points at New: it stops as New is touched, before the press look takes over.
+    hud_.newButton.beforeTouch = [this] {
+        removeHighlightedObjects();
+        celebration_.end();
+    };
     eng::Scene::view().insert(tableGroup_);
     eng::Scene::view().insert(hudGroup_);
 }
@@ -101,6 +108,8 @@ void Game::show(eng::Phase phase) {
         tableGroup_->y = geo_.tableShiftY;
         updateUndRedo();
         applyTheme();
+        // The HUD fades in with the scene: a resumed game's moves and score show from the start.
+        updateTexts();
         return;
     }
     if (e.scenes().find("settings")) e.scenes().removeScene("settings");
@@ -113,7 +122,6 @@ void Game::show(eng::Phase phase) {
         autoCompleteMoves_ = moves;
         hud_.autoCompleteButton.setOffered(solved, false);
     }
-    updateTexts();
     startGameTimer();
     cards_.listen();
     drag_.listenToStock();
@@ -126,6 +134,7 @@ void Game::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     auto& e = eng::engine();
     e.tweens().cancelAll();
+    celebration_.end(WinCelebration::Return::AtOnce);
     drag_.endDrag();
     if (keyListener_) e.removeKeyListener(keyListener_);
     keyListener_ = 0;
@@ -140,6 +149,7 @@ void Game::destroy() {
     for (eng::TimerId t : {gameTimer_, highlightPulseTimer_, messageTimer_, themeCycleTimer_})
         if (t) timers.cancel(t);
     gameTimer_ = highlightPulseTimer_ = messageTimer_ = themeCycleTimer_ = 0;
+    celebration_.end(WinCelebration::Return::None);
     hud_.stopListening();
     if (keyListener_) eng::engine().removeKeyListener(keyListener_);
     keyListener_ = 0;
@@ -149,6 +159,7 @@ void Game::destroy() {
 }
 
 void Game::rebuildDeck() {
+    celebration_.end(WinCelebration::Return::None);  // the old cards go, and the old win with them
     drag_.endDrag();  // a drag of the old cards ends with them
     cards_.deleteDeckImages();
     newGame();
@@ -236,11 +247,41 @@ void Game::onButtonAction(Button& b) {
     }
 }
 
-// ---------------------------------------------------------------- developer keys
+// ---------------------------------------------------------------- keys
+
+// What a desktop player expects, each as its button or the stock would do it: only with the
+// table in front (no dialog above it) and only while that button or the stock answers touches.
+bool Game::onShortcut(const eng::KeyEvent& e) {
+    if (!eng::engine().scenes().overlayName().empty()) return false;
+    const eng::KeyModifiers& mods = e.modifiers;
+    const bool ctrlOnly = mods.ctrl && !mods.alt && !mods.super;
+    const std::string& k = e.keyName;
+    Button* button = nullptr;
+    if (ctrlOnly && !mods.shift && k == "z") {
+        button = &hud_.undoButton;
+    } else if (ctrlOnly && ((mods.shift && k == "z") || (!mods.shift && k == "y"))) {
+        button = &hud_.redoButton;
+    } else if ((ctrlOnly && !mods.shift && k == "n") || (!mods.command() && k == "f2")) {
+        button = &hud_.newButton;
+    } else if (!mods.command() && k == "space") {
+        if (!drag_.stockCanTouch) return true;
+        removeHighlightedObjects();  // as every touch of the table does
+        stockPileTouch();
+        return true;
+    } else {
+        return false;
+    }
+    if (!button->canTouch) return true;
+    removeHighlightedObjects();
+    onButtonAction(*button);
+    return true;
+}
 
 bool Game::onKey(const eng::KeyEvent& e) {
     if (e.phase != eng::KeyPhase::Down) return false;
-    // Ctrl, Alt or Super: a shortcut of the window or the system, not a developer key.
+    if (onShortcut(e)) return true;
+    // The developer keys are the plain letters: with Ctrl, Alt or Super held a key is a
+    // shortcut of the desktop (Ctrl+Z is no clean table, Ctrl+Q no re-colouring).
     if (e.modifiers.command()) return false;
     Md& m = md();
     const std::string& k = e.keyName;

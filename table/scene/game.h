@@ -10,6 +10,7 @@
 //   table/scene/cardViews.*       slots, card objects, placing tweens, fans, face layouts, the deal
 //   table/scene/hud.*             texts, buttons, updateTexts, updateUndRedo
 //   table/scene/drag.h, touch.cpp card and stock touch, drop target, tap-to-move
+//   table/scene/celebration.*     the win's cascade and the New button's pulse
 //   rules/scene/gameFlow.cpp      clock, auto-complete, the model's flow hooks
 //   rules/scene/gamePersist.cpp   saveGameState, loadGame, resetGameState, newGame, dialogs, suspend
 //   hints/scene/hintDisplay.cpp   showHint, highlightObject, removeHighlightedObjects, animateText
@@ -26,6 +27,7 @@
 #include "hints/hintEngine.h"
 #include "rules/klondike.h"
 #include "table/scene/cardViews.h"
+#include "table/scene/celebration.h"
 #include "table/scene/drag.h"
 #include "table/scene/hud.h"
 #include "table/scene/tableGeometry.h"
@@ -79,6 +81,7 @@ public:
     // Whether the named button, "stock" or "card N" answers touches now (auto-complete turns
     // them off while it plays); false for any other name.
     bool touchable(const std::string& name) const;
+    const WinCelebration& celebration() const { return celebration_; }
 
 private:
     friend class TableProbe;  // the tests' arrangements that no touch can make (tests/game/table_fixture.h)
@@ -100,6 +103,7 @@ private:
 
     void onButtonAction(Button& b);
     bool onKey(const eng::KeyEvent& e);
+    bool onShortcut(const eng::KeyEvent& e);  // the desktop's keys; true when it acted
     void startGameTimer();
     void onGameTimerTick();
     void showTimeLabels();
@@ -126,6 +130,7 @@ private:
     CardViews cards_;
     TableHud hud_;
     TableDrag drag_;
+    WinCelebration celebration_;
     eng::ListenerId keyListener_ = 0;
 
     // --- timers and fades of the flow and the hint display

@@ -1,4 +1,5 @@
-// The drag, the drop target, tap-to-move and the empty stock's touch.
+// The drag, the drop target, tap-to-move and the empty stock's touch. What may be picked up and
+// where it may lie are the model's rules (canPickUp, fitsColumn, fitsFoundation).
 #include <algorithm>
 
 #include "screens/theme.h"
@@ -64,7 +65,7 @@ DropTarget TableDrag::getPileTouched(int cardId) const {
 }
 
 bool TableDrag::autoApplyMove(const std::vector<int>& cards) {
-    if (!enableTapToMove_ || cards.empty()) return false;
+    if (cards.empty()) return false;
     const int c = cards.front();
     // The hint just shown wins; its move is checked again so that a stale hint can never
     // make an illegal move.
@@ -133,15 +134,9 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
         v.cardImage->contentToLocal(e.x, e.y, lx, ly);
         draggedCards_ = {cardId};
         dragSourcePile_ = c.pile;
-        dragAllowed_ = true;
-        if (c.pile == Pile::Stock) dragAllowed_ = false;
-        if (c.pile == Pile::Waste && (t.waste.empty() || t.waste.back() != cardId)) dragAllowed_ = false;
-        if (c.pile == Pile::Foundation) {
-            const auto& f = t.foundation(std::clamp(c.foundationId, 1, 4));
-            if (f.empty() || f.back() != cardId) dragAllowed_ = false;
-        }
-        if (c.pile == Pile::Column && !c.revealed) dragAllowed_ = false;
-        if (c.pile == Pile::Column && c.revealed) {
+        // What may be picked up is the model's rule; the run on it comes along.
+        dragAllowed_ = model_->canPickUp(cardId);
+        if (dragAllowed_ && c.pile == Pile::Column) {
             const auto& col = t.column(std::clamp(c.columnId, 1, 7));
             auto it = std::find(col.begin(), col.end(), cardId);
             if (it != col.end())
@@ -182,9 +177,9 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
         for (int id : draggedCards_) cards_->moveCard(id, lx, ly);
         const DropTarget target = getPileTouched(cardId);
         const bool onCard = target.pile == Pile::Column && target.cardId != 0;
-        if (onCard) cards_->cardTransition(target.cardId, "top");
+        if (onCard) cards_->cardTransition(target.cardId, FaceLayout::Top);
         const int targetColumn = target.pile == Pile::Column ? target.columnId : 0;
-        if (previewTarget_ && previewTarget_->columnId != targetColumn) cards_->cardTransition(previewTarget_->cardId, "center");
+        if (previewTarget_ && previewTarget_->columnId != targetColumn) cards_->cardTransition(previewTarget_->cardId, FaceLayout::Center);
         if (onCard && (!previewTarget_ || previewTarget_->cardId != target.cardId)) previewTarget_ = target;
         return true;
     }
@@ -192,6 +187,7 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
     if (!endsTouch(e.phase)) return true;
     eg.captureTouch(nullptr, e.id);
     v.isMoving = false;
+    bool tapMoved = false;
     if (!utils::isInRect(e.x, e.y, v.cardImage->contentBounds())) {
         // Nothing is judged; whatever the finger carried goes home rather than float.
         if (dragAllowed_) {
@@ -201,7 +197,12 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
     } else if (dragSourcePile_ == Pile::Stock) {
         model_->stockPileTouch();
     } else if (dragAllowed_ && !v.isMoved) {
-        if (!draggedRunIntact() || !autoApplyMove(draggedCards_))
+        // A double-click taps even with tap-to-move off. The click that follows a tap which
+        // moved a card is the rest of that double-click, not a tap on what lies there now.
+        const bool secondClick = e.tapCount >= 2;
+        const bool taps = (enableTapToMove_ || secondClick) && !(secondClick && lastTapMoved_);
+        tapMoved = taps && draggedRunIntact() && autoApplyMove(draggedCards_);
+        if (!tapMoved)
             for (int id : draggedCards_) cards_->moveCardToOriginalPosition(id);
     } else if (dragAllowed_) {
         const DropTarget target = getPileTouched(cardId);
@@ -223,6 +224,7 @@ bool TableDrag::onCardTouch(int cardId, const eng::TouchEvent& e) {
                 cards_->moveCardToOriginalPosition(target.cardId);
         }
     }
+    lastTapMoved_ = tapMoved;
     endDrag();
     return true;
 }

@@ -1,10 +1,13 @@
-// Files and JSON: safe names, atomic writes that keep the old file on failure, the codec.
+// Files and JSON: safe names, regular files only and within a limit, atomic writes (alone and
+// in pairs) that keep the old file on failure, the clean-up of interrupted saves, the codec.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/childProcess.h"
 #include "tests/support/engineFixture.h"
 
 using namespace eng;
@@ -93,6 +96,28 @@ TEST_F(EngineTest, TheWriteListenerHearsCompletedWritesOnly) {
     EXPECT_EQ(heard, (std::vector<Folder>{Folder::Documents, Folder::Caches}));
 }
 
+// The same write at a path a tool was given, such as dealsim's --out: relative to the working
+// folder, or anywhere.
+TEST_F(EngineTest, AToolsWriteIsAtomicAtAnyPath) {
+    std::string error;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(docs.path());
+    const bool relative = writeFileAtomic("deals.json", "[1]", error);
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(relative) << error;
+    ASSERT_TRUE(writeFileAtomic(docs.file("deals.json"), "[1, 2]", error)) << error;
+    EXPECT_EQ(docs.read("deals.json"), "[1, 2]");
+    for (auto& entry : std::filesystem::directory_iterator(docs.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
+
+    EXPECT_FALSE(writeFileAtomic(docs.file("no such folder/deals.json"), "[]", error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    std::filesystem::create_directory(docs.file("taken.json"));
+    EXPECT_FALSE(writeFileAtomic(docs.file("taken.json"), "[]", error));
+    EXPECT_TRUE(std::filesystem::is_directory(docs.file("taken.json")));
+    EXPECT_FALSE(docs.exists("taken.json.tmp-" + std::to_string(::getpid())));
+}
+
 TEST_F(EngineTest, AReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Files& f = e().files();
@@ -101,6 +126,80 @@ TEST_F(EngineTest, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(f.writeTextAtomic("config.json", Folder::Documents, "new"));
     EXPECT_NE(f.lastError().find("ermission"), std::string::npos) << f.lastError();
     EXPECT_EQ(docs.read("config.json"), "old");
+}
+
+TEST_F(EngineTest, OnlyRegularFilesAreReadWithoutWaitingAndNeverPastTheLimit) {
+    Files& f = e().files();
+    ASSERT_EQ(::mkfifo(docs.file("fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", docs.file("zero.json"));
+    std::filesystem::create_directory(docs.file("folder.json"));
+    for (const char* name : {"fifo.json", "zero.json", "folder.json"}) {
+        // In a child first: a reader that waits for the FIFO's writer would hang the test.
+        ASSERT_TRUE(testsupport::finishesWithin(3000, [&] {
+            f.readText(name, Folder::Documents);
+            f.canRead(name, Folder::Documents);
+        })) << name << " blocks";
+        EXPECT_FALSE(f.readText(name, Folder::Documents)) << name;
+        EXPECT_EQ(f.lastError(), "not a regular file") << name;
+        EXPECT_FALSE(f.lastMissing()) << name;
+        EXPECT_FALSE(f.canRead(name, Folder::Documents)) << name;
+    }
+    docs.write("ten.json", "0123456789");
+    EXPECT_TRUE(f.canRead("ten.json", Folder::Documents));
+    EXPECT_EQ(f.readText("ten.json", Folder::Documents, 10), "0123456789");
+    EXPECT_FALSE(f.readText("ten.json", Folder::Documents, 9));
+    EXPECT_NE(f.lastError().find("limit of 9 bytes"), std::string::npos) << f.lastError();
+    EXPECT_FALSE(f.readText("none.json", Folder::Documents));
+    EXPECT_TRUE(f.lastMissing());
+}
+
+TEST_F(EngineTest, APairIsRenamedOnlyOnceBothAreWritten) {
+    Files& f = e().files();
+    const std::string pid = std::to_string(::getpid());
+    ASSERT_EQ(f.writeTextsAtomic({{"a.json", "a1"}, {"b.json", "b1"}}, Folder::Documents), 2u);
+
+    // The second temporary cannot be written: neither file changes.
+    std::filesystem::create_directory(docs.file("b.json.tmp-" + pid));
+    EXPECT_EQ(f.writeTextsAtomic({{"a.json", "a2"}, {"b.json", "b2"}}, Folder::Documents), 0u);
+    EXPECT_EQ(f.lastFailedName(), "b.json");
+    EXPECT_EQ(docs.read("a.json"), "a1");
+    EXPECT_EQ(docs.read("b.json"), "b1");
+    EXPECT_FALSE(docs.exists("a.json.tmp-" + pid)) << "the first temporary is removed again";
+    std::filesystem::remove(docs.file("b.json.tmp-" + pid));
+
+    // The second rename fails: the first file is new, the second as it was, nothing left over.
+    std::filesystem::remove(docs.file("b.json"));
+    std::filesystem::create_directories(docs.file("b.json/keep"));
+    EXPECT_EQ(f.writeTextsAtomic({{"a.json", "a3"}, {"b.json", "b3"}}, Folder::Documents), 1u);
+    EXPECT_EQ(f.lastFailedName(), "b.json");
+    EXPECT_EQ(docs.read("a.json"), "a3");
+    EXPECT_TRUE(std::filesystem::is_directory(docs.file("b.json/keep")));
+    for (auto& entry : std::filesystem::directory_iterator(docs.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(EngineTest, TemporariesOfEndedProcessesAreRemoved) {
+    Files& f = e().files();
+    const std::string ended = std::to_string(testsupport::endedProcessId());
+    const std::string self = std::to_string(::getpid());
+    docs.write("gameState.json.tmp-" + ended, "{\"half");
+    docs.write("history.json.tmp-" + ended, "");
+    std::filesystem::create_directory(docs.file("shuffles"));
+    docs.write("shuffles/deck.json.tmp-" + ended, "[");
+    docs.write("config.json.tmp-" + self, "{}");  // this process's own write
+    docs.write("config.json.tmp-1", "{}");        // a process still running
+    docs.write("config.json.tmp-abc", "x");       // not a name the writer makes
+    docs.write("gameState.json", "{}");
+    log::Capture log;
+    EXPECT_EQ(f.removeStaleTemporaries(Folder::Documents), 3);
+    for (const std::string& gone : {"gameState.json.tmp-" + ended, "history.json.tmp-" + ended,
+                                    "shuffles/deck.json.tmp-" + ended})
+        EXPECT_FALSE(docs.exists(gone)) << gone;
+    for (const std::string& kept : {"config.json.tmp-" + self, std::string("config.json.tmp-1"),
+                                    std::string("config.json.tmp-abc"), std::string("gameState.json")})
+        EXPECT_TRUE(docs.exists(kept)) << kept;
+    EXPECT_TRUE(log.contains("interrupted saves"));
+    EXPECT_EQ(f.removeStaleTemporaries(Folder::Documents), 0);
 }
 
 TEST(Json, RoundTripCompactAndPretty) {

@@ -147,6 +147,48 @@ TEST_F(TouchTest, HitTestingFollowsTheParentsTransform) {
     EXPECT_NEAR(ly, 115, 1e-3);
 }
 
+TEST_F(TouchTest, AMinimumTouchSizeGrowsTheHitAreaAboutTheCentreInContentUnits) {
+    group->xScale = 0.5f;  // the front square is drawn 20 wide from x = 45 to 65
+    front->minTouchSize = 44;
+    const Bounds t = front->touchBounds();
+    EXPECT_NEAR(t.xMax - t.xMin, 44, 1e-3) << "grown to the minimum in content units";
+    EXPECT_NEAR(t.yMax - t.yMin, 44, 1e-3) << "40 high: grown by 4";
+    EXPECT_NEAR((t.xMin + t.xMax) * 0.5f, 55, 1e-3);
+    touch(TouchPhase::Began, 55 + 21.9f, 110);
+    EXPECT_EQ(heard, (Heard{"front began"}));
+    heard.clear();
+    touch(TouchPhase::Began, 55 + 22.1f, 110);
+    EXPECT_TRUE(heard.empty());
+    front->alpha = 0;  // an unseen object stays untouchable however large its area
+    touch(TouchPhase::Began, 55, 110);
+    EXPECT_EQ(heard, (Heard{"back began"}));
+}
+
+TEST_F(TouchTest, TouchableAtAnswersAsTheHitTestWould) {
+    EXPECT_TRUE(e().touchableAt(115, 115));
+    EXPECT_TRUE(e().touchableAt(85, 85)) << "the back square alone";
+    EXPECT_FALSE(e().touchableAt(300, 300)) << "nothing there";
+    front->alpha = 0;
+    back->isVisible = false;
+    EXPECT_FALSE(e().touchableAt(115, 115)) << "unseen objects take no touch";
+    back->isVisible = true;
+    group->alpha = 0;
+    EXPECT_FALSE(e().touchableAt(85, 85)) << "nor do the objects of an unseen group";
+    EXPECT_TRUE(heard.empty()) << "asking touches nothing";
+}
+
+TEST_F(TouchTest, AClearTouchCatcherTakesTouchesUnseen) {
+    front->alpha = 0;
+    front->touchableWhenClear = true;
+    touch(TouchPhase::Began, 115, 115);
+    EXPECT_EQ(heard, (Heard{"front began"}));
+    EXPECT_TRUE(e().touchableAt(115, 115));
+    heard.clear();
+    front->isVisible = false;  // not shown at all: no catcher either
+    touch(TouchPhase::Began, 115, 115);
+    EXPECT_EQ(heard, (Heard{"back began"}));
+}
+
 TEST_F(TouchTest, QueuedTouchesWaitForTheNextFrame) {
     TouchEvent ev;
     ev.x = ev.y = 115;

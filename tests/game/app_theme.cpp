@@ -106,6 +106,7 @@ TEST_F(GameTest, AThemeChangeFadesLinearlyOverThreeHundredMs) {
     md().currentTheme = 4;
     theme::setTheme(suit, "red");
     const eng::Color from = *eng::parseColor("#F15A59"), to = *eng::parseColor("#FB773C");
+    expectColor(suit->fill, from, "before the first frame");
     advance(0.001);
     expectColor(suit->fill, from, "at 0 ms");
     advance(150 - 0.001);
@@ -150,17 +151,17 @@ TEST_F(GameTest, FromToColorDefaultsToWhiteToBlackOverOneSecond) {
 TEST_F(GameTest, ThemeFadesIgnoreTheGameTagAndRemovedObjects) {
     auto a = eng::addRect(&engine().stage(), 10, 10, 4, 4);
     auto gone = eng::addRect(&engine().stage(), 10, 10, 4, 4);
-    gone->fill = {0.25f, 0.25f, 0.25f, 1};
     md().prevTheme = 2;
     md().currentTheme = 5;
     theme::setTheme(a, "red");
     theme::setTheme(gone, "red");
+    const eng::Color atRemoval = gone->fill;  // the fade's start colour, taken at once
     gone->remove();
     engine().tweens().pauseTag("game");
     engine().timers().pauseTag("game");
     advance(300);
     expectColor(a->fill, *eng::parseColor("#6EACDA"), "the fade ran while \"game\" was paused");
-    expectColor(gone->fill, {0.25f, 0.25f, 0.25f, 1}, "a removed object is left alone");
+    expectColor(gone->fill, atRemoval, "a removed object is left alone");
 }
 
 TEST_F(GameTest, CancellingEveryTweenLeavesTheLastStep) {

@@ -47,7 +47,7 @@ Layout aceHome() {
 // Nothing anywhere fits, Vegas with one card drawn forbids the recycle.
 Layout noMoves() {
     Layout l;
-    l.mode = "vegas";
+    l.mode = ScoringMode::Vegas;
     l.draw = 1;
     l.columns[0] = {clubs(13)};
     l.columns[1] = {spades(13)};
@@ -57,13 +57,7 @@ Layout noMoves() {
 }
 
 Layout won() {
-    Layout l;
-    for (int v = 1; v <= 13; ++v) {
-        l.foundations[0].push_back(clubs(v));
-        l.foundations[1].push_back(diamonds(v));
-        l.foundations[2].push_back(hearts(v));
-        l.foundations[3].push_back(spades(v));
-    }
+    Layout l = allHome();
     l.gameWon = true;
     return l;
 }

@@ -39,7 +39,7 @@ Snapshot snapshot(Game& g, eng::Driver& d) {
 // A position with a move that uncovers a card: the Ace of clubs lies on a face-down 5 of spades.
 Layout uncoverLayout() {
     Layout l;
-    l.mode = "standard_timed";
+    l.mode = ScoringMode::StandardTimed;
     l.draw = 1;
     l.columns[0] = {spades(5), clubs(1)};
     l.faceDown[0] = 1;
@@ -120,6 +120,23 @@ TEST_F(FlowPersistTest, ResumesFromEachSaveMoment) {
         ASSERT_TRUE(driver().tap("undoButton"));
         EXPECT_EQ(history().historyIndex, 2);
     }
+}
+
+// The scene fades in with its HUD: the saved moves and score must show from its first frame,
+// not the "0" the texts are made with.
+TEST_F(FlowPersistTest, AResumedGameShowsItsMovesAndScoreWhileFadingIn) {
+    Layout l = uncoverLayout();
+    l.mode = sol::ScoringMode::Vegas;
+    l.moveCount = 7;
+    writeLayout(l);
+    engine().scenes().changeScene("game", 200);
+    advance(1000.0 / 60);
+    ASSERT_TRUE(engine().scenes().inTransition());
+    ASSERT_EQ(engine().scenes().currentName(), "game");
+    EXPECT_EQ(object("movesText")->text, "7");
+    EXPECT_EQ(object("scoreText")->text, "-$52");
+    advance(300);
+    EXPECT_EQ(object("movesText")->text, "7");
 }
 
 TEST_F(FlowPersistTest, CancelledDialogResumesTheClockWhereItStood) {

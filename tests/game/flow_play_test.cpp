@@ -47,7 +47,7 @@ protected:
             k.table.deck = *cards::create(eng::engine().files());
             rng.seed(seed);
             k.table.deck.shuffle(rng);
-            k.resetForDeal(3, "standard", -52);
+            k.resetForDeal(3, ScoringMode::Standard, -52);
             k.table.distribute();
             if (!hintWins(k)) continue;
             k.isRandomShuffle = true;

@@ -46,7 +46,7 @@ TEST_F(GameTest, FlowDealShowsTheStartScoreOfEachMode) {
 TEST_F(GameTest, FlowAbandonedCumulativeGameKeepsItsStake) {
     // Dealt at $48 (carried 100), then $30 won on the table.
     Layout l = solvedLayout();
-    l.mode = "vegas_cumulative";
+    l.mode = ScoringMode::VegasCumulative;
     writeLayout(l);
     Klondike k = model(l);
     k.scoreState.vegasCumulative = 78;
@@ -102,7 +102,7 @@ TEST_F(GameTest, FlowUntimedClockCountsWithoutPenalty) {
 
 TEST_F(GameTest, FlowWonGameStopsTheClock) {
     Layout l = solvedLayout();
-    l.mode = "standard_timed";
+    l.mode = ScoringMode::StandardTimed;
     l.time = 95;
     writeLayout(l);
     Game& g = openTable();
@@ -118,7 +118,7 @@ TEST_F(GameTest, FlowWonGameStopsTheClock) {
 
 TEST_F(GameTest, FlowVegasOneCardRefusesTheRecycle) {
     Layout l;
-    l.mode = "vegas";
+    l.mode = ScoringMode::Vegas;
     l.draw = 1;
     l.columns[0] = {spades(13)};
     l.restInStock = false;  // everything else in the waste, stock empty
@@ -145,7 +145,7 @@ TEST_F(GameTest, FlowVegasOneCardRefusesTheRecycle) {
 
 TEST_F(GameTest, FlowVegasThreeCardsIconFollowsTheRecycles) {
     Layout l;
-    l.mode = "vegas";
+    l.mode = ScoringMode::Vegas;
     l.draw = 3;
     l.columns[0] = {spades(13)};
     l.waste = {clubs(2), clubs(3), clubs(4)};

@@ -20,7 +20,7 @@ namespace flow {
 using namespace cardids;
 
 struct Layout {
-    std::string mode = "standard";
+    sol::ScoringMode mode = sol::ScoringMode::Standard;
     int draw = 3;
     int recycleCount = 1;
     int moveCount = 0;
@@ -55,7 +55,7 @@ inline sol::Klondike model(const Layout& l) {
             put(sol::Pile::Column, c + 1, col[i]);
             const bool down = static_cast<int>(i) < l.faceDown[static_cast<std::size_t>(c)];
             t.card(col[i]).revealed = !down;
-            t.card(col[i]).columnDisplay = down ? "hide" : "center";
+            t.card(col[i]).columnDisplay = down ? sol::FaceLayout::Hide : sol::FaceLayout::Center;
         }
     }
     std::vector<int> rest;
@@ -87,16 +87,24 @@ inline void writeLayout(const Layout& l) {
     sol::history().historyIndex = 0;
 }
 
-// The 20 cards from 9 to King of each suit in four alternating runs, the rest at home:
-// solved, and auto-complete plays 20 moves.
-inline Layout solvedLayout() {
+// Each suit home from its Ace up to `top`, on foundations 1 to 4 by suit (clubs, diamonds,
+// hearts, spades); the rest in the stock.
+inline Layout homeUpTo(int top) {
     Layout l;
-    for (int v = 1; v <= 8; ++v) {
+    for (int v = 1; v <= top; ++v) {
         l.foundations[0].push_back(clubs(v));
         l.foundations[1].push_back(diamonds(v));
         l.foundations[2].push_back(hearts(v));
         l.foundations[3].push_back(spades(v));
     }
+    return l;
+}
+inline Layout allHome() { return homeUpTo(13); }
+
+// The 20 cards from 9 to King of each suit in four alternating runs, the rest at home:
+// solved, and auto-complete plays 20 moves.
+inline Layout solvedLayout() {
+    Layout l = homeUpTo(8);
     l.columns[0] = {clubs(13), diamonds(12), clubs(11), diamonds(10), clubs(9)};
     l.columns[1] = {diamonds(13), clubs(12), diamonds(11), clubs(10), diamonds(9)};
     l.columns[2] = {hearts(13), spades(12), hearts(11), spades(10), hearts(9)};

@@ -121,6 +121,7 @@ TEST_F(GameTest, FlowAutoCompleteWinsInTwoSecondsAndUndoesStepByStep) {
     EXPECT_FLOAT_EQ(object("undoButton")->alpha, 1);
     EXPECT_FLOAT_EQ(object("autoCompleteButton")->alpha, 0);
     EXPECT_EQ(history().historyIndex, 20);
+    advance(3500);  // the win's cascade plays out: a touch before its end would only end it
 
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(driver().tap("undoButton"));

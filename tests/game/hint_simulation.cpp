@@ -48,7 +48,7 @@ protected:
         return a;
     }
     // Whether the hint engine wins the deal under the given rules.
-    static bool wins(const Deal& d, const std::string& mode) {
+    static bool wins(const Deal& d, sol::ScoringMode mode) {
         sol::Klondike g;
         std::ifstream in(SOL_SOURCE_DIR "/resources/cards.json");
         g.table.deck = sol::Deck(Json::parse(in));
@@ -84,7 +84,7 @@ TEST_F(SimulationTest, AShortRunReplacesTheFileWithTheDealsItWon) {
     ASSERT_EQ(file->size(), 3u) << "a whole new file, not added to the old one";
     for (const Json& d : *file) {
         ASSERT_TRUE(sol::isValidDeal(d.get<Deal>()));
-        EXPECT_TRUE(wins(d.get<Deal>(), "standard"));
+        EXPECT_TRUE(wins(d.get<Deal>(), sol::ScoringMode::Standard));
     }
     EXPECT_GE(s.gamesDealt(), 3);
     EXPECT_TRUE(log.contains("moves, standard, draw 1")) << "a line per won deal";
@@ -101,7 +101,7 @@ TEST_F(SimulationTest, CatalogueRunEndsAtTheFirstWinAfterTheWholeListWasDealt) {
     Deal lost;
     for (long i = 0; lost.empty(); ++i) {
         sol::shuffleForIndex(deck, base, 1, i);
-        if (!wins(deck.deal(), "vegas")) lost = deck.deal();
+        if (!wins(deck.deal(), sol::ScoringMode::Vegas)) lost = deck.deal();
     }
     caches.write("deckShuffleVegas1.json", Json::array({won1, won2, lost}).dump());
     sol::shuffles().load(eng::engine().files());

@@ -139,7 +139,7 @@ TEST_F(SettingsTest, AnArrowPressLiftedOutsideChangesNothing) {
 
 TEST_F(SettingsTest, ScoringAndShuffleShowNoNoticeAndTheGameKeepsItsMode) {
     Game& before = openTable();
-    ASSERT_EQ(before.model().scoreState.mode, "standard");
+    ASSERT_EQ(before.model().scoreState.mode, sol::ScoringMode::Standard);
     advance(300);
     ASSERT_TRUE(driver().tap("settingsButton"));
     advance(400);
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, ScoringAndShuffleShowNoNoticeAndTheGameKeepsItsMode) {
     EXPECT_EQ(preferences::getString("scoreMode"), "standard_timed");
     EXPECT_EQ(preferences::getString("shuffleMethod"), "random");
     Game& g = backToTable();
-    EXPECT_EQ(g.model().scoreState.mode, "standard") << "the game in progress keeps the mode it was dealt with";
+    EXPECT_EQ(g.model().scoreState.mode, sol::ScoringMode::Standard) << "the game in progress keeps the mode it was dealt with";
     EXPECT_EQ(object("timeLabel")->alpha, 0.f) << "no clock shown: not a timed game";
 }
 

@@ -145,10 +145,11 @@ TEST_F(StatsTest, ResetZeroesTheTwentyStatisticsAtOnceAndNothingElse) {
 }
 
 TEST_F(StatsTest, AVegasCumulativeGameInProgressCarriesItsOwnBalanceAfterAReset) {
-    // One card from the win, dealt under "vegas_cumulative" with a running balance of 200.
+    // One card from the win, dealt under "vegas_cumulative" with a running balance of 200 (the
+    // game's own score is what 51 cards home make: -52 + 51 × 5).
     std::ifstream in(SOL_SOURCE_DIR "/tests/shots/nearWin.json");
     Json game = Json::parse(in);
-    game["score"] = {{"mode", "vegas_cumulative"}, {"standard", 0}, {"vegas", 200}, {"vegasCumulative", 200}};
+    game["score"] = {{"mode", "vegas_cumulative"}, {"standard", 0}, {"vegas", 203}, {"vegasCumulative", 200}};
     writeDoc("gameState.json", game.dump());
     writeDoc("history.json", R"({"history":[],"historyIndex":0})");
     preferences::set("vegasCumulativeScore", 200);

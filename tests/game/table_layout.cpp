@@ -128,6 +128,40 @@ TEST_F(TableLayout, BottomRowWithAndWithoutTheHintButton) {
     }
 }
 
+// Every HUD button takes a fingertip's touch without looking any larger: the settings and the
+// theme icons are drawn at W × 0.4 and answer 20 points from their centres.
+TEST_F(TableLayout, HudButtonsAnswerAFingertipAndLookAsBefore) {
+    for (const char* scene : {"settings", "themeSelector"})
+        engine().scenes().registerScene(scene, [] { return std::make_unique<eng::Scene>(); });
+    Game& g = openTable();
+    advance(300);
+    const float W = g.geometry().cardWidth;
+    struct Case {
+        const char* button;
+        float width;  // as drawn
+    } cases[] = {{"newButton", W},          {"undoButton", W},         {"redoButton", W},
+                 {"hintButton", W},         {"settingsButton", W * 0.4f}, {"themeButton", W * 0.4f},
+                 {"autoCompleteButton", md().cw * 0.4f * md().sizingRatio}};
+    for (const Case& c : cases) {
+        const auto& b = *object(c.button);
+        EXPECT_FLOAT_EQ(b.width, c.width) << c.button << " is drawn at its size";
+        const eng::Bounds t = b.touchBounds();
+        EXPECT_GE(t.xMax - t.xMin, 44.f - kTol) << c.button;
+        EXPECT_GE(t.yMax - t.yMin, 44.f - kTol) << c.button;
+    }
+    // Off the icons' corners, towards the table's middle, where nothing else listens.
+    const auto& theme = *object("themeButton");
+    driver().tapAt(theme.x - 20, theme.y + 20);
+    EXPECT_EQ(engine().scenes().overlayName(), "themeSelector");
+    engine().scenes().closeOverlay(0);
+    g.hideThemes();
+    advance(300);
+    const auto& settings = *object("settingsButton");
+    driver().tapAt(settings.x + 20, settings.y + 20);
+    advance(400);
+    EXPECT_EQ(engine().scenes().currentName(), "settings");
+}
+
 TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
     Game& g = openTable();
     advance(300);
@@ -164,10 +198,10 @@ TEST_F(TableLayout, DealLaysColumnsOnTheirSlotsThenFansThem) {
             EXPECT_NEAR(step, t.card(col[k - 1]).revealed ? F : F * 0.5f, kTol) << "column " << i << " card " << k;
         }
         const Card& top = t.card(col.back());
-        EXPECT_EQ(top.columnDisplay, "center");
+        EXPECT_EQ(top.columnDisplay, sol::FaceLayout::Center);
         EXPECT_EQ(alphaOf(object(cardName(top.id) + " rank")), 1.f);
         if (col.size() > 1) {
-            EXPECT_EQ(t.card(col.front()).columnDisplay, "hide");
+            EXPECT_EQ(t.card(col.front()).columnDisplay, sol::FaceLayout::Hide);
             EXPECT_EQ(alphaOf(object(cardName(col.front()) + " rank")), 0.f) << "a face-down card shows no face";
         }
     }
@@ -261,13 +295,13 @@ TEST_F(TableLayout, UncoveredCardTurnsFaceUpAndAnUndoTurnsItBack) {
     EXPECT_FALSE(sameColor(img.fill, front));
     advance(200);
     EXPECT_TRUE(sameColor(img.fill, front));
-    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "center");
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 1.f);
 
     g.undoMove();
     advance(300);
     EXPECT_TRUE(sameColor(img.fill, back));
-    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+    EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
     EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f);
     EXPECT_NEAR(object(cardName(nine))->y, img.y + g.geometry().fanOffset * 0.5f, kTol) << "back on the face-down card";
 }

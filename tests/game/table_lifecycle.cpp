@@ -1,6 +1,5 @@
 // The table's lifecycle: a restored game laid out and offering Auto-Complete, the developer
-// keys (plain keys only, not shortcuts), the theme selector pausing the clock, the settings
-// passage, and what a hide detaches.
+// keys, the theme selector pausing the clock, the settings passage, and what a hide detaches.
 #include "app/md.h"
 #include "engine/log.h"
 #include "storage/preferences.h"
@@ -73,8 +72,8 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
         EXPECT_NEAR(object(cardName(t.column(3)[k]))->y, ys[k], kTol) << k;
         EXPECT_NEAR(object(cardName(t.column(3)[k]))->x, g.geometry().columnX[2], kTol) << k;
     }
-    EXPECT_EQ(t.card(hearts(8)).columnDisplay, "top");
-    EXPECT_EQ(t.card(spades(7)).columnDisplay, "center");
+    EXPECT_EQ(t.card(hearts(8)).columnDisplay, sol::FaceLayout::Top);
+    EXPECT_EQ(t.card(spades(7)).columnDisplay, sol::FaceLayout::Center);
     EXPECT_EQ(object(cardName(clubs(9)) + " rank")->alpha, 0.f);
     // The fan: the top three on slots 3, 2, 1, the two below under slot 1 without outline.
     const float W = g.geometry().cardWidth;
@@ -88,6 +87,79 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
     EXPECT_EQ(object(cardName(diamonds(2)) + " stroke")->alpha, 0.f);
     EXPECT_EQ(object("stockCard")->alpha, 1.f);
     EXPECT_EQ(object("tableGroup")->alpha, 1.f);
+}
+
+// The desktop's shortcuts do what their buttons and the stock do; with Ctrl, Alt or Super held
+// a developer letter is no developer key (Ctrl+Z used to hide the HUD, Ctrl+Q to re-colour).
+TEST_F(TableLifecycle, DesktopShortcutsActAsTheirButtonsAndDeveloperLettersStayPlain) {
+    eng::KeyModifiers ctrl, ctrlShift, alt, super;
+    ctrl.ctrl = ctrlShift.ctrl = ctrlShift.shift = alt.alt = super.super = true;
+    struct Case {
+        const char* what;
+        const char* key;
+        eng::KeyModifiers mods;
+        bool undoneFirst;  // the drawn card taken back before the key, so that redo has work
+        int historyIndex;  // after the key
+        bool dialog;
+    } cases[] = {
+        {"Ctrl+Z undoes", "z", ctrl, false, 0, false},
+        {"Ctrl+Shift+Z redoes", "z", ctrlShift, true, 1, false},
+        {"Ctrl+Y redoes", "y", ctrl, true, 1, false},
+        {"Space draws from the stock", "space", {}, false, 2, false},
+        {"Ctrl+N opens the new game dialog", "n", ctrl, false, 1, true},
+        {"F2 opens the new game dialog", "f2", {}, false, 1, true},
+        {"Alt+Z is nothing", "z", alt, false, 1, false},
+        {"Super+Z is nothing", "z", super, false, 1, false},
+        {"Ctrl+U is no developer undo", "u", ctrl, false, 1, false},
+        {"Ctrl+R is no developer redo", "r", ctrl, true, 0, false},
+        {"Ctrl+Q is no re-colouring", "q", ctrl, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeDoc("gameState.json");  // a fresh deal each time: the dialog saved the last one
+        restartApp();
+        Game& g = openTable();
+        advance(300);
+        g.stockPileTouch();
+        if (c.undoneFirst) g.undoMove();
+        advance(300);
+        const int theme = md().currentTheme;
+        engine().dispatchKey({c.key, eng::KeyPhase::Down, c.mods});
+        engine().dispatchKey({c.key, eng::KeyPhase::Up, c.mods});
+        advance(400);
+        EXPECT_EQ(history().historyIndex, c.historyIndex);
+        EXPECT_EQ(engine().scenes().overlayName(), c.dialog ? "newGame" : "");
+        EXPECT_EQ(object("movesLabel")->alpha, 1.f) << "the HUD stays";
+        EXPECT_EQ(md().currentTheme, theme);
+    }
+}
+
+// A shortcut waits for the table: not under the dialog, not while auto-complete plays.
+TEST_F(TableLifecycle, ShortcutsRestUnderTheDialogAndDuringAutoComplete) {
+    eng::KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    Game& g = openTable();
+    advance(300);
+    g.stockPileTouch();
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(400);
+    engine().dispatchKey({"z", eng::KeyPhase::Down, ctrl});
+    engine().dispatchKey({"space", eng::KeyPhase::Down});
+    EXPECT_EQ(history().historyIndex, 1) << "nothing happens beneath the dialog";
+    ASSERT_TRUE(driver().tap("cancelButton"));
+    advance(400);
+
+    flow::writeLayout(flow::solvedLayout());
+    restartApp();
+    openTable();
+    advance(500);
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
+    advance(250);
+    const int index = history().historyIndex;
+    engine().dispatchKey({"z", eng::KeyPhase::Down, ctrl});
+    engine().dispatchKey({"n", eng::KeyPhase::Down, ctrl});
+    EXPECT_EQ(history().historyIndex, index) << "the undo button is locked";
+    EXPECT_EQ(engine().scenes().overlayName(), "") << "and so is New";
 }
 
 TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
@@ -128,31 +200,6 @@ TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
     EXPECT_EQ(last, 32);  // 33 moved on 34 times
     advance(3000);
     EXPECT_EQ(md().currentTheme, last) << "the cycle stops after 34 changes";
-}
-
-// A key held with Ctrl, Alt or Super is a shortcut (Ctrl+Q quits the desktop window), not a
-// developer key; Shift alone still leaves it the plain key.
-TEST_F(TableLifecycle, DeveloperKeysIgnoreKeysHeldWithCtrlAltOrSuper) {
-    openTable();
-    advance(300);
-    eng::Engine& e = engine();
-    md().prevTheme = md().currentTheme = 7;
-    const struct {
-        const char* what;
-        eng::KeyModifiers mods;
-    } shortcuts[] = {{"Ctrl", {.ctrl = true}}, {"Alt", {.alt = true}}, {"Super", {.super = true}},
-                     {"Ctrl+Shift", {.shift = true, .ctrl = true}}};
-    for (const auto& c : shortcuts) {
-        EXPECT_FALSE(e.dispatchKey({"z", eng::KeyPhase::Down, c.mods})) << c.what;
-        EXPECT_FALSE(e.dispatchKey({"q", eng::KeyPhase::Down, c.mods})) << c.what;
-        EXPECT_EQ(object("movesLabel")->alpha, 1.f) << c.what << "+Z hid the HUD";
-        EXPECT_EQ(md().currentTheme, 7) << c.what << "+Q changed the theme";
-        EXPECT_EQ(md().prevTheme, 7) << c.what << "+Q changed the theme";
-    }
-    EXPECT_FALSE(e.dispatchKey({"q", eng::KeyPhase::Down, {.shift = true}}));
-    EXPECT_EQ(md().currentTheme, 4) << "Shift+Q is Q";
-    EXPECT_FALSE(e.dispatchKey({"z", eng::KeyPhase::Down}));
-    EXPECT_EQ(object("movesLabel")->alpha, 0.f) << "plain Z hides the HUD";
 }
 
 TEST_F(TableLifecycle, ThemeSelectorPausesTheClock) {

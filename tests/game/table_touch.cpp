@@ -80,8 +80,8 @@ TEST_F(TableTouch, EqualOverlapOfTwoColumnsPicksTheLowerNumber) {
         ASSERT_GT(a2, 0.f);
         ASSERT_EQ(a2, a3) << "the card must lie exactly between the columns";
         // The target shows its preview, and the drop lands there.
-        EXPECT_EQ(g.model().table.card(clubs(10)).columnDisplay, "top");
-        EXPECT_EQ(g.model().table.card(spades(10)).columnDisplay, "center");
+        EXPECT_EQ(g.model().table.card(clubs(10)).columnDisplay, sol::FaceLayout::Top);
+        EXPECT_EQ(g.model().table.card(spades(10)).columnDisplay, sol::FaceLayout::Center);
         touch(eng::TouchPhase::Ended, x1, y1, 2);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, 2);
@@ -99,9 +99,9 @@ TEST_F(TableTouch, RunOverItsOwnFaceDownCardShowsNothingAndNeverTargetsIt) {
     for (float f : {0.f, 0.1f, 0.3f, 0.45f}) {
         touch(eng::TouchPhase::Moved, x0 + dx * f, y0 + 4, 7);
         advance(50);
-        EXPECT_EQ(g.model().table.card(hidden).columnDisplay, "hide");
+        EXPECT_EQ(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Hide);
         EXPECT_EQ(object(cardName(hidden) + " rank")->alpha, 0.f) << "the face-down card's face stays hidden";
-        EXPECT_NE(g.model().table.card(hidden).columnDisplay, "top") << "no preview on the own column";
+        EXPECT_NE(g.model().table.card(hidden).columnDisplay, sol::FaceLayout::Top) << "no preview on the own column";
     }
     touch(eng::TouchPhase::Moved, x0, y0 + 4, 7);  // back over its own column
     touch(eng::TouchPhase::Ended, x0, y0 + 4, 7);
@@ -145,13 +145,13 @@ TEST_F(TableTouch, RedNineLandsOnBlackTenAndGlidesBackFromRedTen) {
         touch(eng::TouchPhase::Began, x0, y0, 3);
         touch(eng::TouchPhase::Moved, x1, y1, 3);
         advance(300);
-        EXPECT_EQ(g.model().table.card(ten).columnDisplay, "top") << "the preview";
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, sol::FaceLayout::Top) << "the preview";
         EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * 0.3f, kTol);
         touch(eng::TouchPhase::Ended, x1, y1, 3);
         advance(300);
         EXPECT_EQ(whereIs(g, nine).pile, Pile::Column);
         EXPECT_EQ(whereIs(g, nine).id, c.lands ? c.targetColumn : 6);
-        EXPECT_EQ(g.model().table.card(ten).columnDisplay, c.lands ? "top" : "center");
+        EXPECT_EQ(g.model().table.card(ten).columnDisplay, c.lands ? sol::FaceLayout::Top : sol::FaceLayout::Center);
         EXPECT_NEAR(object(cardName(ten) + " rank")->y, tenImg.y - g.geometry().cardHeight * (c.lands ? 0.3f : 0.15f), kTol);
         EXPECT_EQ(history().history.size(), c.lands ? 1u : 0u);
         expectHome(g, nine);
@@ -196,6 +196,72 @@ TEST_F(TableTouch, TapSendsTheCardToItsFirstPlace) {
         EXPECT_EQ(w.id, c.expected.id);
         expectHome(g, c.tapped);
     }
+}
+
+// A mouse's double-click taps a card as tap-to-move does, with tap-to-move on or off. Its second
+// click, after a first that moved the card, is not a tap on the card uncovered beneath.
+TEST_F(TableTouch, ADoubleClickTapsACardEvenWithTapToMoveOff) {
+    struct Case {
+        const char* what;
+        bool tapToMove;
+        std::vector<int> clicks;  // the click count of each click, at one place
+        std::vector<int> home;    // foundation 1 afterwards
+    } cases[] = {
+        {"off: one click", false, {1}, {}},
+        {"off: a double-click", false, {1, 2}, {clubs(1)}},
+        {"off: two double-clicks", false, {1, 2, 3, 4}, {clubs(1), clubs(2)}},
+        {"on: a double-click moves one card", true, {1, 2}, {clubs(1)}},
+        {"on: two single clicks", true, {1, 1}, {clubs(1), clubs(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        preferences::set("enableTapToMove", c.tapToMove);
+        Game& g = table({.columns = {{1, {{hearts(3), false}, {clubs(2), false}, {clubs(1)}}}}});  // the 2 turns up
+        float x, y;
+        grabPoint(g, clubs(1), x, y);  // on the 2 of clubs once the Ace has gone
+        for (int taps : c.clicks) {
+            eng::TouchEvent t;
+            t.x = x;
+            t.y = y;
+            t.tapCount = taps;
+            engine().dispatchTouch(t);
+            t.phase = eng::TouchPhase::Ended;
+            engine().dispatchTouch(t);
+            advance(300);
+        }
+        EXPECT_EQ(g.model().table.foundation(1), c.home);
+        expectHome(g, clubs(2));
+    }
+}
+
+// The desktop's pointing hand follows the engine's answer: over the buttons and cards, not over
+// the open table, and under the new game dialog only over the dialog's own buttons.
+TEST_F(TableTouch, ThePointerHandShowsWhereATouchWouldBeTaken) {
+    Game& g = table({.columns = {{3, {{clubs(9)}}}}});
+    auto centre = [&](const std::string& name) {
+        const eng::Bounds b = object(name)->contentBounds();
+        return std::pair{(b.xMin + b.xMax) * 0.5f, (b.yMin + b.yMax) * 0.5f};
+    };
+    auto handAt = [&](const std::string& name) {
+        const auto [x, y] = centre(name);
+        return engine().touchableAt(x, y);
+    };
+    EXPECT_TRUE(handAt("newButton"));
+    EXPECT_TRUE(handAt("settingsButton"));
+    EXPECT_TRUE(handAt(card(clubs(9))));
+    EXPECT_TRUE(handAt("stock")) << "a card of the stock takes it";
+    float x, y;
+    toContent(g, g.geometry().columnXOf(6), g.geometry().columnY + g.geometry().cardHeight * 2, x, y);
+    EXPECT_FALSE(engine().touchableAt(x, y)) << "the open table";
+    EXPECT_FALSE(handAt("autoCompleteButton")) << "hidden until offered";
+
+    ASSERT_TRUE(driver().tap("newButton"));
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "newGame");
+    EXPECT_FALSE(handAt("newButton")) << "under the dialog";
+    EXPECT_TRUE(handAt("newGameButton"));
+    EXPECT_TRUE(handAt("cancelButton"));
 }
 
 TEST_F(TableTouch, TapFollowsTheLastHintsColumnOnlyUntilTheNextMove) {

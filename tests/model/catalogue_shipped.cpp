@@ -12,16 +12,16 @@ namespace {
 
 struct File {
     const char* name;
-    const char* mode;
+    sol::ScoringMode mode;
     int draw;
 };
 
 TEST(ShippedCatalogue, EveryDealIsWonUnderItsFilesRules) {
     const File files[] = {
-        {"deckShuffleStandard1.json", "standard", 1},
-        {"deckShuffleStandard3.json", "standard", 3},
-        {"deckShuffleVegas1.json", "vegas", 1},
-        {"deckShuffleVegas3.json", "vegas", 3},
+        {"deckShuffleStandard1.json", sol::ScoringMode::Standard, 1},
+        {"deckShuffleStandard3.json", sol::ScoringMode::Standard, 3},
+        {"deckShuffleVegas1.json", sol::ScoringMode::Vegas, 1},
+        {"deckShuffleVegas3.json", sol::ScoringMode::Vegas, 3},
     };
     const sol::Deck base = hinttest::fileOrderDeck();
     for (const File& f : files) {

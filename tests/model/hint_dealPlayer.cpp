@@ -9,7 +9,7 @@ namespace {
 
 using hinttest::Table;
 
-sol::Klondike dealt(const sol::Deal& deal, int draw, const std::string& mode) {
+sol::Klondike dealt(const sol::Deal& deal, int draw, sol::ScoringMode mode) {
     sol::Klondike g;
     g.table.deck = hinttest::fileOrderDeck();
     EXPECT_TRUE(g.table.deck.loadCards(deal));
@@ -25,7 +25,7 @@ const sol::Deal kPilesReturnWithACardTurnedUp = {
     24, 22, 10, 4,  6,  39, 31, 33, 51, 49, 3,  7,  48, 37, 16, 2,  52, 9,  45, 21, 30, 5,  19, 40, 36, 17};
 
 TEST(DealPlayer, APositionIsTheWholeTableNotJustThePiles) {
-    sol::Klondike g = dealt(kPilesReturnWithACardTurnedUp, 1, "standard");
+    sol::Klondike g = dealt(kPilesReturnWithACardTurnedUp, 1, sol::ScoringMode::Standard);
     sol::DealPlayer player(g, 0);  // watch from the first step
     EXPECT_EQ(player.play(), sol::DealPlayer::Status::Won);
     EXPECT_EQ(g.moveCount, 113);
@@ -90,7 +90,7 @@ TEST(ShuffleForIndex, DependsOnlyOnSeedAndIndex) {
 }
 
 struct RunCase {
-    const char* mode;
+    sol::ScoringMode mode;
     int draw;
     long keep;
     long maxDeals;
@@ -99,9 +99,9 @@ struct RunCase {
 TEST(RunDeals, SameOutputWithOneAndWithFourThreads) {
     const sol::Deck base = hinttest::fileOrderDeck();
     const RunCase cases[] = {
-        {"standard", 1, 40, 0},
-        {"vegas", 3, 0, 300},   // every win among a fixed number of deals
-        {"vegas", 1, 5, 400},   // the limit comes before the wins
+        {sol::ScoringMode::Standard, 1, 40, 0},
+        {sol::ScoringMode::Vegas, 3, 0, 300},   // every win among a fixed number of deals
+        {sol::ScoringMode::Vegas, 1, 5, 400},   // the limit comes before the wins
     };
     for (const RunCase& c : cases) {
         sol::DealRunOptions o;
@@ -114,7 +114,7 @@ TEST(RunDeals, SameOutputWithOneAndWithFourThreads) {
         const sol::DealRunReport one = sol::runDeals(base, o);
         o.threads = 4;
         const sol::DealRunReport four = sol::runDeals(base, o);
-        SCOPED_TRACE(std::string(c.mode) + " draw " + std::to_string(c.draw));
+        SCOPED_TRACE(std::string(sol::scoringModeName(c.mode)) + " draw " + std::to_string(c.draw));
         ASSERT_FALSE(one.kept.empty());
         EXPECT_EQ(one.kept, four.kept);
         EXPECT_EQ(one.dealsPlayed, four.dealsPlayed);

@@ -7,6 +7,7 @@
 namespace {
 
 using hinttest::Table;
+using sol::ScoringMode;
 
 struct Case {
     const char* name;
@@ -16,7 +17,7 @@ struct Case {
     const char* stock;
     const char* expect;
     int draw = 1;
-    const char* mode = "standard";
+    ScoringMode mode = ScoringMode::Standard;
     int recycleCount = 1;
 };
 
@@ -86,7 +87,8 @@ const Case kCases[] = {
     {"turn the stock back when a buried waste card will fit", {"KD", "JH", "6S", "QC", "KC", "9H", "KS"},
      {"AS", "AH 2H", "", ""}, "3H 8D 9C", "", "stock > waste"},
     {"one pass in vegas draw one: buried waste cards are not considered",
-     {"KD", "JH", "6S", "QC", "KC", "9H", "KS"}, {"AS", "AH 2H", "", ""}, "3H 8D 9C", "", "none", 1, "vegas"},
+     {"KD", "JH", "6S", "QC", "KC", "9H", "KS"}, {"AS", "AH 2H", "", ""}, "3H 8D 9C", "", "none", 1,
+     ScoringMode::Vegas},
     // Stock 10D 5S and four waste cards: after a recycle the positions from the bottom are
     // 10D, 5S, then the waste from its top; draw three examines positions 4 and 1.
     {"after a recycle, draw three examines the second waste card from the top",
@@ -94,7 +96,7 @@ const Case kCases[] = {
     {"after a recycle, draw three skips the third waste card from the top",
      {"KD", "JH", "6S", "QC", "KC", "9H", "KS"}, {"AS", "AH 2H", "", ""}, "8D 3H 4S 9C", "10D 5S", "none", 3},
     {"vegas draw three with its recycles used up", {"KD", "JH", "6S", "QC", "KC", "9H", "KS"},
-     {"AS", "AH 2H", "", ""}, "8D 4S 3H 9C", "10D 5S", "none", 3, "vegas", 3},
+     {"AS", "AH 2H", "", ""}, "8D 4S 3H 9C", "10D 5S", "none", 3, ScoringMode::Vegas, 3},
 };
 
 class HintCase : public testing::TestWithParam<Case> {};

@@ -37,7 +37,7 @@ inline std::string cardName(const sol::Deck& deck, int id) {
 struct Table {
     sol::Klondike g;
 
-    explicit Table(int draw = 1, const std::string& mode = "standard", int recycleCount = 1) {
+    explicit Table(int draw = 1, sol::ScoringMode mode = sol::ScoringMode::Standard, int recycleCount = 1) {
         g.table.deck = fileOrderDeck();
         g.cardsToDraw = draw;
         g.scoreState.mode = mode;

@@ -118,7 +118,7 @@ TEST(TableModel, DistributeFillsTheColumnsOneAfterTheOther) {
             EXPECT_EQ(c.pile, Pile::Column);
             EXPECT_EQ(c.columnId, i);
             EXPECT_EQ(c.revealed, k == i);
-            EXPECT_EQ(c.columnDisplay, k == i ? "center" : "hide");
+            EXPECT_EQ(c.columnDisplay, k == i ? sol::FaceLayout::Center : sol::FaceLayout::Hide);
         }
     }
     EXPECT_EQ(t.column(7).back(), 25);

@@ -19,6 +19,7 @@
 namespace modeltest {
 
 using hinttest::Table;
+using sol::ScoringMode;
 
 // Ids of card names in a deck in file order ("KS" → 52).
 inline std::vector<int> ids(const sol::Deck& deck, std::initializer_list<const char*> names) {
@@ -51,7 +52,7 @@ struct Recorder : sol::MoveObserver {
 struct Game : Table {
     sol::History hist;
     Recorder rec;
-    explicit Game(int draw = 1, const std::string& mode = "standard", int recycleCount = 1)
+    explicit Game(int draw = 1, sol::ScoringMode mode = sol::ScoringMode::Standard, int recycleCount = 1)
         : Table(draw, mode, recycleCount) {
         g.history = &hist;
         g.observer = &rec;

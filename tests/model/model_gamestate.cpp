@@ -15,15 +15,15 @@ sol::Klondike playedGame() {
     eng::Random rng;
     rng.seed(3);
     g.table.deck.shuffle(rng);
-    g.resetForDeal(3, "vegas", 48);
+    g.resetForDeal(3, sol::ScoringMode::Vegas, 48);
     g.table.distribute();
     g.isRandomShuffle = true;
     g.stockPileTouch();
     g.stockPileTouch();
-    // applyMove leaves legality to its callers: any move that uncovers a card will do here.
-    g.applyMove({g.table.column(2).back()}, Pile::Waste, 0, MoveKind::Move);
+    // Column 7's top card goes onto column 2 and uncovers the card below it.
+    EXPECT_TRUE(g.applyMove({g.table.column(7).back()}, Pile::Column, 2, MoveKind::Move));
     g.elapsedSeconds = 75;
-    g.table.card(5).columnDisplay = "top";
+    g.table.card(5).columnDisplay = sol::FaceLayout::Top;
     return g;
 }
 
@@ -42,9 +42,10 @@ TEST(GameStateFile, HasExactlyItsKeysAndTypes) {
                                            "moveCount", "score", "time"}));
     EXPECT_EQ(j["foundation"].size(), 4u);
     EXPECT_EQ(j["column"].size(), 7u);
-    EXPECT_EQ(j["column"][1].size(), 1u);
+    EXPECT_EQ(j["column"][1].size(), 3u);
+    EXPECT_EQ(j["column"][6].size(), 6u);
     EXPECT_EQ(j["stock"].size(), 18u);
-    EXPECT_EQ(j["waste"].size(), 7u);
+    EXPECT_EQ(j["waste"].size(), 6u);
     EXPECT_TRUE(j["stock"][0].is_number_integer());
     EXPECT_EQ(j["intitalCards"].size(), 52u);
     EXPECT_TRUE(j["gameWon"].is_boolean());
@@ -83,7 +84,24 @@ TEST(GameStateFile, RoundTripRestoresTheTableAndTheDeal) {
     EXPECT_EQ(g.table.card(played.table.column(3).front()).revealed, false);
     // The restored game plays on: the stock turns as before.
     g.stockPileTouch();
-    EXPECT_EQ(g.table.waste.size(), 10u);
+    EXPECT_EQ(g.table.waste.size(), 9u);
+}
+
+TEST(GameStateFile, AFaceLayoutOfNoKnownNameIsLaidOutAnew) {
+    Json j = sol::gameStateToJson(playedGame());
+    j["deck"][4]["columnDisplay"] = "sideways";
+    j["deck"][6]["columnDisplay"] = 3;  // not a string at all: a damaged record
+    sol::Klondike g = freshGame();
+    std::string why;
+    EXPECT_FALSE(sol::gameStateFromJson(j, g, why));
+    j["deck"][6]["columnDisplay"] = "Top";
+    eng::log::Capture log;
+    ASSERT_TRUE(sol::gameStateFromJson(j, g, why)) << why;
+    EXPECT_EQ(g.table.card(5).columnDisplay, sol::FaceLayout::None);
+    EXPECT_EQ(g.table.card(7).columnDisplay, sol::FaceLayout::None);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("card 5 has the face layout \"sideways\" (2 cards in all)"));
+    EXPECT_EQ(sol::gameStateToJson(g)["deck"][4]["columnDisplay"], "");
 }
 
 TEST(GameStateFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {

@@ -47,7 +47,7 @@ TEST(Undo, RecycleComesBackWithItsCountIconAndPenalty) {
 
 TEST(Undo, AnUncoveredCardTurnsDownAndItsFlipIsGivenBack) {
     Game t;
-    t.column(3, "-9C -5D 8H 7S").column(5, "9D");
+    t.column(3, "-9C -5D 8H 7S").column(5, "9S");
     t.g.applyMove(t.of({"8H", "7S"}), Pile::Column, 5, MoveKind::Move);
     ASSERT_EQ(t.g.scoreState.standard, 5);
     t.rec.calls.clear();
@@ -90,7 +90,7 @@ TEST(Undo, ANewMoveDropsTheRedoTail) {
 TEST(Undo, AnEntryThatDoesNotDescribeTheTableIsNotReplayed) {
     Game t;
     t.column(1, "5H").column(2, "6S");
-    t.hist.getNewHistory("column", 2, "column", 1);
+    t.hist.getNewHistory(Pile::Column, 2, Pile::Column, 1);
     t.hist.addToHistory(1, t.id("6S"));  // says the 6 went to column 1; it lies on column 2
     eng::log::Capture log;
     t.g.undoMove();
@@ -107,13 +107,13 @@ TEST(HistoryModule, PositionsAndCopies) {
     sol::History h;
     EXPECT_TRUE(h.getHistory().empty());
     EXPECT_TRUE(h.getNextHistory().empty());
-    EXPECT_EQ(h.getNewHistory("waste", 0, "column", 4), 1);
-    EXPECT_EQ(h.getNewHistory("column", 4, "foundation", 2), 2);
+    EXPECT_EQ(h.getNewHistory(Pile::Waste, 0, Pile::Column, 4), 1);
+    EXPECT_EQ(h.getNewHistory(Pile::Column, 4, Pile::Foundation, 2), 2);
     h.addToHistory(2, 17);
     h.addToHistory(9, 3);  // no such entry: ignored
-    h.updateCurrentHistoryScore({"standard", 10, 5, 5});
+    h.updateCurrentHistoryScore({sol::ScoringMode::Standard, 10, 5, 5});
     sol::HistoryEntry e = h.getHistory();
-    EXPECT_EQ(e.toPile, "foundation");
+    EXPECT_EQ(e.toPile, Pile::Foundation);
     EXPECT_EQ(e.cards.size(), 1u);
     EXPECT_EQ(e.score.standard, 10);
     EXPECT_EQ(h.historyIndex, 1);
@@ -125,11 +125,11 @@ TEST(HistoryModule, PositionsAndCopies) {
 
 sol::History sample() {
     sol::History h;
-    h.getNewHistory("column", 3, "column", 5);
+    h.getNewHistory(Pile::Column, 3, Pile::Column, 5);
     h.addToHistory(1, 30);
     h.addToHistory(1, 17, true);
-    h.updateCurrentHistoryScore({"vegas", 5, 0, 0});
-    h.getNewHistory("stock", 0, "waste", 0);
+    h.updateCurrentHistoryScore({sol::ScoringMode::Vegas, 5, 0, 0});
+    h.getNewHistory(Pile::Stock, 0, Pile::Waste, 0);
     h.addToHistory(2, 4);
     h.historyIndex = 1;
     return h;
@@ -151,7 +151,7 @@ TEST(HistoryFile, HasExactlyItsKeysAndRoundTrips) {
     sol::History back;
     ASSERT_TRUE(back.fromJson(Json::parse(j.dump())));
     EXPECT_EQ(back.toJson(), expect);
-    EXPECT_TRUE(back.history[1].score.mode.empty());
+    EXPECT_EQ(back.history[1].score.mode, sol::ScoringMode::None);
 
     sol::History untouched = sample();
     EXPECT_TRUE(untouched.fromJson(Json::object())) << "no \"history\" key: nothing to take";

@@ -9,6 +9,7 @@ using modeltest::EngineTest;
 using modeltest::Game;
 using sol::MoveKind;
 using sol::Pile;
+using sol::ScoringMode;
 
 TEST(Scoring, EachKindOfMoveScoresItsRow) {
     struct Case {
@@ -32,24 +33,41 @@ TEST(Scoring, EachKindOfMoveScoresItsRow) {
         {"a flip on top of a foundation move", "-9D AS", "", "", "", {"AS"}, Pile::Foundation, 1, 15, 5},
     };
     for (const auto& c : cases) {
-        for (const char* mode : {"standard", "vegas"}) {
+        for (ScoringMode mode : {ScoringMode::Standard, ScoringMode::Vegas}) {
             Game t(1, mode);
             t.column(1, c.column1).column(2, c.column2).foundation(1, c.foundation1).waste(c.waste);
             t.g.scoreState = {mode, 100, -52, 48};
             t.g.applyMove(t.of(c.cards), c.to, c.toId, MoveKind::Move);
             EXPECT_EQ(t.g.scoreState, (sol::ScoreState{mode, 100 + c.standard, -52 + c.vegas, 48 + c.vegas}))
-                << c.name << " in " << mode;
+                << c.name << " in " << sol::scoringModeName(mode);
             const sol::ScoreState& s = t.hist.history.at(0).score;
             EXPECT_EQ(s.standard, c.standard) << c.name;
             EXPECT_EQ(s.vegas, c.vegas) << c.name;
             EXPECT_EQ(s.mode, mode);
             // The change shown is the mode's own counter; nothing is shown for no change.
-            int shown = std::string(mode) == "vegas" ? c.vegas : c.standard;
+            int shown = mode == ScoringMode::Vegas ? c.vegas : c.standard;
             std::string text = shown > 0 ? "+" + std::to_string(shown) : shown < 0 ? std::to_string(shown) : "";
             bool wasShown = std::count(t.rec.calls.begin(), t.rec.calls.end(), "score " + text) == 1;
-            EXPECT_EQ(wasShown, !text.empty()) << c.name << " in " << mode;
+            EXPECT_EQ(wasShown, !text.empty()) << c.name << " in " << sol::scoringModeName(mode);
         }
     }
+}
+
+TEST(Scoring, ModesAreStoredByTheirNames) {
+    struct Case {
+        const char* stored;
+        ScoringMode mode;
+    } cases[] = {{"standard", ScoringMode::Standard},
+                 {"standard_timed", ScoringMode::StandardTimed},
+                 {"vegas", ScoringMode::Vegas},
+                 {"vegas_cumulative", ScoringMode::VegasCumulative}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sol::scoringModeFromName(c.stored), c.mode) << c.stored;
+        EXPECT_EQ(sol::scoringModeName(c.mode), c.stored);
+    }
+    for (const char* unknown : {"", "x", "Vegas", "vegas ", "standard_timed\n"})
+        EXPECT_EQ(sol::scoringModeFromName(unknown), ScoringMode::None) << unknown;
+    EXPECT_EQ(sol::scoringModeName(ScoringMode::None), "");
 }
 
 TEST(Scoring, ChangeTextFollowsTheShownCounter) {
@@ -57,11 +75,12 @@ TEST(Scoring, ChangeTextFollowsTheShownCounter) {
         sol::ScoreState delta;
         const char* text;
     } cases[] = {
-        {{"standard", 10, 5, 5}, "+10"},       {{"standard_timed", -15, 0, 0}, "-15"},
-        {{"vegas", 10, 5, 5}, "+5"},           {{"vegas_cumulative", -100, 0, 0}, ""},
-        {{"vegas_cumulative", 0, 0, 5}, "+5"}, {{"standard", 0, 5, 5}, ""},
+        {{ScoringMode::Standard, 10, 5, 5}, "+10"},        {{ScoringMode::StandardTimed, -15, 0, 0}, "-15"},
+        {{ScoringMode::Vegas, 10, 5, 5}, "+5"},            {{ScoringMode::VegasCumulative, -100, 0, 0}, ""},
+        {{ScoringMode::VegasCumulative, 0, 0, 5}, "+5"},   {{ScoringMode::Standard, 0, 5, 5}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(sol::Klondike::scoreChangeText(c.delta), c.text) << c.delta.mode;
+    for (const auto& c : cases)
+        EXPECT_EQ(sol::Klondike::scoreChangeText(c.delta), c.text) << sol::scoringModeName(c.delta.mode);
 }
 
 TEST(Scoring, RecyclePenaltiesReadTheRaisedCount) {
@@ -83,40 +102,40 @@ TEST(Scoring, RecyclePenaltiesReadTheRaisedCount) {
 }
 
 TEST(Scoring, VegasRecycleLimitsAndTheStockIcon) {
-    Game one(1, "vegas");
+    Game one(1, ScoringMode::Vegas);
     EXPECT_TRUE(one.g.stockIconIsCross()) << "one card drawn: the cross from the deal";
     EXPECT_FALSE(one.g.canRecycle());
 
-    for (const char* mode : {"vegas", "vegas_cumulative"}) {
+    for (ScoringMode mode : {ScoringMode::Vegas, ScoringMode::VegasCumulative}) {
         Game t(3, mode);
         t.waste("2C 3C 4C");
-        EXPECT_FALSE(t.g.stockIconIsCross()) << mode;
+        EXPECT_FALSE(t.g.stockIconIsCross()) << sol::scoringModeName(mode);
         t.g.stockPileTouch();  // first recycle
         t.g.stockPileTouch();
-        EXPECT_FALSE(t.g.stockIconIsCross()) << mode;
+        EXPECT_FALSE(t.g.stockIconIsCross()) << sol::scoringModeName(mode);
         t.g.stockPileTouch();  // second recycle: no more
-        EXPECT_TRUE(t.g.stockIconIsCross()) << mode;
+        EXPECT_TRUE(t.g.stockIconIsCross()) << sol::scoringModeName(mode);
         EXPECT_FALSE(t.g.canRecycle());
         t.g.stockPileTouch();
         t.rec.calls.clear();
         t.g.stockPileTouch();
-        EXPECT_EQ(t.rec.calls, std::vector<std::string>{"refused"}) << mode;
+        EXPECT_EQ(t.rec.calls, std::vector<std::string>{"refused"}) << sol::scoringModeName(mode);
         t.g.undoMove();  // the draw
         t.g.undoMove();  // the second recycle
-        EXPECT_FALSE(t.g.stockIconIsCross()) << mode << ": the circle is back";
+        EXPECT_FALSE(t.g.stockIconIsCross()) << sol::scoringModeName(mode) << ": the circle is back";
         EXPECT_EQ(t.g.recycleCount, 2);
         EXPECT_EQ(std::count(t.rec.calls.begin(), t.rec.calls.end(), "icon"), 1);
     }
 
-    Game standard(1, "standard_timed", 9);
+    Game standard(1, ScoringMode::StandardTimed, 9);
     EXPECT_TRUE(standard.g.canRecycle());
     EXPECT_FALSE(standard.g.stockIconIsCross());
 }
 
 TEST(Scoring, FoundationCardToAColumnAndBackGainsFiveDollarsEachTime) {
-    Game t(1, "vegas");
+    Game t(1, ScoringMode::Vegas);
     t.column(1, "3C").foundation(1, "AH 2H");
-    t.g.scoreState = {"vegas", 0, -52, -52};
+    t.g.scoreState = {ScoringMode::Vegas, 0, -52, -52};
     for (int i = 0; i < 2; ++i) {
         t.g.applyMove(t.of({"2H"}), Pile::Column, 1, MoveKind::Move);
         t.g.applyMove(t.of({"2H"}), Pile::Foundation, 1, MoveKind::Move);
@@ -126,7 +145,7 @@ TEST(Scoring, FoundationCardToAColumnAndBackGainsFiveDollarsEachTime) {
 }
 
 TEST(Scoring, TheTimedPenaltyFallsEveryTenthSecond) {
-    Game timed(1, "standard_timed");
+    Game timed(1, ScoringMode::StandardTimed);
     std::vector<int> changedAt;
     for (int s = 1; s <= 35; ++s)
         if (timed.g.clockTick()) changedAt.push_back(timed.g.elapsedSeconds);
@@ -134,14 +153,14 @@ TEST(Scoring, TheTimedPenaltyFallsEveryTenthSecond) {
     EXPECT_EQ(timed.g.scoreState.standard, -6);
     EXPECT_EQ(timed.g.elapsedSeconds, 35);
 
-    Game plain(1, "standard");
+    Game plain(1, ScoringMode::Standard);
     for (int s = 1; s <= 10; ++s) EXPECT_FALSE(plain.g.clockTick());
     EXPECT_EQ(plain.g.elapsedSeconds, 10) << "the clock runs in every mode";
     EXPECT_EQ(plain.g.scoreState.standard, 0);
 }
 
 TEST(Scoring, AfterTheWinScoreAndClockStandStill) {
-    Game t(1, "standard_timed");
+    Game t(1, ScoringMode::StandardTimed);
     t.column(1, "3C").foundation(1, "AH 2H");
     t.g.elapsedSeconds = 9;
     t.g.gameWon = true;
@@ -174,8 +193,8 @@ TEST(Scoring, ANewDealStartsEveryCounter) {
     t.g.moveCount = 30;
     t.g.elapsedSeconds = 70;
     t.g.gameWon = true;
-    t.g.resetForDeal(1, "vegas", 48);
-    EXPECT_EQ(t.g.scoreState, (sol::ScoreState{"vegas", 0, -52, 48}));
+    t.g.resetForDeal(1, ScoringMode::Vegas, 48);
+    EXPECT_EQ(t.g.scoreState, (sol::ScoreState{ScoringMode::Vegas, 0, -52, 48}));
     EXPECT_EQ(t.g.cardsToDraw, 1);
     EXPECT_EQ(t.g.recycleCount, 1);
     EXPECT_EQ(t.g.moveCount, 0);
@@ -185,9 +204,9 @@ TEST(Scoring, ANewDealStartsEveryCounter) {
     EXPECT_EQ(sol::formatVegasScore(t.g.scoreState.vegas), "-$52");
 
     eng::log::Capture log;
-    t.g.resetForDeal(2, "x", 0);
+    t.g.resetForDeal(2, ScoringMode::None, 0);
     EXPECT_EQ(t.g.cardsToDraw, 3);
-    EXPECT_EQ(t.g.scoreState.mode, "standard");
+    EXPECT_EQ(t.g.scoreState.mode, ScoringMode::Standard);
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
@@ -195,13 +214,13 @@ class VegasCarry : public EngineTest {};
 
 TEST_F(VegasCarry, TheStakeIsPaidAtTheDealOfACumulativeGame) {
     sol::preferences::set("vegasCumulativeScore", 100);
-    EXPECT_EQ(sol::dealVegasCumulativeStart("vegas"), 48);
+    EXPECT_EQ(sol::dealVegasCumulativeStart(ScoringMode::Vegas), 48);
     EXPECT_EQ(sol::preferences::getInt("vegasCumulativeScore"), 100) << "only the cumulative mode carries";
-    int start = sol::dealVegasCumulativeStart("vegas_cumulative");
+    int start = sol::dealVegasCumulativeStart(ScoringMode::VegasCumulative);
     EXPECT_EQ(start, 48);
     EXPECT_EQ(sol::preferences::getInt("vegasCumulativeScore"), 48) << "paid even if the game is abandoned";
     modeltest::Table t;
-    t.g.resetForDeal(3, "vegas_cumulative", start);
+    t.g.resetForDeal(3, ScoringMode::VegasCumulative, start);
     EXPECT_EQ(sol::formatVegasScore(t.g.scoreState.vegasCumulative), "$48");
 }
 

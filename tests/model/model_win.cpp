@@ -96,7 +96,7 @@ TEST(Win, RecordedOnceAndTheAutoCompleteOffer) {
 class Statistics : public EngineTest {
 protected:
     static int get(const char* key) { return sol::preferences::getInt(key); }
-    sol::Klondike won(int draw, const char* mode, int score, int seconds, bool random = false) {
+    sol::Klondike won(int draw, sol::ScoringMode mode, int score, int seconds, bool random = false) {
         sol::Klondike g;
         g.cardsToDraw = draw;
         g.scoreState = {mode, score, score, score};
@@ -121,21 +121,21 @@ TEST_F(Statistics, ADealCountsByDrawAndShuffle) {
 TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
     struct Case {
         int draw;
-        const char* mode;
+        sol::ScoringMode mode;
         int score, seconds;
         const char* key;  // the one high score this win may set
         int high;         // its value after the win
         int bestTime;
     } cases[] = {
-        {1, "standard", 500, 300, "highscore1CardStandard", 500, 300},
-        {1, "standard", 400, 400, "highscore1CardStandard", 500, 300},
-        {3, "standard", 650, 300, "highscore3CardStandard", 650, 300},
-        {3, "standard_timed", 320, 200, "highscore3CardStandardTimed", 320, 200},
-        {1, "standard_timed", 90, 250, "highscore1CardStandardTimed", 90, 250},
-        {1, "vegas", -2, 500, "highscore1CardVegas", 0, 250},
-        {3, "vegas", 30, 100, "highscore3CardVegas", 30, 100},
-        {3, "vegas_cumulative", 75, 900, "highscoreVegasCumulative", 75, 100},
-        {1, "vegas_cumulative", 40, 900, "highscoreVegasCumulative", 75, 250},
+        {1, sol::ScoringMode::Standard, 500, 300, "highscore1CardStandard", 500, 300},
+        {1, sol::ScoringMode::Standard, 400, 400, "highscore1CardStandard", 500, 300},
+        {3, sol::ScoringMode::Standard, 650, 300, "highscore3CardStandard", 650, 300},
+        {3, sol::ScoringMode::StandardTimed, 320, 200, "highscore3CardStandardTimed", 320, 200},
+        {1, sol::ScoringMode::StandardTimed, 90, 250, "highscore1CardStandardTimed", 90, 250},
+        {1, sol::ScoringMode::Vegas, -2, 500, "highscore1CardVegas", 0, 250},
+        {3, sol::ScoringMode::Vegas, 30, 100, "highscore3CardVegas", 30, 100},
+        {3, sol::ScoringMode::VegasCumulative, 75, 900, "highscoreVegasCumulative", 75, 100},
+        {1, sol::ScoringMode::VegasCumulative, 40, 900, "highscoreVegasCumulative", 75, 250},
     };
     const char* highs[] = {"highscore1CardStandard",      "highscore3CardStandard", "highscore1CardStandardTimed",
                            "highscore3CardStandardTimed", "highscore1CardVegas",    "highscore3CardVegas",
@@ -147,8 +147,9 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
         sol::recordWinStatistics(won(c.draw, c.mode, c.score, c.seconds));
         ++wins;
         expectHigh[c.key] = c.high;
-        for (const char* h : highs) EXPECT_EQ(get(h), expectHigh[h]) << c.mode << " " << c.draw << ": " << h;
-        EXPECT_EQ(get(c.draw == 1 ? "bestTime1Card" : "bestTime3Card"), c.bestTime) << c.mode << " " << c.draw;
+        const std::string what = std::string(sol::scoringModeName(c.mode)) + " " + std::to_string(c.draw);
+        for (const char* h : highs) EXPECT_EQ(get(h), expectHigh[h]) << what << ": " << h;
+        EXPECT_EQ(get(c.draw == 1 ? "bestTime1Card" : "bestTime3Card"), c.bestTime) << what;
         EXPECT_EQ(get("gamesWon"), wins);
     }
     EXPECT_EQ(get("vegasCumulativeScore"), 40) << "the carried total is the last cumulative win's";
@@ -164,7 +165,7 @@ TEST_F(Statistics, AResetMidGameStillShowsTheWonGameAsPlayed) {
     sol::recordRandomDeal();
     for (const char* key : {"gamesPlayed", "gamesPlayed3Card", "randomGamesPlayed", "gamesWon"})
         sol::preferences::set(key, 0);
-    sol::recordWinStatistics(won(3, "standard", 100, 60, true));
+    sol::recordWinStatistics(won(3, sol::ScoringMode::Standard, 100, 60, true));
     EXPECT_EQ(get("gamesPlayed"), 1);
     EXPECT_EQ(get("gamesWon"), 1);
     EXPECT_EQ(get("gamesPlayed3Card"), 1);
@@ -172,7 +173,7 @@ TEST_F(Statistics, AResetMidGameStillShowsTheWonGameAsPlayed) {
     EXPECT_EQ(get("randomGamesPlayed"), 1);
     EXPECT_EQ(get("randomGamesWon"), 1);
     EXPECT_EQ(get("gamesPlayed1Card"), 0);
-    sol::recordWinStatistics(won(3, "standard", 100, 60, true));
+    sol::recordWinStatistics(won(3, sol::ScoringMode::Standard, 100, 60, true));
     EXPECT_EQ(get("gamesPlayed"), 1) << "raised only from 0";
     EXPECT_EQ(get("gamesWon"), 2);
 }

@@ -154,9 +154,13 @@ TEST_F(ShufflesTest, MalformedDealsAreLeftOutWithALogLine) {
     strings[0] = "1";
     Json file = Json::array({deal(10), shortDeal, repeated, outOfRange, floats, strings, Json(7),
                              Json::object(), deal(11)});
-    caches.write("deckShuffleStandard3.json", file.dump());
-    caches.write("deckShuffleVegas1.json", R"({"deals": []})");
-    caches.write("deckShuffleVegas3.json", "[[1, 2, 3");
+    // Shipped so: a damaged working copy alone would be made again from the shipped file.
+    for (auto* folder : {&caches, &res}) {
+        const std::string dir = folder == &res ? "shuffles/" : "";
+        folder->write(dir + "deckShuffleStandard3.json", file.dump());
+        folder->write(dir + "deckShuffleVegas1.json", R"({"deals": []})");
+        folder->write(dir + "deckShuffleVegas3.json", "[[1, 2, 3");
+    }
 
     eng::log::Capture log;
     shuffles.load(eng::engine().files());
@@ -170,6 +174,26 @@ TEST_F(ShufflesTest, MalformedDealsAreLeftOutWithALogLine) {
     EXPECT_EQ(next(), 10);
     EXPECT_EQ(next(), 11);
     EXPECT_EQ(next(), 10);
+}
+
+TEST_F(ShufflesTest, ADamagedWorkingCopyIsMadeAgainFromTheShippedFile) {
+    Deal repeated = deal(7);
+    repeated[0] = repeated[1];
+    caches.write("deckShuffleStandard1.json", "[[1, 2, 3");                       // cut short
+    caches.write("deckShuffleStandard3.json", R"({"deals": []})");                  // not a list
+    caches.write("deckShuffleVegas1.json", Json::array({deal(7), repeated}).dump());  // a malformed deal
+    eng::log::Capture log;
+    shuffles.load(eng::engine().files());
+    EXPECT_EQ(shuffles.shuffles.card1.size(), 5u);
+    EXPECT_EQ(shuffles.shuffles.card3.size(), 4u);
+    EXPECT_EQ(shuffles.shuffles.vegasCard1.size(), 3u);
+    EXPECT_EQ(shuffles.shuffles.vegasCard3.size(), 2u);
+    for (const char* f : {"deckShuffleStandard1.json", "deckShuffleStandard3.json", "deckShuffleVegas1.json"}) {
+        EXPECT_EQ(caches.read(f), res.read(std::string("shuffles/") + f)) << f;
+        EXPECT_TRUE(log.contains(std::string("the working copy of ") + f)) << f;
+    }
+    setGame(1, "standard");
+    EXPECT_EQ(next(), 100) << "the catalogue's own first deal, not a random one";
 }
 
 TEST(IsValidDeal, AcceptsOnlyAPermutationOfTheCardList) {

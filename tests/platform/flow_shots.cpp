@@ -125,6 +125,38 @@ TEST_F(FlowShots, AnAdvertOverTheTableThenTheNewDeal) {
     EXPECT_FALSE(near(at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), theme::colorOf(md().currentTheme, "bg")));
 }
 
+// A confirmed new game deals new card objects: on a dark theme not one frame may show them in
+// the plain white they are made with before the theme colours them.
+TEST_F(FlowShots, ANewDealIsNeverDrawnWhite) {
+    md().currentTheme = md().prevTheme = 2;  // dark: cardBack #313133, cardFront #545455
+    Game& g = open();
+    eng::Driver d(*engine_);
+    ASSERT_TRUE(d.tap("newButton"));
+    engine_->advance(500);
+    ASSERT_TRUE(d.tap("newGameButton"));
+    // Columns 1 and 7 lie beside the dialog's panel; look at the side of their first card,
+    // away from the rank and the suit, in every frame until the deal has been laid out.
+    const auto& geo = g.geometry();
+    int whiteFrames = 0, dealtFrames = 0;
+    const eng::ObjPtr oldCard = object(cardName(g.model().table.column(1).front()));
+    for (int frame = 0; frame < 60; ++frame) {
+        engine_->advance(1000.0 / 60);
+        off->render(*engine_);
+        if (object(cardName(g.model().table.column(1).front())) != oldCard) ++dealtFrames;
+        bool white = false;
+        for (int col : {1, 7}) {
+            float cx, cy;
+            object("tableArea")->localToContent(geo.columnXOf(col) - geo.cardWidth * 0.4f,
+                                                geo.columnY + geo.cardHeight * 0.05f, cx, cy);
+            const SDL_Color c = at(cx, cy);
+            white = white || (c.r > 230 && c.g > 230 && c.b > 230);
+        }
+        if (white && whiteFrames++ == 0) render("flow_white_deal");
+    }
+    EXPECT_GT(dealtFrames, 0) << "the new game was not dealt";
+    EXPECT_EQ(whiteFrames, 0) << "a dealt card was drawn white";
+}
+
 TEST_F(FlowShots, TimedGameShowsItsClock) {
     preferences::set("scoreMode", "standard_timed");
     open();

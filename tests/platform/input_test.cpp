@@ -76,8 +76,31 @@ TEST_F(InputTest, MouseBecomesOneTouchInContentCoordinates) {
     auto ended = in.map(mouseButton(SDL_MOUSEBUTTONUP, 0, 0));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].touch.phase, eng::TouchPhase::Ended);
-    EXPECT_TRUE(in.map(mouseMotion(5, 5)).empty()) << "motion without a button is no touch";
+    const auto hover = in.map(mouseMotion(202, 360));
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(hover[0].kind, Kind::Pointer) << "motion without a button is no touch, only the cursor's place";
+    EXPECT_NEAR(hover[0].touch.x, 160, 1);
+    EXPECT_NEAR(hover[0].touch.y, 240, 1);
+    EXPECT_TRUE(in.map(mouseMotion(5, 5, SDL_TOUCH_MOUSEID)).empty()) << "a finger's copy moves no cursor";
     EXPECT_TRUE(in.map(mouseButton(SDL_MOUSEBUTTONUP, 5, 5)).empty()) << "a release without a press";
+}
+
+TEST_F(InputTest, AMousePressCarriesItsClickCount) {
+    for (Uint8 clicks : {1, 2, 3}) {
+        SCOPED_TRACE(static_cast<int>(clicks));
+        SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 202, 360), up = mouseButton(SDL_MOUSEBUTTONUP, 202, 360);
+        down.button.clicks = up.button.clicks = clicks;
+        const auto began = in.map(down);
+        const auto moved = in.map(mouseMotion(203, 360));
+        const auto ended = in.map(up);
+        ASSERT_EQ(began.size(), 1u);
+        ASSERT_EQ(moved.size(), 1u);
+        ASSERT_EQ(ended.size(), 1u);
+        for (const auto* a : {&began[0], &moved[0], &ended[0]}) EXPECT_EQ(a->touch.tapCount, clicks);
+    }
+    const auto f = in.map(finger(SDL_FINGERDOWN, 0.5f, 0.5f, 4));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].touch.tapCount, 1) << "a finger's touch counts no clicks";
 }
 
 TEST_F(InputTest, SynthesisedDuplicatesAreDropped) {

@@ -13,10 +13,12 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/log.h"
 #include "engine/scrollView.h"
 #include "platform/shell.h"
+#include "tests/support/childProcess.h"
 #include "tests/support/engineFixture.h"
 
 namespace {
@@ -296,6 +298,26 @@ TEST_F(RenderTest, MissingImageAndFontAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(imageLines, 1);
     EXPECT_EQ(fontLines, 1);
     EXPECT_TRUE(near(at(160, 240), 0, 0, 0));
+}
+
+TEST_F(RenderTest, AFifoOrADeviceStandingInForAnImageOrAFontIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(res.file("fifo.png").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", res.file("zero.ttf"));
+    attach(320, 480);
+    auto draw = [this] {
+        eng::addImage(&e().sceneLayer(), "fifo.png", 40, 40);
+        eng::TextOptions t;
+        t.text = "hello";
+        t.font = "zero.ttf";
+        eng::addText(&e().sceneLayer(), t);
+        off->render(e());
+    };
+    // In a child first: a loader waiting for the FIFO's writer would hang the test.
+    ASSERT_TRUE(testsupport::finishesWithin(5000, draw)) << "the renderer blocks on a FIFO";
+    eng::log::Capture cap;
+    draw();
+    EXPECT_TRUE(cap.contains("Image error: fifo.png: not a regular file"));
+    EXPECT_TRUE(cap.contains("Font error: zero.ttf: not a regular file"));
 }
 
 TEST_F(RenderTest, StageHashChangesWithWhatIsDrawnOnly) {

@@ -30,6 +30,7 @@ TEST(Script, BadItemsAreLoggedAndSkipped) {
         {R"({"t":0,"touch":"began","x":1,"y":2,"px":3,"py":4})", "needs"},
         {R"({"t":0,"touch":"began","x":"a","y":2})", "not a number"},
         {R"({"t":0,"touch":"began","x":1,"y":2,"id":-1})", "id"},
+        {R"({"t":0,"touch":"began","x":1,"y":2,"taps":0})", "taps"},
         {R"({"t":0,"key":""})", "key"},
         {R"({"t":0,"key":"a","phase":"sideways"})", "phase"},
         {R"({"t":0,"key":"z","mods":["ctrl","hyper"]})", "mods"},
@@ -82,7 +83,11 @@ TEST(Script, ARecordingReadsBackAsTheSameEventsEvenWhenCutShort) {
         touch.touch.x = 12.345f;
         touch.touch.y = 67.5f;
         touch.touch.id = 3;
+        touch.touch.tapCount = 2;
         rec.add(16.6667, touch);
+        plat::InputAction hover;
+        hover.kind = plat::InputAction::Kind::Pointer;  // the cursor only: not recorded
+        rec.add(20, hover);
         plat::InputAction key;
         key.kind = plat::InputAction::Kind::Key;
         key.key = {"back", eng::KeyPhase::Up};
@@ -103,6 +108,7 @@ TEST(Script, ARecordingReadsBackAsTheSameEventsEvenWhenCutShort) {
         EXPECT_EQ(items[0].phase, eng::TouchPhase::Moved);
         EXPECT_NEAR(items[0].x, 12.345f, 0.01f);
         EXPECT_EQ(items[0].id, 3);
+        EXPECT_EQ(items[0].taps, 2);
         EXPECT_NEAR(items[0].t, 16.7, 1e-9);
         EXPECT_EQ(items[1].key, "back");
         EXPECT_EQ(items[1].keyPhase, eng::KeyPhase::Up);

@@ -201,7 +201,7 @@ TEST_F(TableShots, GameInProgressAndMidDragPreview) {
         engine_->dispatchTouch(t);
         engine_->advance(300);
         render("mid_drag_" + position);
-        EXPECT_EQ(g.model().table.card(target).columnDisplay, "top");
+        EXPECT_EQ(g.model().table.card(target).columnDisplay, sol::FaceLayout::Top);
         // The dragged card's face colour shows where the finger holds it, above the target.
         int px, py;
         tablePixel(g, from.x + g.geometry().cardWidth * 0.4f, from.y + g.geometry().cardHeight * 0.45f, px, py);

@@ -79,11 +79,11 @@ TEST_F(PreferencesTest, DamagedFilesLeaveTheDefaults) {
     }
 }
 
-TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
+TEST_F(PreferencesTest, BadValuesReadAsTheDefaultOrTheEndOfTheirRangeWithOneLogLine) {
     struct Case {
         const char* key;
         Json stored;
-        Json read;  // what the typed getter gives
+        Json read;  // what the typed getter gives: the default, or a number held to its key's range
     } cases[] = {
         {"cardsToDraw", "x", 3},
         {"cardsToDraw", 2, 3},
@@ -110,6 +110,19 @@ TEST_F(PreferencesTest, WrongTypedValuesReadAsTheDefaultWithOneLogLine) {
         {"gamesPlayedTime", 12.75, 12.75},
         {"gameIndex3Card", 14, 14},
         {"vegasCumulativeScore", -104, -104},
+        {"gamesPlayed", 9223372036854775807LL, 1000000000},
+        {"gamesPlayed", 2147483648LL, 1000000000},
+        {"gamesPlayed", 1e300, 1000000000},
+        {"gamesPlayed", -5, 0},
+        {"totalMoves", 18446744073709551615ULL, 1000000000},
+        {"hintCount", -2147483648LL, -1000000000},
+        {"hintCount", 2147483647, 1000000000},
+        {"vegasCumulativeScore", -2147483648LL, -1000000000},
+        {"vegasCumulativeScore", 2147483647, 1000000000},
+        {"vegasCumulativeScore", -999999999, -999999999},
+        {"gameIndex1Card", 2147483647, 1000000000},
+        {"bestTime3Card", -1, 0},
+        {"gamesPlayedTime", 1e300, 1e11},
     };
     for (const auto& c : cases) {
         write(Folder::Documents, "config.json", Json{{c.key, c.stored}}.dump());
@@ -147,4 +160,57 @@ TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
     prefs::load(eng::engine().files());
     prefs::add("totalMoves", 1);
     EXPECT_EQ(prefs::getInt("totalMoves"), 1);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
+    // A good start keeps its file as the backup.
+    write(Folder::Documents, "config.json", R"({"gamesPlayed": 40, "gamesWon": 12, "cardsToDraw": 1})");
+    prefs::load(eng::engine().files());
+    ASSERT_TRUE(fs::exists(dir(Folder::Documents) / "config.json.backup"));
+    prefs::set("gamesPlayed", 41);
+    ASSERT_TRUE(prefs::save());
+
+    // The file loses its last byte: the backup's statistics come back, the damaged text is kept.
+    std::string text = read(Folder::Documents, "config.json");
+    text.pop_back();
+    write(Folder::Documents, "config.json", text);
+    eng::log::Capture log;
+    prefs::load(eng::engine().files());
+    EXPECT_EQ(prefs::getInt("gamesPlayed"), 40);
+    EXPECT_EQ(prefs::getInt("gamesWon"), 12);
+    EXPECT_EQ(prefs::getInt("cardsToDraw"), 1);
+    EXPECT_EQ(read(Folder::Documents, "config.json.damaged"), text);
+    EXPECT_FALSE(fs::exists(dir(Folder::Documents) / "config.json"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "config.json cannot be read (not JSON); kept as config.json.damaged; using the last good "
+                              "copy, config.json.backup");
+    ASSERT_TRUE(prefs::save());
+    EXPECT_EQ(sol::gamesave::load(eng::engine().files(), "config.json")->at("gamesWon"), 12);
+
+    // Damaged again with a damaged backup: the defaults, and still one damaged copy, the newest.
+    write(Folder::Documents, "config.json", "[1, 2]");
+    write(Folder::Documents, "config.json.backup", "{\"gamesWon\": ");
+    eng::log::Capture again;
+    prefs::load(eng::engine().files());
+    EXPECT_EQ(prefs::getInt("gamesWon"), 0);
+    EXPECT_EQ(read(Folder::Documents, "config.json.damaged"), "[1, 2]");
+    std::size_t damagedCopies = 0;
+    for (auto& entry : fs::directory_iterator(dir(Folder::Documents)))
+        damagedCopies += entry.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_EQ(damagedCopies, 1u);
+    EXPECT_TRUE(again.contains("config.json cannot be read (not an object); kept as config.json.damaged; using the defaults"));
+}
+
+TEST_F(PreferencesTest, CountersSaturateAtTheEndOfTheirRange) {
+    // A counter at its end stays there, and time played stops at its own.
+    write(Folder::Documents, "config.json", R"({"gamesPlayed": 9223372036854775807, "gamesPlayedTime": 1e300})");
+    prefs::load(eng::engine().files());
+    prefs::add("gamesPlayed", 1);
+    prefs::add("gamesPlayedTime", 10.5);
+    EXPECT_EQ(prefs::get("gamesPlayed"), Json(1000000000));
+    EXPECT_TRUE(prefs::get("gamesPlayed")->is_number_integer());
+    EXPECT_EQ(prefs::getNumber("gamesPlayedTime"), 1e11);
+    prefs::set("hintCount", -1000000000);
+    prefs::add("hintCount", -1);
+    EXPECT_EQ(prefs::getInt("hintCount"), -1000000000);
 }
