@@ -4,9 +4,10 @@
 #   res/assets/<name>.png                    every assets/src/<name>.svg, rasterised
 #   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
 #   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
-#   res/fallback.ttf                         Symbola, for emoji and suit signs; with
-#                                            SOL_SUBSET_FALLBACK (the browser build's default)
-#                                            only the signs that the code's texts hold
+#   res/fallback.ttf                         Symbola, for emoji and suit signs
+#   res/emoji.ttf                            Noto Color Emoji, for the emoji phones show in colour
+#                                            (both, with SOL_SUBSET_FALLBACK, the browser build's
+#                                            default: only the signs that the code's texts hold)
 #
 # A build that cannot run its own tools (the browser build) takes a native rasteriser
 # through SOL_RASTERIZE.
@@ -21,13 +22,15 @@ set(SOL_FONT_DIR "${CMAKE_SOURCE_DIR}/.deps/fonts" CACHE PATH
   "Folder with Figtree_700Bold.ttf and Figtree_500Medium.ttf (or Figtree-Bold.ttf and Figtree-Medium.ttf)")
 set(SOL_FALLBACK_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf" CACHE FILEPATH
   "Font for the emoji and suit signs that Figtree lacks (Debian: fonts-symbola)")
+set(SOL_EMOJI_FONT "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" CACHE FILEPATH
+  "Colour font for the emoji phones draw in colour, such as the stop sign (Debian: fonts-noto-color-emoji); empty: none")
 set(SOL_RASTERIZE "" CACHE FILEPATH "A native build's rasterize program, for a build whose own tools cannot run")
 if(EMSCRIPTEN)
   set(_sol_subset_default ON)
 else()
   set(_sol_subset_default OFF)
 endif()
-option(SOL_SUBSET_FALLBACK "Keep only the signs the game's texts use in fallback.ttf (pyftsubset, Debian: fonttools)"
+option(SOL_SUBSET_FALLBACK "Keep only the signs the game's texts use in fallback.ttf and emoji.ttf (pyftsubset, Debian: fonttools)"
        ${_sol_subset_default})
 
 # Pixel size of each raster: at least four times the largest size it is drawn
@@ -143,27 +146,40 @@ function(_sol_resources_finish)
                       "or pass -DSOL_FONT_DIR=<folder>. ${SOL_RES_DIR} gets no ${shipped}.")
     endif()
   endforeach()
+  # The two fonts for what Figtree lacks, cut to the signs of the code's texts (read from the
+  # sources themselves: a new text with a new sign is covered by the next build) or whole.
   find_program(SOL_PYFTSUBSET pyftsubset)
-  if(EXISTS ${SOL_FALLBACK_FONT} AND SOL_SUBSET_FALLBACK AND SOL_PYFTSUBSET)
-    # Every sign in the code's texts, read from the sources themselves: a new text with a
-    # new sign is covered by the next build.
+  set(subset OFF)
+  if(SOL_SUBSET_FALLBACK AND SOL_PYFTSUBSET)
+    set(subset ON)
     sol_sign_sources(${CMAKE_SOURCE_DIR} text_sources)
     set(signs ${CMAKE_BINARY_DIR}/fallback-signs.txt)
-    add_custom_command(OUTPUT ${SOL_RES_DIR}/fallback.ttf
+    add_custom_command(OUTPUT ${signs}
       COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DOUT=${signs} -P ${CMAKE_SOURCE_DIR}/cmake/signs.cmake
-      COMMAND ${SOL_PYFTSUBSET} ${SOL_FALLBACK_FONT} --text-file=${signs} --output-file=${SOL_RES_DIR}/fallback.ttf
-      DEPENDS ${SOL_FALLBACK_FONT} ${text_sources} ${CMAKE_SOURCE_DIR}/cmake/signs.cmake
-      COMMENT "Fallback font: the signs of the code's texts" VERBATIM)
-    list(APPEND outputs ${SOL_RES_DIR}/fallback.ttf)
-  elseif(EXISTS ${SOL_FALLBACK_FONT})
-    if(SOL_SUBSET_FALLBACK)
-      message(WARNING "pyftsubset not found (Debian: fonttools): fallback.ttf is shipped whole")
-    endif()
-    _sol_copy_resource(${SOL_FALLBACK_FONT} ${SOL_RES_DIR}/fallback.ttf)
-  else()
-    message(WARNING "Fallback font ${SOL_FALLBACK_FONT} not found (install fonts-symbola): "
-                    "emoji and suit signs in texts will show as boxes")
+      DEPENDS ${text_sources} ${CMAKE_SOURCE_DIR}/cmake/signs.cmake
+      COMMENT "The signs of the code's texts" VERBATIM)
+  elseif(SOL_SUBSET_FALLBACK)
+    message(WARNING "pyftsubset not found (Debian: fonttools): fallback.ttf and emoji.ttf are shipped whole")
   endif()
+  foreach(font "fallback.ttf;${SOL_FALLBACK_FONT}" "emoji.ttf;${SOL_EMOJI_FONT}")
+    list(GET font 0 name)
+    list(GET font 1 from)  # "" when no colour emoji font is wanted
+    if(from AND EXISTS ${from} AND subset)
+      add_custom_command(OUTPUT ${SOL_RES_DIR}/${name}
+        COMMAND ${SOL_PYFTSUBSET} ${from} --text-file=${signs} --output-file=${SOL_RES_DIR}/${name}
+        DEPENDS ${from} ${signs}
+        COMMENT "${name}: the signs of the code's texts" VERBATIM)
+      list(APPEND outputs ${SOL_RES_DIR}/${name})
+    elseif(from AND EXISTS ${from})
+      _sol_copy_resource(${from} ${SOL_RES_DIR}/${name})
+    elseif(name STREQUAL "fallback.ttf")
+      message(WARNING "Fallback font ${SOL_FALLBACK_FONT} not found (install fonts-symbola): "
+                      "emoji and suit signs in texts will show as boxes")
+    elseif(from)
+      message(WARNING "Colour emoji font ${SOL_EMOJI_FONT} not found (install fonts-noto-color-emoji): "
+                      "emoji such as the stop sign are drawn from the fallback font, in the text colour")
+    endif()
+  endforeach()
 
   add_custom_target(resources ALL DEPENDS ${outputs})
   # The browser build packs the folder into its .data file at link time.

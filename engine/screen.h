@@ -13,7 +13,8 @@ struct ScreenMetrics {
     Size contentSize{320, 480};
     float scale = 1;                  // device pixels per content unit
     float originX = 0, originY = 0;   // device pixel position of content (0, 0)
-    Size windowSize{320, 480};        // the whole window in content units (acw, ach)
+    Size windowSize{320, 480};        // the whole screen in content units (acw, ach); a desktop
+                                      // window of another shape shows bars beside it
 
     void screenToContent(float px, float py, float& cx, float& cy) const;
     void contentToScreen(float cx, float cy, float& px, float& py) const;

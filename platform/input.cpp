@@ -22,6 +22,15 @@ std::string keyName(const SDL_Keysym& k) {
     }
 }
 
+eng::KeyModifiers keyModifiers(Uint16 mod) {
+    eng::KeyModifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    m.super = (mod & KMOD_GUI) != 0;
+    return m;
+}
+
 void InputMapper::setWindow(int windowWidth, int windowHeight, const eng::ScreenMetrics& m) {
     winW_ = windowWidth > 0 ? windowWidth : m.pixelWidth;
     winH_ = windowHeight > 0 ? windowHeight : m.pixelHeight;
@@ -172,12 +181,25 @@ std::vector<InputAction> InputMapper::map(const SDL_Event& ev) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (ev.key.repeat) break;
+        const bool down = ev.type == SDL_KEYDOWN;
+        const eng::KeyModifiers mods = keyModifiers(ev.key.keysym.mod);
+        if (down && ev.key.keysym.sym == SDLK_q && mods.ctrl && !mods.alt && !mods.super)
+            return system(eng::SystemEvent::Exit);
+        if (ev.key.keysym.sym == SDLK_F11) {
+            if (down) {
+                InputAction a;
+                a.kind = InputAction::Kind::Fullscreen;
+                out.push_back(a);
+            }
+            break;
+        }
         auto name = keyName(ev.key.keysym);
         if (name.empty()) break;
         InputAction a;
         a.kind = InputAction::Kind::Key;
         a.key.keyName = std::move(name);
-        a.key.phase = ev.type == SDL_KEYDOWN ? eng::KeyPhase::Down : eng::KeyPhase::Up;
+        a.key.phase = down ? eng::KeyPhase::Down : eng::KeyPhase::Up;
+        a.key.modifiers = mods;
         out.push_back(a);
         break;
     }

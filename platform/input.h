@@ -4,7 +4,8 @@
 // dropped. Lifecycle events are de-duplicated: one Suspend per background period, one Resume
 // per return, and closing suspends first if the app is still in the foreground. A mouse press
 // carries SDL's click count (2: a double-click); the mouse moving with no button held is a
-// Pointer action, for the cursor only.
+// Pointer action, for the cursor only. Two keys are the window's own and never reach the
+// engine: Ctrl+Q closes the app (as closing the window does) and F11 toggles full screen.
 #pragma once
 #include <map>
 #include <string>
@@ -18,7 +19,7 @@
 namespace plat {
 
 struct InputAction {
-    enum class Kind { Touch, Key, Wheel, System, Quit, Pointer };
+    enum class Kind { Touch, Key, Wheel, System, Quit, Pointer, Fullscreen };
     Kind kind = Kind::Touch;
     eng::TouchEvent touch;  // a Pointer action's content position is in x, y
     eng::KeyEvent key;
@@ -31,6 +32,8 @@ inline constexpr float kWheelStep = 40;
 
 // The engine's name for a key, or "" for a key the game has no name for.
 std::string keyName(const SDL_Keysym& k);
+// The modifier keys of SDL's key state.
+eng::KeyModifiers keyModifiers(Uint16 mod);
 
 class InputMapper {
 public:

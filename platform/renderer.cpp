@@ -10,12 +10,25 @@
 #include <SDL_image.h>
 
 #include "engine/log.h"
+#include "platform/deviceScreen.h"
+#include "platform/raster.h"
 
 namespace plat {
 
 namespace {
 
 constexpr const char* kSystemFallback = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+constexpr const char* kSystemEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// The colour emoji font holds one bitmap size whatever size it is opened at.
+constexpr int kEmojiOpenPx = 109;
+// A shape texture is made for one pixel size: one not drawn in the last frame is freed at
+// once, so that a shape whose size is animated does not keep a texture per step.
+constexpr std::uint64_t kShapeKeepFrames = 2;
+// Image levels stop at this many pixels on the shorter side.
+constexpr int kSmallestLevel = 4;
+// A rounded shape larger than this on a side (pixels) is drawn from triangles instead: every
+// renderer takes textures this large, and a screen-sized panel stays far below it.
+constexpr int kLargestShapeTexture = 4096;
 // Text textures not drawn for this many frames are freed, so a ticking clock text does not
 // pile up one texture per second.
 constexpr std::uint64_t kTextKeepFrames = 120;
@@ -44,8 +57,26 @@ bool fileExists(const std::string& p) {
     return regular;
 }
 
+// Frees the textures of a cache not drawn for keep frames.
+template <class Cache>
+void sweepUnused(Cache& cache, std::uint64_t frame, std::uint64_t keep) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastFrame >= keep) {
+            it->second.destroy();
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Emoji that phones show in colour by default: the pictographs beyond the first plane
+// (U+1F000 to U+1FAFF: 🃏, 🛑, faces, signs). Symbols of the first plane (♠ ★ ✓) stay text.
+bool isColourEmoji(char32_t cp) { return cp >= 0x1F000 && cp <= 0x1FAFF; }
+
 // The outline of a rectangle of half-size hw × hh with rounded corners of radius r, clockwise
-// from the top-right corner. A circle is the case hw = hh = r.
+// from the top-right corner. A circle is the case hw = hh = r. Rounded shapes are drawn from
+// coverage textures (drawRounded); this outline serves them only when too large for one.
 std::vector<SDL_FPoint> roundedPath(float hw, float hh, float r, int segs) {
     r = std::clamp(r, 0.0f, std::min(hw, hh));
     std::vector<SDL_FPoint> pts;
@@ -151,12 +182,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::dropTextures() {
-    for (auto& [key, t] : images_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [key, levels] : images_)
+        for (auto& l : levels) SDL_DestroyTexture(l.tex);
     images_.clear();
-    for (auto& [key, t] : texts_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [key, t] : texts_) t.destroy();
     texts_.clear();
+    for (auto& [key, t] : shapes_) t.destroy();
+    shapes_.clear();
 }
 
 void Renderer::installTextMeasurer() {
@@ -177,8 +209,17 @@ void Renderer::draw(eng::Engine& e) {
     SDL_RenderClear(r_);
     const auto& sm = e.screen();
     const Affine screen{sm.scale, 0, 0, sm.scale, sm.originX, sm.originY};
+    // A window of another shape than the phone's screen shows bars beside it: nothing goes there.
+    const PixelRect shown = screenRect(sm);
+    const bool bars = shown.w < sm.pixelWidth || shown.h < sm.pixelHeight;
+    if (bars) {
+        const SDL_Rect clip{shown.x, shown.y, shown.w, shown.h};
+        SDL_RenderSetClipRect(r_, &clip);
+    }
     drawObject(e.stage(), screen, 1.0f);
-    if (frame_ % kTextKeepFrames == 0) sweepTexts();
+    if (bars) SDL_RenderSetClipRect(r_, nullptr);
+    if (frame_ % kTextKeepFrames == 0) sweepUnused(texts_, frame_, kTextKeepFrames);
+    sweepUnused(shapes_, frame_, kShapeKeepFrames);
 }
 
 void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha) {
@@ -276,25 +317,45 @@ std::optional<std::string> Renderer::resourcePath(const std::string& name) const
     return e ? e->files().path(name, eng::Folder::Resource) : std::nullopt;
 }
 
-SDL_Texture* Renderer::image(const std::string& path) {
+const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path) {
     auto it = images_.find(path);
     if (it != images_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
+    std::vector<ImageLevel>& levels = images_[path];
     const auto full = resourcePath(path);
     if (!full) {
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
-    } else if (!fileExists(*full)) {
-        eng::log::line("Image error: " + path + ": not a regular file");
-    } else if (SDL_Surface* s = IMG_Load(full->c_str())) {
-        tex = SDL_CreateTextureFromSurface(r_, s);
-        SDL_FreeSurface(s);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        else eng::log::line("Image error: " + path + ": " + SDL_GetError());
-    } else {
-        eng::log::line("Image error: " + path + ": " + IMG_GetError());
+        return levels;
     }
-    images_[path] = tex;
-    return tex;
+    if (!fileExists(*full)) {
+        eng::log::line("Image error: " + path + ": not a regular file");
+        return levels;
+    }
+    SDL_Surface* loaded = IMG_Load(full->c_str());
+    if (!loaded) {
+        eng::log::line("Image error: " + path + ": " + IMG_GetError());
+        return levels;
+    }
+    SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!level) eng::log::line("Image error: " + path + ": " + SDL_GetError());
+    bleedColour(level);
+    // The image, then halves of it down to a few pixels: about a third more memory.
+    while (level) {
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, level);
+        if (!tex) {
+            eng::log::line("Image error: " + path + ": " + SDL_GetError());
+            SDL_FreeSurface(level);
+            break;
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        levels.push_back({tex, level->w, level->h});
+        const int w = level->w, h = level->h;
+        SDL_Surface* next = std::min(w, h) >= 2 * kSmallestLevel ? resample(level, (w + 1) / 2, (h + 1) / 2) : nullptr;
+        SDL_FreeSurface(level);
+        level = next;
+    }
+    return levels;
 }
 
 void Renderer::drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint) {
@@ -326,7 +387,63 @@ void Renderer::drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, 
 
 void Renderer::drawImage(const eng::DisplayObject& o, const Affine& m, float alpha) {
     if (o.width <= 0 || o.height <= 0 || o.imagePath.empty()) return;
-    if (SDL_Texture* tex = image(o.imagePath)) drawTexture(tex, o.width, o.height, m, tintOf(o.fill, alpha));
+    const auto& levels = image(o.imagePath);
+    if (levels.empty()) return;
+    // The smallest level still as large as the image is drawn: linear filtering then never
+    // shrinks by more than half, which it can do without dropping pixels.
+    const float dw = o.width * std::hypot(m.a, m.b), dh = o.height * std::hypot(m.c, m.d);
+    std::size_t i = 0;
+    while (i + 1 < levels.size() && static_cast<float>(levels[i + 1].w) >= dw && static_cast<float>(levels[i + 1].h) >= dh) ++i;
+    drawTexture(levels[i].tex, o.width, o.height, m, tintOf(o.fill, alpha));
+}
+
+SDL_Texture* Renderer::coverageTexture(const std::vector<std::uint8_t>& cover, int w, int h) {
+    SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) {
+        eng::log::line(std::string("Shape error: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<Uint32> px(cover.size());
+    for (std::size_t i = 0; i < cover.size(); ++i) px[i] = static_cast<Uint32>(cover[i]) << 24 | 0x00FFFFFFu;
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+// Rounded rectangles and circles: their coverage worked out per device pixel, so the arcs are
+// smooth and meet the straight edges without a seam, whatever the renderer's triangle rules.
+bool Renderer::drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (sx <= 0 || sy <= 0) return true;
+    const SDL_Color fill = tintOf(o.fill, alpha), stroke = tintOf(o.stroke, alpha);
+    const bool stroked = o.strokeWidth > 0 && stroke.a > 0;
+    if (fill.a == 0 && !stroked) return true;
+    // Sizes in device pixels, kept to a quarter pixel so that a texture serves nearby sizes.
+    auto quarter = [](float v) { return std::round(v * 4) / 4; };
+    const float hw = quarter(o.width / 2 * sx), hh = quarter(o.height / 2 * sy);
+    const float r = quarter(radius * std::min(sx, sy));
+    const float half = stroked ? quarter(o.strokeWidth / 2 * std::min(sx, sy)) : 0;
+    // A pixel of margin all round for the smoothed edge.
+    const float side = 2 * (std::max(hw, hh) + half) + 2;
+    if (!(side <= static_cast<float>(kLargestShapeTexture))) return false;
+    const int w = static_cast<int>(std::ceil(2 * (hw + half) + 2)), h = static_cast<int>(std::ceil(2 * (hh + half) + 2));
+    const std::string key = std::to_string(hw) + ' ' + std::to_string(hh) + ' ' + std::to_string(r) + ' ' + std::to_string(half);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) {
+        const Coverage c = roundedCoverage(hw, hh, r, half, w, h);
+        ShapeTexture t;
+        t.w = w;
+        t.h = h;
+        t.fill = coverageTexture(c.fill, w, h);
+        if (half > 0) t.stroke = coverageTexture(c.stroke, w, h);
+        it = shapes_.emplace(key, t).first;
+    }
+    ShapeTexture& t = it->second;
+    t.lastFrame = frame_;
+    const float uw = static_cast<float>(t.w) / sx, uh = static_cast<float>(t.h) / sy;
+    if (fill.a > 0 && t.fill) drawTexture(t.fill, uw, uh, m, fill);
+    if (stroked && t.stroke) drawTexture(t.stroke, uw, uh, m, stroke);
+    return true;
 }
 
 void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alpha) {
@@ -334,7 +451,9 @@ void Renderer::drawShape(const eng::DisplayObject& o, const Affine& m, float alp
     if (hw <= 0 || hh <= 0) return;
     const bool circle = o.kind() == eng::ObjKind::Circle;
     const float radius = circle ? std::min(hw, hh) : o.kind() == eng::ObjKind::RoundedRect ? o.cornerRadius : 0.0f;
-    // Enough segments that a curve looks round at its size in pixels.
+    if (radius > 0 && drawRounded(o, m, alpha, radius)) return;
+    // Plain rectangles, and rounded shapes too large for a texture: triangles, with enough
+    // segments that a curve looks round at its size in pixels.
     const float pxRadius = radius * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const int segs = radius <= 0 ? 1 : std::clamp(static_cast<int>(pxRadius / 2), 3, 24);
 
@@ -397,6 +516,8 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     std::string path;
     if (name == "\x01" "fallback") {
         path = fallbackPath_;
+    } else if (name == "\x01" "emoji") {
+        path = emojiPath_;
     } else {
         const auto full = resourcePath(name);
         if (!full) {
@@ -423,22 +544,51 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     return f;
 }
 
+std::string Renderer::findFont(const char* shipped, const char* system, const char* whenMissing) const {
+    const auto path = resourcePath(shipped);
+    if (path && fileExists(*path)) return *path;
+    if (fileExists(system)) return system;
+    eng::log::line(whenMissing);
+    return {};
+}
+
 TTF_Font* Renderer::fallbackFont(int px) {
     if (!fallbackSearched_) {
         fallbackSearched_ = true;
-        const auto shipped = resourcePath("fallback.ttf");
-        if (shipped && fileExists(*shipped)) fallbackPath_ = *shipped;
-        else if (fileExists(kSystemFallback)) fallbackPath_ = kSystemFallback;
-        else eng::log::line("Font error: no fallback font; symbols the game font lacks show as boxes");
+        fallbackPath_ = findFont("fallback.ttf", kSystemFallback,
+                                 "Font error: no fallback font; symbols the game font lacks show as boxes");
     }
     return fallbackPath_.empty() ? nullptr : font("\x01" "fallback", px);
+}
+
+TTF_Font* Renderer::emojiFont(char32_t cp) {
+    if (!emojiSearched_) {
+        emojiSearched_ = true;
+        emojiPath_ = findFont("emoji.ttf", kSystemEmoji,
+                              "Font error: no colour emoji font; emoji come from the fallback font, in the text colour");
+    }
+    TTF_Font* f = emojiPath_.empty() ? nullptr : font("\x01" "emoji", kEmojiOpenPx);
+    if (f && !emojiDrawn_ && TTF_GlyphIsProvided32(f, cp)) {
+        // A damaged font, or a FreeType without PNG, opens the font and cannot draw its glyphs.
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            eng::log::line(std::string("Font error: the colour emoji cannot be drawn (") + TTF_GetError() +
+                           "); emoji come from the fallback font, in the text colour");
+            emojiPath_.clear();
+            return nullptr;
+        }
+        SDL_FreeSurface(s);
+        emojiDrawn_ = true;
+    }
+    return f;
 }
 
 bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out) {
     TTF_Font* main = font(o.font, px);
     if (!main) return false;
     TTF_Font* fb = nullptr;
-    bool fbTried = false;
+    TTF_Font* emoji = nullptr;
+    bool fbTried = false, emojiTried = false;
     out = TextLayout{};
     out.lineSkip = TTF_FontLineSkip(main);
     out.ascent = TTF_FontAscent(main);
@@ -449,8 +599,10 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
     for (char32_t cp : decodeUtf8(o.text)) {
         TTF_Font* f = main;
         if (cp != '\n' && cp != ' ' && !TTF_GlyphIsProvided32(main, cp)) {
+            if (isColourEmoji(cp) && !emojiTried) { emoji = emojiFont(cp); emojiTried = true; }
             if (!fbTried) { fb = fallbackFont(px); fbTried = true; }
-            if (fb && TTF_GlyphIsProvided32(fb, cp)) f = fb;
+            if (emoji && isColourEmoji(cp) && TTF_GlyphIsProvided32(emoji, cp)) f = emoji;
+            else if (fb && TTF_GlyphIsProvided32(fb, cp)) f = fb;
         }
         glyphs.push_back({cp, f});
     }
@@ -463,6 +615,12 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
         for (auto& r : runs) {
             int w = 0, h = 0;
             if (!r.utf8.empty()) TTF_SizeUTF8(r.font, r.utf8.c_str(), &w, &h);
+            if (r.font == emoji) {
+                // The colour font's one bitmap size, scaled to the game font's line.
+                r.colour = true;
+                r.scale = static_cast<float>(TTF_FontHeight(main)) / static_cast<float>(std::max(1, TTF_FontHeight(emoji)));
+                w = static_cast<int>(std::lround(static_cast<float>(w) * r.scale));
+            }
             r.width = w;
         }
         return runs;
@@ -509,11 +667,13 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
     return true;
 }
 
-SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align) {
+SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align, SDL_Texture** colour) {
+    *colour = nullptr;
     const int w = std::max(1, std::max(boxWidth, lay.width)), h = std::max(1, lay.height);
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
+    SDL_Surface* colourCanvas = nullptr;  // made at the first colour emoji
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < lay.lines.size(); ++li) {
         const int lw = lay.lineWidths[li];
@@ -523,10 +683,29 @@ SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextA
             if (run.utf8.empty()) continue;
             SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white);
             if (!s) continue;
-            // Runs of the fallback font sit on the game font's baseline.
-            SDL_Rect dst{x, y + lay.ascent - TTF_FontAscent(run.font), s->w, s->h};
+            SDL_Surface* onto = canvas;
+            int ascent = TTF_FontAscent(run.font);
+            if (run.colour) {
+                SDL_Surface* scaled = resample(s, std::max(1, run.width),
+                                               std::max(1, static_cast<int>(std::lround(static_cast<float>(s->h) * run.scale))));
+                SDL_FreeSurface(s);
+                s = scaled;
+                if (!colourCanvas) {
+                    colourCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (colourCanvas) SDL_FillRect(colourCanvas, nullptr, 0);
+                }
+                onto = colourCanvas;
+                ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * run.scale));
+            }
+            if (!s || !onto) {
+                SDL_FreeSurface(s);
+                x += run.width;
+                continue;
+            }
+            // Runs of the other fonts sit on the game font's baseline.
+            SDL_Rect dst{x, y + lay.ascent - ascent, s->w, s->h};
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            SDL_BlitSurface(s, nullptr, canvas, &dst);
+            SDL_BlitSurface(s, nullptr, onto, &dst);
             SDL_FreeSurface(s);
             x += run.width;
         }
@@ -534,6 +713,11 @@ SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextA
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, canvas);
     SDL_FreeSurface(canvas);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (colourCanvas) {
+        *colour = SDL_CreateTextureFromSurface(r_, colourCanvas);
+        SDL_FreeSurface(colourCanvas);
+        if (*colour) SDL_SetTextureBlendMode(*colour, SDL_BLENDMODE_BLEND);
+    }
     ++textRasters_;
     return tex;
 }
@@ -562,25 +746,21 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
         TextTexture tt;
         TextLayout lay;
         if (layout(o, px, wrapPx, lay)) {
-            tt.tex = rasterise(lay, wrapPx, o.align);
+            tt.tex = rasterise(lay, wrapPx, o.align, &tt.colour);
             if (tt.tex) SDL_QueryTexture(tt.tex, nullptr, nullptr, &tt.w, &tt.h);
         }
         it = texts_.emplace(key, tt).first;
     }
     it->second.lastFrame = frame_;
     if (!it->second.tex) return;
-    drawTexture(it->second.tex, it->second.w * unitsPerPx, it->second.h * unitsPerPx, m, tintOf(o.fill, alpha));
-}
-
-void Renderer::sweepTexts() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastFrame >= kTextKeepFrames) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Drawn pixel for pixel as rasterised: at the measured size (w · unitsPerPx) a rounded font
+    // size would stretch the texture by a few per cent and drop or double columns of the letters.
+    const float kx = std::hypot(m.a, m.b);
+    if (kx <= 0) return;
+    const float tw = static_cast<float>(it->second.w) / kx, th = static_cast<float>(it->second.h) / k;
+    drawTexture(it->second.tex, tw, th, m, tintOf(o.fill, alpha));
+    // Colour emoji keep their own colours; only the text's opacity applies to them.
+    if (it->second.colour) drawTexture(it->second.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));
 }
 
 }  // namespace plat

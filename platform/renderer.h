@@ -1,7 +1,13 @@
 // Draws the engine's display tree with an SDL_Renderer: groups carry their transform and
-// alpha down to their children, images are tinted by their fill colour, shapes are drawn as
-// triangles, texts are rasterised once by SDL_ttf (in white, tinted when drawn) and kept until
-// their text, font or pixel size changes.
+// alpha down to their children, images are tinted by their fill colour, plain rectangles and
+// lines are drawn as triangles, rounded rectangles and circles as antialiased coverage textures
+// made once per pixel size, texts are rasterised once by SDL_ttf (in white, tinted when drawn)
+// and kept until their text, font or pixel size changes.
+//
+// Images are smooth at every size: each is kept with smaller levels, each half the one before
+// (area averaged), and drawn from the smallest level still as large as it is drawn, filtered
+// linearly. Colour emoji come from a colour font (its one bitmap size scaled to the text) into
+// a layer of their own that is not tinted by the text colour.
 //
 // Invariants: a missing image or font is logged once and draws nothing; no texture outlives
 // the SDL_Renderer it was made with (dropTextures() before the renderer goes, or on a device
@@ -35,6 +41,8 @@ struct TextRun {
     TTF_Font* font = nullptr;
     std::string utf8;
     int width = 0;
+    float scale = 1;      // a colour emoji font's fixed bitmap, scaled to the line
+    bool colour = false;  // drawn in its own colours, not tinted
 };
 struct TextLayout {
     std::vector<std::vector<TextRun>> lines;
@@ -66,40 +74,70 @@ public:
     void dropTextures();
 
     std::size_t cachedTextCount() const { return texts_.size(); }
+    std::size_t cachedShapeCount() const { return shapes_.size(); }
     std::uint64_t textRasterCount() const { return textRasters_; }
 
 private:
     struct TextTexture {
         SDL_Texture* tex = nullptr;
+        SDL_Texture* colour = nullptr;  // the colour emoji, when the text has any
         int w = 0, h = 0;
         std::uint64_t lastFrame = 0;
+        void destroy() const {
+            if (tex) SDL_DestroyTexture(tex);
+            if (colour) SDL_DestroyTexture(colour);
+        }
+    };
+    struct ImageLevel {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    struct ShapeTexture {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* stroke = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastFrame = 0;
+        void destroy() const {
+            if (fill) SDL_DestroyTexture(fill);
+            if (stroke) SDL_DestroyTexture(stroke);
+        }
     };
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha);
     void drawClipped(const eng::Group& g, const Affine& m, float alpha);  // children within g's rectangle
     void drawImage(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawShape(const eng::DisplayObject& o, const Affine& m, float alpha);
+    // false when the shape is too large for a texture (the caller draws it from triangles)
+    bool drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius);
     void drawLine(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawText(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint);
 
     // Full path of a resource name; nullopt for a bad name.
     std::optional<std::string> resourcePath(const std::string& name) const;
-    SDL_Texture* image(const std::string& path);
+    const std::vector<ImageLevel>& image(const std::string& path);
+    SDL_Texture* coverageTexture(const std::vector<std::uint8_t>& cover, int w, int h);
     TTF_Font* font(const std::string& name, int px);
+    // The shipped copy of a font, else the system's; "" (and whenMissing logged) for neither.
+    std::string findFont(const char* shipped, const char* system, const char* whenMissing) const;
     TTF_Font* fallbackFont(int px);
+    // The colour emoji font; nullptr when there is none or it cannot draw (tried on the first
+    // glyph of it that a text asks for, cp).
+    TTF_Font* emojiFont(char32_t cp);
     bool layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayout& out);
-    SDL_Texture* rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align);
-    void sweepTexts();
+    // The text in white, and its colour emoji apart (nullptr when it has none).
+    SDL_Texture* rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align, SDL_Texture** colour);
+
 
     SDL_Renderer* r_;
     eng::Engine* engine_ = nullptr;
-    std::unordered_map<std::string, SDL_Texture*> images_;  // nullptr: missing, logged
+    std::unordered_map<std::string, std::vector<ImageLevel>> images_;  // largest first; empty: missing, logged
+    std::map<std::string, ShapeTexture> shapes_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: missing, logged
     std::unordered_map<std::string, TextTexture> texts_;
     std::set<std::string> badFontNames_;
-    std::string fallbackPath_;
-    bool fallbackSearched_ = false;
+    std::string fallbackPath_, emojiPath_;
+    bool fallbackSearched_ = false, emojiSearched_ = false, emojiDrawn_ = false;
     std::uint64_t frame_ = 0, textRasters_ = 0;
     bool measurerInstalled_ = false;
 };

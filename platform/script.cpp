@@ -29,6 +29,26 @@ std::optional<eng::TouchPhase> phaseOf(const std::string& s) {
 
 bool finiteNumber(const eng::Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
+// The modifier names of a key item, in the order a recording writes them.
+struct ModifierName {
+    const char* name;
+    bool eng::KeyModifiers::*held;
+};
+const ModifierName kModifierNames[] = {{"shift", &eng::KeyModifiers::shift}, {"ctrl", &eng::KeyModifiers::ctrl},
+                                       {"alt", &eng::KeyModifiers::alt}, {"super", &eng::KeyModifiers::super}};
+
+bool parseModifiers(const eng::Json& j, eng::KeyModifiers& out) {
+    if (!j.is_array()) return false;
+    for (const auto& v : j) {
+        const auto* m = std::find_if(std::begin(kModifierNames), std::end(kModifierNames), [&](const ModifierName& n) {
+            return v.is_string() && v.get<std::string>() == n.name;
+        });
+        if (m == std::end(kModifierNames)) return false;
+        out.*(m->held) = true;
+    }
+    return true;
+}
+
 // One item, or an error text.
 std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
     if (!j.is_object()) { why = "not an object"; return std::nullopt; }
@@ -71,6 +91,10 @@ std::optional<ScriptItem> parseItem(const eng::Json& j, std::string& why) {
             const auto p = j["phase"].is_string() ? j["phase"].get<std::string>() : "";
             if (p != "down" && p != "up") { why = "key phase must be \"down\" or \"up\""; return std::nullopt; }
             it.keyPhase = p == "down" ? eng::KeyPhase::Down : eng::KeyPhase::Up;
+        }
+        if (j.contains("mods") && !parseModifiers(j["mods"], it.keyModifiers)) {
+            why = "mods must be a list of \"shift\", \"ctrl\", \"alt\", \"super\"";
+            return std::nullopt;
         }
     } else if (j.contains("wheel")) {
         if (!finiteNumber(j["wheel"]) || !j.contains("x") || !j.contains("y") || !finiteNumber(j["x"]) ||
@@ -195,6 +219,12 @@ void Recorder::add(double t, const InputAction& a) {
     case InputAction::Kind::Key:
         j["key"] = a.key.keyName;
         j["phase"] = a.key.phase == eng::KeyPhase::Down ? "down" : "up";
+        if (a.key.modifiers != eng::KeyModifiers{}) {
+            eng::Json mods = eng::Json::array();
+            for (const auto& m : kModifierNames)
+                if (a.key.modifiers.*(m.held)) mods.push_back(m.name);
+            j["mods"] = mods;
+        }
         break;
     case InputAction::Kind::Wheel:
         j["wheel"] = std::round(a.wheel.dy * 100) / 100;
@@ -208,6 +238,7 @@ void Recorder::add(double t, const InputAction& a) {
         break;
     case InputAction::Kind::Quit: j["quit"] = true; break;
     case InputAction::Kind::Pointer: return;  // the cursor's business, not the app's
+    case InputAction::Kind::Fullscreen: return;  // the window's own business, not the app's
     }
     write(j);
 }

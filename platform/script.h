@@ -5,7 +5,8 @@
 //   "touch": "began" | "moved" | "ended" | "cancelled", with "x","y" (content) or "px","py"
 //            (window pixels), and optionally "id" (0 = the mouse, fingers from 1) and "taps"
 //            (the click count, 2 for a double-click; default 1)
-//   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up)
+//   "key": a key name, with "phase": "down" | "up" (no phase: a press, down then up), and
+//          optionally "mods": the modifiers held, a list of "shift", "ctrl", "alt", "super"
 //   "wheel": content units to scroll (positive: further down), at content "x","y"
 //   "system": "suspend" | "resume" | "exit"
 //   "shot": a PNG file name, saved in the output folder
@@ -35,6 +36,7 @@ struct ScriptItem {
     int taps = 1;
     std::string key;
     std::optional<eng::KeyPhase> keyPhase;  // none: down then up
+    eng::KeyModifiers keyModifiers;
     eng::SystemEvent system = eng::SystemEvent::Suspend;
     std::string shot;
 };

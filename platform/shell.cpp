@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/log.h"
+#include "platform/deviceScreen.h"
 #include "platform/testScene.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -89,7 +90,10 @@ const char* usageText() {
            "  --frames N       offscreen: run N frames\n"
            "  --record FILE    write every input and lifecycle event to FILE as a script\n"
            "  --seed DIR       copy the files of DIR into the documents folder before starting\n"
-           "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n";
+           "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n"
+           "Keys of the window: Ctrl+Q quits (suspending the game first, as closing the window does),\n"
+           "F11 toggles full screen. The window can be resized or maximised: the phone's screen is\n"
+           "scaled to fit it, with bars beside it.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
@@ -335,8 +339,17 @@ void Shell::apply(const InputAction& a) {
     case InputAction::Kind::System: engine_->queueSystem(a.system); break;
     case InputAction::Kind::Quit: running_ = false; break;
     case InputAction::Kind::Pointer: break;
+    case InputAction::Kind::Fullscreen: toggleFullscreen(); break;
     }
     engine_->markDirty();
+}
+
+void Shell::toggleFullscreen() {
+    if (!window_) return;  // offscreen: there is no window
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        eng::log::line(std::string("Full screen error: ") + SDL_GetError());
+    // The size change that follows lays the phone's screen out in the new window.
 }
 
 void Shell::updateCursor() {
@@ -366,7 +379,8 @@ void Shell::updateWindowMetrics() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
-    const auto m = eng::letterbox(std::max(pw, 1), std::max(ph, 1), app_.contentWidth, app_.contentHeight);
+    // The phone's screen keeps the shape the game was laid out for; bars fill the rest.
+    const auto m = fitScreen(std::max(pw, 1), std::max(ph, 1), screenW_, screenH_, app_.contentWidth, app_.contentHeight);
     engine_->setScreen(m);
     input_.setWindow(ww, wh, m);
     forceDraw_ = true;
@@ -407,6 +421,18 @@ bool Shell::openWindow() {
         eng::log::line(std::string("SDL error: ") + SDL_GetError());
         return false;
     }
+    // The phone's screen is the window as the game is laid out: its size once made (in the
+    // browser the canvas's, which the page's style gives, not the size asked for).
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    screenW_ = static_cast<float>(ww > 0 ? ww : w);
+    screenH_ = static_cast<float>(wh > 0 ? wh : h);
+#ifndef __EMSCRIPTEN__
+    // Set once the renderer is made: making an OpenGL one may create the window anew. The
+    // browser's canvas is the page's to size.
+    const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
+#endif
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -597,6 +623,7 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
         a.kind = InputAction::Kind::Key;
         a.key.keyName = it.key;
         a.key.phase = it.keyPhase.value_or(eng::KeyPhase::Down);
+        a.key.modifiers = it.keyModifiers;
         apply(a);
         if (!it.keyPhase) {
             a.key.phase = eng::KeyPhase::Up;

@@ -133,6 +133,7 @@ private:
     void startGame();
     void apply(const InputAction& a);
     void applyAll(const std::vector<InputAction>& acts);
+    void toggleFullscreen();
     SDL_Surface* captureScreen();
     int runWindow();
     // One frame of the window: its events, the engine's step, a draw when anything changed.
@@ -173,6 +174,7 @@ private:
     bool handShown_ = false;
     bool pointerKnown_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the mouse, content coordinates
+    float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
 };
 
 }  // namespace plat

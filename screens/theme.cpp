@@ -1,6 +1,7 @@
 // The 35 colour themes and the two ways an object takes a colour from them. Themes 1 to 5 and
 // the first fields of 6 are the game's originals; from 6 on every theme keeps both suit colours
-// readable on the card face and the controls readable on the background.
+// readable on the card face, the controls readable on the background and a pressed control
+// (uiContrast on its cardFront disc) readable too.
 #include "screens/theme.h"
 
 #include "app/md.h"
@@ -25,16 +26,16 @@ const Row kRows[] = {
     {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#6EACDA", "#ffffff", "#6EACDA", "#FABC3F"},  // 5 night, sky
     {"#000000", "#ffffffA0", "#313133", "#E9E6DF", "#1F1F22", "#C2185B", "#ffffff", "#C2185B", "#FABC3F"},  // 6 midnight accent
     {"#1E6B3A", "#FFFFFFA0", "#0F4524", "#FFFFFF", "#1A1A1A", "#C62828", "#FFFFFF", "#0B3A1D", "#FFD54F"},  // 7 classic felt
-    {"#0B5D4B", "#FFFFFF99", "#073B30", "#F7F5EF", "#202020", "#B3261E", "#FFFFFF", "#F2C14E", "#F2C14E"},  // 8 billiard
-    {"#3B5323", "#F1F5E6A0", "#26361A", "#FAF8F0", "#263019", "#A4372B", "#F4F1E4", "#C9D89A", "#E9C46A"},  // 9 moss
-    {"#0D1B3E", "#FFFFFFA0", "#1C2E5E", "#FFFFFF", "#14213D", "#C1121F", "#FFFFFF", "#6FA8FF", "#FFC857"},  // 10 deep navy
-    {"#05445E", "#D4F1F4A0", "#0A6E8A", "#F4FBFC", "#102A35", "#B8322A", "#D4F1F4", "#75E6DA", "#FFD166"},  // 11 ocean
-    {"#1A237E", "#FFFFFFA0", "#303F9F", "#FAFAFF", "#1B1B2F", "#C2185B", "#FFFFFF", "#FFCA28", "#FFCA28"},  // 12 royal
-    {"#263238", "#ECEFF1A0", "#37474F", "#FFFFFF", "#212B30", "#C62828", "#ECEFF1", "#80CBC4", "#FFB74D"},  // 13 slate
-    {"#4E342E", "#FFF3E0A0", "#6D4C41", "#FFF8EE", "#2B1D17", "#B23A1E", "#FFF3E0", "#FFB74D", "#FFCC80"},  // 14 walnut
-    {"#5B1F1A", "#FCE9D9A0", "#7E2E25", "#FFF6EC", "#2A1410", "#B0261A", "#FCE9D9", "#F4A261", "#F6BD60"},  // 15 mahogany
+    {"#0B5D4B", "#FFFFFF99", "#073B30", "#F7F5EF", "#202020", "#B3261E", "#FFFFFF", "#90680B", "#F2C14E"},  // 8 billiard
+    {"#3B5323", "#F1F5E6A0", "#26361A", "#FAF8F0", "#263019", "#A4372B", "#F4F1E4", "#66782E", "#E9C46A"},  // 9 moss
+    {"#0D1B3E", "#FFFFFFA0", "#1C2E5E", "#FFFFFF", "#14213D", "#C1121F", "#FFFFFF", "#1565E0", "#FFC857"},  // 10 deep navy
+    {"#05445E", "#D4F1F4A0", "#0A6E8A", "#F4FBFC", "#102A35", "#B8322A", "#D4F1F4", "#178074", "#FFD166"},  // 11 ocean
+    {"#1A237E", "#FFFFFFA0", "#303F9F", "#FAFAFF", "#1B1B2F", "#C2185B", "#FFFFFF", "#8C6A00", "#FFCA28"},  // 12 royal
+    {"#263238", "#ECEFF1A0", "#37474F", "#FFFFFF", "#212B30", "#C62828", "#ECEFF1", "#35827B", "#FFB74D"},  // 13 slate
+    {"#4E342E", "#FFF3E0A0", "#6D4C41", "#FFF8EE", "#2B1D17", "#B23A1E", "#FFF3E0", "#A66300", "#FFCC80"},  // 14 walnut
+    {"#5B1F1A", "#FCE9D9A0", "#7E2E25", "#FFF6EC", "#2A1410", "#B0261A", "#FCE9D9", "#B5570D", "#F6BD60"},  // 15 mahogany
     {"#8B5E34", "#FFFFFFA8", "#5C3A1E", "#FFFDF7", "#2E2014", "#A8321E", "#FFFFFF", "#3E2612", "#FFE08A"},  // 16 oak
-    {"#3D0C11", "#FFE5E5A0", "#6B1A23", "#FFF5F5", "#2B1B1E", "#B5172F", "#FFE5E5", "#FF8A99", "#FFD166"},  // 17 cherry
+    {"#3D0C11", "#FFE5E5A0", "#6B1A23", "#FFF5F5", "#2B1B1E", "#B5172F", "#FFE5E5", "#C8102E", "#FFD166"},  // 17 cherry
     {"#F6D6D6", "#7A4B5299", "#D88C9A", "#FFFFFF", "#3A2E39", "#B3203E", "#4A2E36", "#B3203E", "#8FD6C4"},  // 18 blush
     {"#CDEBD9", "#2F5D4A99", "#6FB59A", "#FFFFFF", "#21342C", "#B7322C", "#1F4336", "#B7322C", "#F6B26B"},  // 19 mint
     {"#E3DAF2", "#4B3B6B99", "#9D8AC7", "#FFFFFF", "#2D2640", "#B0245A", "#3B2F5C", "#B0245A", "#F9C74F"},  // 20 lavender
@@ -49,10 +50,10 @@ const Row kRows[] = {
     {"#0A1128", "#CFE3FF90", "#2C4A8A", "#1F2A44", "#E8F0FF", "#FF8C94", "#E8F0FF", "#7FB2FF", "#FFD166"},  // 29 night blue
     {"#000000", "#FFFFFFFF", "#003C8F", "#000000", "#FFFFFF", "#FF6B6B", "#FFFFFF", "#FFFF00", "#FFFF00"},  // 30 high contrast dark
     {"#FFFFFF", "#000000FF", "#333333", "#FFFFFF", "#000000", "#C00000", "#000000", "#0040FF", "#FFD400"},  // 31 high contrast light
-    {"#000000", "#FFFF00C0", "#262600", "#FFFFFF", "#000000", "#B00020", "#FFFF00", "#FFFFFF", "#00E5FF"},  // 32 high contrast yellow
-    {"#C9A27E", "#2B1A0EA0", "#8A5A3B", "#FFFBF5", "#2B2018", "#A8321E", "#2B1A0E", "#FFFFFF", "#FFF1A8"},  // 33 sandstone
-    {"#00695C", "#E0F2F1A0", "#004D40", "#FFFFFF", "#1C2B29", "#C0392B", "#FFFFFF", "#80CBC4", "#FFD54F"},  // 34 teal
-    {"#3E1F47", "#F3E5F5A0", "#5E2D6B", "#FFFFFF", "#2A1A30", "#B0185A", "#F3E5F5", "#E1A8F0", "#FFC857"},  // 35 plum
+    {"#000000", "#FFFF00C0", "#262600", "#FFFFFF", "#000000", "#B00020", "#FFFF00", "#2962FF", "#00E5FF"},  // 32 high contrast yellow
+    {"#C9A27E", "#2B1A0EA0", "#8A5A3B", "#FFFBF5", "#2B2018", "#A8321E", "#2B1A0E", "#8A4B1F", "#FFF1A8"},  // 33 sandstone
+    {"#00695C", "#E0F2F1A0", "#004D40", "#FFFFFF", "#1C2B29", "#C0392B", "#FFFFFF", "#00796B", "#FFD54F"},  // 34 teal
+    {"#3E1F47", "#F3E5F5A0", "#5E2D6B", "#FFFFFF", "#2A1A30", "#B0185A", "#F3E5F5", "#8E24AA", "#FFC857"},  // 35 plum
 };
 
 struct State {

@@ -13,7 +13,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-play}"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-symbola)
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-symbola
+          fonts-noto-color-emoji)
 # The renderer tests draw text with DejaVu, a font no game screen uses.
 [[ "$mode" == test ]] && packages+=(xvfb xauth fonts-dejavu-core)
 # The browser build: scripts/webdeps.sh builds its libraries from Debian's sources.

@@ -2,7 +2,7 @@
 # Builds everything and runs every test:
 #   build/       warnings as errors, then ctest, then each benchmark once, briefly
 #   build-web/   the browser build (scripts/web.sh), then its ctest: the page in headless chromium
-#   build-asan/  AddressSanitizer and UBSan, then ctest again
+#   build-asan/  AddressSanitizer and UBSan (its fonts cut to the code's signs), then ctest again
 # Exits non-zero when a build, a test or a benchmark run fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -83,9 +83,10 @@ fi
 stage "build-asan/ (AddressSanitizer, UBSan)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# -O1 -g1 halves the sanitised compile against -O2 -g and keeps file:line in the reports.
+# -O1 -g1 halves the sanitised compile against -O2 -g and keeps file:line in the reports. Its
+# fonts are cut to the code's signs, as the browser's are, so the renderer's tests draw with those.
 build build-asan -DSOL_SANITIZE=ON -DSOL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  || failures+=("build in build-asan/")
+  -DSOL_SUBSET_FALLBACK=ON || failures+=("build in build-asan/")
 if [[ -f build-asan/CTestTestfile.cmake ]]; then
   stage "tests in build-asan/"
   run_ctest build-asan

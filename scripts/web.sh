@@ -32,6 +32,12 @@ cmake --build build -j"$jobs" --target rasterize solitaire
 export NODE_PATH=/usr/share/nodejs
 cmake_args=()
 [[ "$mode" == build ]] && cmake_args=("$@")
+# A folder configured with another set of libraries keeps their paths (SDL2_DIR and the like) in
+# its cache, whatever the new prefix: it is configured afresh.
+if [[ -f build-web/CMakeCache.txt ]] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" build-web/CMakeCache.txt; then
+  echo "web.sh: new browser libraries in $prefix: build-web/ is configured afresh"
+  rm -f build-web/CMakeCache.txt
+fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DSOL_RASTERIZE="$root/build/tools/rasterize" -DSOL_NATIVE_SHELL="$root/build/platform/solitaire" \

@@ -157,11 +157,13 @@ int main(int argc, char** argv) {
                     r.keptCount);
         std::printf("%.0f deals/s on %d thread%s (%.3f s)\n", seconds > 0 ? static_cast<double>(r.dealsPlayed) / seconds : 0.0,
                     o.threads, o.threads == 1 ? "" : "s", seconds);
-        std::printf("longest won deal: %d moves (deal %ld); longest lost deal: %d moves\n", r.longestMoves,
-                    r.longestDeal, r.longestLostMoves);
+        // Deals are numbered from 1, as in the error messages (the report counts from 0).
+        if (r.longestDeal >= 0) std::printf("longest won deal: %d moves (deal %ld)", r.longestMoves, r.longestDeal + 1);
+        else std::printf("longest won deal: none");
+        std::printf("; longest lost deal: %d moves\n", r.longestLostMoves);
         std::printf("loops: %zu", r.loopedDeals.size());
         for (std::size_t i = 0; i < r.loopedDeals.size() && i < 10; ++i)
-            std::printf("%s%ld", i ? ", " : " (deals ", r.loopedDeals[i]);
+            std::printf("%s%ld", i ? ", " : " (deals ", r.loopedDeals[i] + 1);
         std::printf("%s\n", r.loopedDeals.empty() ? "" : r.loopedDeals.size() > 10 ? ", ...)" : ")");
     }
     return 0;

@@ -86,6 +86,7 @@ TEST(Themes, DesignedThemesAreReadableAndDistinct) {
         EXPECT_GE(eng::contrastRatio(c("black"), c("cardFront")), 4.5f);
         EXPECT_GE(eng::contrastRatio(c("red"), c("cardFront")), 4.5f);
         EXPECT_GE(eng::contrastRatio(c("ui"), c("bg")), 4.5f);
+        EXPECT_GE(eng::contrastRatio(c("uiContrast"), c("cardFront")), 3.0f) << "a pressed button is uiContrast on a cardFront disc";
         EXPECT_GE(deltaE(c("black"), c("red")), 40) << "the two suit colours must not be confused";
         EXPECT_GE(deltaE(c("cardBack"), c("cardFront")), 20) << "face-down and face-up cards must differ";
         // The empty-slot outline is drawn translucent over the background and must still show.

@@ -34,11 +34,12 @@ SDL_Event finger(Uint32 type, float fx, float fy, SDL_FingerID id, SDL_TouchID t
     ev.tfinger.y = fy;
     return ev;
 }
-SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc = SDL_SCANCODE_UNKNOWN, Uint8 repeat = 0) {
+SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc = SDL_SCANCODE_UNKNOWN, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event ev{};
     ev.type = type;
     ev.key.keysym.sym = sym;
     ev.key.keysym.scancode = sc;
+    ev.key.keysym.mod = mod;
     ev.key.repeat = repeat;
     return ev;
 }
@@ -170,6 +171,58 @@ std::vector<Kind> kinds(const std::vector<plat::InputAction>& acts, std::vector<
         if (sys && a.kind == Kind::System) sys->push_back(a.system);
     }
     return out;
+}
+
+TEST_F(InputTest, KeysCarryTheModifiersHeld) {
+    using M = eng::KeyModifiers;
+    struct Case {
+        const char* what;
+        Uint16 mod;
+        M want;
+        bool command;  // Ctrl, Alt or Super: not a plain key, so no developer key
+    } cases[] = {
+        {"plain", KMOD_NONE, {}, false},
+        {"caps lock and num lock are no modifiers", KMOD_CAPS | KMOD_NUM, {}, false},
+        {"shift alone", KMOD_LSHIFT, {.shift = true}, false},
+        {"left ctrl", KMOD_LCTRL, {.ctrl = true}, true},
+        {"right ctrl and shift", KMOD_RCTRL | KMOD_RSHIFT, {.shift = true, .ctrl = true}, true},
+        {"alt", KMOD_LALT, {.alt = true}, true},
+        {"super", KMOD_RGUI, {.super = true}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            auto acts = in.map(key(type, SDLK_z, SDL_SCANCODE_Z, 0, c.mod));
+            ASSERT_EQ(acts.size(), 1u);
+            EXPECT_EQ(acts[0].key.keyName, "z");
+            EXPECT_EQ(acts[0].key.modifiers, c.want);
+            EXPECT_EQ(acts[0].key.modifiers.command(), c.command);
+        }
+    }
+}
+
+TEST_F(InputTest, CtrlQQuitsAndF11IsTheWindowsOwn) {
+    // Ctrl+Q leaves as closing the window does: suspend, exit, quit, and no "q" for the game.
+    std::vector<eng::SystemEvent> sys;
+    auto k = kinds(in.map(key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, 0, KMOD_LCTRL)), &sys);
+    EXPECT_EQ(sys, (std::vector<eng::SystemEvent>{eng::SystemEvent::Suspend, eng::SystemEvent::Exit}));
+    ASSERT_FALSE(k.empty());
+    EXPECT_EQ(k.back(), Kind::Quit);
+    EXPECT_TRUE(in.exited());
+
+    plat::InputMapper other;
+    other.setWindow(405, 720, eng::letterbox(810, 1440));
+    for (const int mod : {int(KMOD_NONE), int(KMOD_LALT), KMOD_LCTRL | KMOD_LALT}) {
+        auto q = other.map(key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, 0, static_cast<Uint16>(mod)));
+        ASSERT_EQ(q.size(), 1u) << "Q without Ctrl alone is a key: " << mod;
+        EXPECT_EQ(q[0].kind, Kind::Key);
+    }
+    EXPECT_FALSE(other.exited());
+    auto f11 = other.map(key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11));
+    ASSERT_EQ(f11.size(), 1u);
+    EXPECT_EQ(f11[0].kind, Kind::Fullscreen);
+    EXPECT_TRUE(other.map(key(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11)).empty()) << "one toggle a press";
+    EXPECT_TRUE(other.map(key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11, 1)).empty()) << "auto-repeat";
 }
 
 TEST_F(InputTest, LifecycleSuspendsAndResumesOncePerPeriod) {

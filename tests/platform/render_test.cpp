@@ -1,9 +1,15 @@
 // What the offscreen renderer draws, checked by pixels: tinted images, group transforms and
-// alpha, shapes, texts with the real fonts and the fallback font, the bleed bands, missing
-// files, change detection and the text texture cache.
+// alpha, shapes, texts with the real fonts, the fallback font and the colour emoji font (also
+// the build's shipped copy, and a damaged one), the bleed bands, missing files, change
+// detection and the text texture cache.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -21,6 +27,7 @@ using testsupport::EngineTest;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kSymbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+constexpr const char* kEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 eng::Color rgb(float r, float g, float b) { return {r, g, b, 1}; }
 
@@ -51,6 +58,27 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += near(at(x, y), r, g, b, tol);
         return n;
+    }
+
+    // A text in the test's font at the middle of the content area.
+    eng::ObjPtr addText(const char* utf8, float size) {
+        eng::TextOptions t;
+        t.text = utf8;
+        t.x = 160;
+        t.y = 240;
+        t.font = "Sans.ttf";
+        t.fontSize = size;
+        return eng::addText(&e().sceneLayer(), t);
+    }
+    // Pixels of the stop sign's red within a text's bounds (the device is twice the content).
+    int countRed(const eng::Bounds& b) {
+        int red = 0;
+        for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+            for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) {
+                const SDL_Color c = at(x, y);
+                red += c.r > 180 && c.g < 110 && c.b < 110;
+            }
+        return red;
     }
 
     testsupport::TempDir res;
@@ -110,6 +138,12 @@ TEST_F(RenderTest, ObjectsLandWhereTheirTransformsPutThem) {
         {"rounded corner is cut off",
          [](eng::Group& s) { auto o = eng::addRoundedRect(&s, 160, 240, 100, 60, 20); o->fill = rgb(0, 1, 0); },
          111, 211, 0, 0, 0},
+        {"a rounded rect far larger than the screen still fills it",
+         [](eng::Group& s) {
+             auto g = eng::addGroup(&s); g->x = 160; g->y = 240; g->xScale = g->yScale = 40;
+             auto o = eng::addRoundedRect(g.get(), 0, 0, 200, 200, 20); o->fill = rgb(0, 1, 0);
+         },
+         10, 10, 0, 255, 0},
         {"circle fills its centre",
          [](eng::Group& s) { auto o = eng::addCircle(&s, 160, 240, 30); o->fill = rgb(1, 0, 1); },
          160, 240, 255, 0, 255},
@@ -169,6 +203,34 @@ TEST_F(RenderTest, TextIsDrawnInsideItsMeasuredBounds) {
     EXPECT_EQ(all, padded);
     // The real font, not the 0.55 × size estimate.
     EXPECT_NE(b.xMax - b.xMin, 0.55f * 30 * 4);
+}
+
+TEST_F(RenderTest, TextIsDrawnPixelForPixelAtAnyScale) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
+    attach(640, 480);
+    // Font size 12 at scale 1 and at 1.0333 both rasterise at 12 px; the second must not be
+    // stretched by the 3 % its rounding lost, which drops or doubles columns of the letters.
+    auto ink = [&](float scale, int y) {
+        auto g = eng::addGroup(&e().sceneLayer());
+        g->x = 320;
+        g->y = static_cast<float>(y);
+        g->xScale = g->yScale = scale;
+        eng::TextOptions t;
+        t.text = "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm";
+        t.font = "Sans.ttf";
+        t.fontSize = 12;
+        eng::addText(g.get(), t)->fill = rgb(1, 1, 1);
+        off->render(e());
+        int x0 = 640, x1 = -1;
+        for (int yy = y - 10; yy < y + 10; ++yy)
+            for (int x = 0; x < 640; ++x)
+                if (at(x, yy).r > 128) { x0 = std::min(x0, x); x1 = std::max(x1, x); }
+        g->remove();
+        return x1 - x0;
+    };
+    const int plain = ink(1.0f, 100), scaled = ink(12.4f / 12, 300);
+    ASSERT_GT(plain, 200);
+    EXPECT_NEAR(scaled, plain, 1);
 }
 
 TEST_F(RenderTest, WrappedTextBreaksIntoSeveralLines) {
@@ -314,6 +376,174 @@ TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
         off->render(e());
     }
     EXPECT_LT(rend.cachedTextCount(), 200u);
+}
+
+// The dialog panel as drawn on a 1080 × 1920 phone: 256 × 180 content units, corners of 12,
+// an outline of 2 (3.375 device pixels a unit).
+TEST_F(RenderTest, RoundedCornersAreSmoothAndMeetTheEdgesWithoutASeam) {
+    attach(1080, 1920);
+    const float s = e().screen().scale;
+    auto panel = eng::addRoundedRect(&e().sceneLayer(), 160, 240, 256, 180, 12);
+    panel->fill = rgb(0, 0, 1);
+    panel->stroke = rgb(1, 0, 0);
+    panel->strokeWidth = 2;
+    off->render(e());
+    float left = 0, top = 0, bottom = 0, dummy = 0;
+    e().screen().contentToScreen(160 - 128, 240 - 90, left, top);
+    e().screen().contentToScreen(160, 240 + 90, dummy, bottom);
+    const int x0 = int(left) - 8, x1 = int(left + 12 * s) + 8;
+    // Every row of the left side, arcs included, shows the outline: no row of the edge is missing.
+    int rowsWithout = 0;
+    for (int y = int(top) + 4; y < int(bottom) - 4; ++y) {
+        int strongest = 0;
+        for (int x = x0; x < x1; ++x) strongest = std::max(strongest, int(at(x, y).r));
+        rowsWithout += strongest < 250;
+    }
+    EXPECT_EQ(rowsWithout, 0) << "a seam where the straight edge meets the arc";
+    // The arcs are smoothed: pixels part outline, part outside or part fill along them.
+    const int r = int(12 * s);
+    int partial = 0;
+    for (int y = int(top) - 4; y < int(top) + r; ++y)
+        for (int x = int(left) - 4; x < int(left) + r; ++x) {
+            const SDL_Color c = at(x, y);
+            partial += (c.r > 30 && c.r < 225) || (c.b > 30 && c.b < 225);
+        }
+    EXPECT_GT(partial, 2 * r) << "the top-left arc is not antialiased";
+    EXPECT_TRUE(near(at(int(left) - 3, int(top) - 3), 0, 0, 0)) << "outside the corner";
+    EXPECT_TRUE(near(at(540, 960), 0, 0, 255)) << "the fill";
+}
+
+TEST_F(RenderTest, AShapeOfChangingSizeKeepsNoTexturePerStep) {
+    attach(320, 480);
+    auto panel = eng::addRoundedRect(&e().sceneLayer(), 160, 240, 100, 60, 10);
+    panel->fill = rgb(0, 1, 0);
+    for (int i = 0; i < 60; ++i) {
+        panel->width = 100.0f + i;
+        off->render(e());
+    }
+    EXPECT_LE(off->renderer().cachedShapeCount(), 2u);
+    EXPECT_TRUE(near(at(160, 240), 0, 255, 0));
+}
+
+// An image drawn at a tenth of its size and less: each pixel should show the mean of the
+// source pixels it covers, as a phone's filtered drawing does, not one sample of them.
+TEST_F(RenderTest, ImagesShrunkFarStaySmooth) {
+    struct Case {
+        const char* what;
+        std::function<bool(int, int)> white;  // the source pixel (x, y) of a 192 × 192 image
+        float drawn;                          // content units = device pixels here
+        int maxError, meanError;              // per pixel, of 255 (one sample a pixel: 125 or more, and 10 to 127)
+    } cases[] = {
+        {"a disc, as the icons' round shapes", [](int x, int y) { return (x - 95.5) * (x - 95.5) + (y - 95.5) * (y - 95.5) < 80 * 80; }, 18, 48, 6},
+        {"stripes one source pixel wide", [](int x, int) { return x % 2 == 0; }, 16, 16, 8},
+        {"a thin ring, as a stroked icon", [](int x, int y) {
+             const double d = std::hypot(x - 95.5, y - 95.5);
+             return d > 70 && d < 82; }, 20, 80, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 192, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 192; ++x)
+                static_cast<Uint32*>(src->pixels)[y * src->pitch / 4 + x] = c.white(x, y) ? 0xFFFFFFFFu : 0x00000000u;
+        const std::string name = std::string("shape") + std::to_string(&c - cases) + ".png";
+        IMG_SavePNG(src, res.file(name).c_str());
+        SDL_FreeSurface(src);
+        attach(320, 480);
+        auto img = eng::addImage(&e().sceneLayer(), name, c.drawn, c.drawn);
+        img->x = 160;
+        img->y = 240;
+        off->render(e());
+        // The exact share of white under each device pixel.
+        const int n = int(c.drawn), left = 160 - n / 2, top = 240 - n / 2;
+        const double k = 192.0 / c.drawn;
+        int worst = 0;
+        double sum = 0;
+        for (int py = 0; py < n; ++py)
+            for (int px = 0; px < n; ++px) {
+                double white = 0;
+                for (int sy = int(py * k); sy < int(std::ceil((py + 1) * k)); ++sy)
+                    for (int sx = int(px * k); sx < int(std::ceil((px + 1) * k)); ++sx) {
+                        const double wx = std::min((px + 1) * k, sx + 1.0) - std::max(px * k, double(sx));
+                        const double wy = std::min((py + 1) * k, sy + 1.0) - std::max(py * k, double(sy));
+                        if (wx > 0 && wy > 0 && c.white(sx, sy)) white += wx * wy;
+                    }
+                const int want = int(std::lround(255 * white / (k * k)));
+                const int err = std::abs(int(at(left + px, top + py).r) - want);
+                worst = std::max(worst, err);
+                sum += err;
+            }
+        EXPECT_LE(worst, c.maxError);
+        EXPECT_LE(sum / (n * n), c.meanError);
+        img->remove();
+    }
+}
+
+TEST_F(RenderTest, ColourEmojiKeepTheirColoursWhateverTheTextColour) {
+    if (!haveFont || !std::filesystem::exists(kEmoji)) GTEST_SKIP() << "no DejaVu or colour emoji font (fonts-noto-color-emoji)";
+    // The system's whole font, and the copy the build ships (cut to the code's signs when the
+    // build subsets its fonts, as the browser build does).
+    for (const std::string& font : {std::string(kEmoji), std::string(SOL_RES_DIR "/emoji.ttf")}) {
+        SCOPED_TRACE(font);
+        if (!std::filesystem::exists(font)) continue;  // a build without the colour font
+        std::filesystem::copy_file(font, res.file("emoji.ttf"), std::filesystem::copy_options::overwrite_existing);
+        attach(640, 960);  // a new renderer, which looks for the font again
+        auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, 320, 480);
+        bg->fill = rgb(1, 1, 1);
+        auto text = addText("\xF0\x9F\x9B\x91 No", 20);  // the stop sign of the no-moves message
+        const eng::Bounds b = text->contentBounds();
+        for (const eng::Color ink : {rgb(0, 0, 0), rgb(1, 1, 1), rgb(0.2f, 0.4f, 0.9f)}) {
+            text->fill = ink;
+            off->render(e());
+            EXPECT_GT(countRed(b), 300) << "a red stop sign, text colour " << ink.r << "," << ink.g << "," << ink.b;
+        }
+        // The sign is as tall as the line, not the font's fixed 128-pixel bitmap.
+        EXPECT_LT(b.yMax - b.yMin, 40);
+        // The text's own opacity still applies to the sign.
+        text->fill = rgb(0, 0, 0);
+        text->alpha = 0;
+        off->render(e());
+        EXPECT_TRUE(near(at(int(b.xMin * 2) + 12, 480), 255, 255, 255));
+        text->remove();
+        bg->remove();
+    }
+}
+
+// A colour font whose glyphs cannot be drawn (damaged here; a FreeType without PNG does the
+// same to a sound one) is logged once and gives way to the fallback font, in the text colour.
+TEST_F(RenderTest, AColourFontThatCannotDrawGivesWayToTheFallbackFont) {
+    if (!haveFont || !std::filesystem::exists(kEmoji) || !std::filesystem::exists(kSymbola))
+        GTEST_SKIP() << "no DejaVu, colour emoji or Symbola font";
+    // The font's glyph images (its CBDT table) zeroed: the font opens, its glyphs do not load.
+    std::ifstream in(kEmoji, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) { return (std::uint8_t(bytes[at]) << 8) | std::uint8_t(bytes[at + 1]); };
+    auto u32 = [&](std::size_t at) { return (std::uint32_t(u16(at)) << 16) | std::uint32_t(u16(at + 2)); };
+    bool damaged = false;
+    for (std::size_t i = 0, n = u16(4); i < n; ++i) {
+        const std::size_t rec = 12 + 16 * i;
+        if (bytes.compare(rec, 4, "CBDT") != 0) continue;
+        std::fill_n(bytes.begin() + u32(rec + 8), u32(rec + 12), '\0');
+        damaged = true;
+    }
+    ASSERT_TRUE(damaged) << "the colour font has no CBDT table";
+    std::ofstream(res.file("emoji.ttf"), std::ios::binary) << bytes;
+
+    attach(640, 960);
+    eng::log::Capture cap;
+    auto text = addText("\xF0\x9F\x9B\x91", 40);
+    text->fill = rgb(0, 0, 1);
+    off->render(e());
+    off->render(e());
+    const eng::Bounds b = text->contentBounds();
+    int blue = 0;
+    for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+        for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) blue += near(at(x, y), 0, 0, 255, 60);
+    EXPECT_GT(blue, 300) << "the sign comes from the fallback font, in the text colour";
+    EXPECT_EQ(countRed(b), 0);
+    int lines = 0;
+    for (const auto& l : cap.lines()) lines += l.find("colour emoji cannot be drawn") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {

@@ -33,6 +33,8 @@ TEST(Script, BadItemsAreLoggedAndSkipped) {
         {R"({"t":0,"touch":"began","x":1,"y":2,"taps":0})", "taps"},
         {R"({"t":0,"key":""})", "key"},
         {R"({"t":0,"key":"a","phase":"sideways"})", "phase"},
+        {R"({"t":0,"key":"z","mods":["ctrl","hyper"]})", "mods"},
+        {R"({"t":0,"key":"z","mods":"ctrl"})", "mods"},
         {R"({"t":0,"system":"sleep"})", "system"},
         {R"({"t":0,"shot":"../escape.png"})", "plain file name"},
         {R"({"t":0,"shot":"/tmp/x.png"})", "plain file name"},
@@ -90,6 +92,8 @@ TEST(Script, ARecordingReadsBackAsTheSameEventsEvenWhenCutShort) {
         key.kind = plat::InputAction::Kind::Key;
         key.key = {"back", eng::KeyPhase::Up};
         rec.add(33.3, key);
+        key.key = {"z", eng::KeyPhase::Down, {.shift = true, .ctrl = true}};
+        rec.add(40, key);
         plat::InputAction sys;
         sys.kind = plat::InputAction::Kind::System;
         sys.system = eng::SystemEvent::Suspend;
@@ -99,7 +103,7 @@ TEST(Script, ARecordingReadsBackAsTheSameEventsEvenWhenCutShort) {
         rec.close();
     }
     auto check = [](const std::vector<plat::ScriptItem>& items) {
-        ASSERT_EQ(items.size(), 3u);
+        ASSERT_EQ(items.size(), 4u);
         EXPECT_EQ(items[0].kind, Kind::Touch);
         EXPECT_EQ(items[0].phase, eng::TouchPhase::Moved);
         EXPECT_NEAR(items[0].x, 12.345f, 0.01f);
@@ -108,7 +112,10 @@ TEST(Script, ARecordingReadsBackAsTheSameEventsEvenWhenCutShort) {
         EXPECT_NEAR(items[0].t, 16.7, 1e-9);
         EXPECT_EQ(items[1].key, "back");
         EXPECT_EQ(items[1].keyPhase, eng::KeyPhase::Up);
-        EXPECT_EQ(items[2].system, eng::SystemEvent::Suspend);
+        EXPECT_EQ(items[1].keyModifiers, eng::KeyModifiers{}) << "a plain key";
+        EXPECT_EQ(items[2].key, "z");
+        EXPECT_EQ(items[2].keyModifiers, (eng::KeyModifiers{.shift = true, .ctrl = true})) << "Ctrl+Shift+Z replays as such";
+        EXPECT_EQ(items[3].system, eng::SystemEvent::Suspend);
     };
     auto whole = plat::loadScript(path);
     ASSERT_TRUE(whole);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,12 +163,14 @@ TEST(Assets, LogoKeepsItsOwnColours) {
 TEST(Assets, FontsOpenAndCarryTheirGlyphs) {
   struct FontCase {
     const char* file;
-    Uint32 glyphs[3];
+    std::vector<Uint32> glyphs;
   } fonts[] = {
       {"Figtree-Bold.ttf", {'A', 'K', '0'}},
       {"Figtree-Medium.ttf", {'M', 's', '$'}},
       // Figtree lacks the suit signs and emoji of the table's messages.
       {"fallback.ttf", {0x2660, 0x2665, 0x1F6D1}},
+      // The emoji drawn in colour: the no-moves message's stop sign and the joker.
+      {"emoji.ttf", {0x1F6D1, 0x1F0CF}},
   };
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   std::string missing;
