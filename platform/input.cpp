@@ -183,8 +183,11 @@ std::vector<InputAction> InputMapper::map(const SDL_Event& ev) {
         if (ev.key.repeat) break;
         const bool down = ev.type == SDL_KEYDOWN;
         const eng::KeyModifiers mods = keyModifiers(ev.key.keysym.mod);
+#ifndef __EMSCRIPTEN__
+        // The desktop's quit; a page cannot close itself, and quitting would leave it dead.
         if (down && ev.key.keysym.sym == SDLK_q && mods.ctrl && !mods.alt && !mods.super)
             return system(eng::SystemEvent::Exit);
+#endif
         if (ev.key.keysym.sym == SDLK_F11) {
             if (down) {
                 InputAction a;
