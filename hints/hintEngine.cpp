@@ -75,9 +75,12 @@ void readFaceDown(HintView& v) {
 
 class Engine {
 public:
-    Engine(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent)
-        : g_(g), t_(g.table), f_(faces), out_(out), v_(view) {
-        if (viewCurrent) return;
+    // The view is copied in and handed back by view(): a copy of its own lets the compiler keep
+    // it in registers, since nothing the engine writes can alias it.
+    Engine(const Klondike& g, const CardFaces& faces, Hint& out, const HintView& view)
+        : g_(g), t_(g.table), f_(faces), out_(out), v_(view) {}
+    // A view read afresh from the table.
+    Engine(const Klondike& g, const CardFaces& faces, Hint& out) : g_(g), t_(g.table), f_(faces), out_(out) {
         for (int i = 0; i < 7; ++i) readColumn(t_, f_, v_, i);
         for (int i = 0; i < 4; ++i) readFoundation(t_, f_, v_, i);
         readFaceDown(v_);
@@ -85,6 +88,7 @@ public:
     }
 
     void run();
+    const HintView& view() const { return v_; }
 
 private:
     // --- reading the table (columns and foundations numbered from 1); the tops are copied
@@ -154,7 +158,7 @@ private:
     const TableModel& t_;
     const CardFaces& f_;
     Hint& out_;
-    HintView& v_;
+    HintView v_;
     int order_[4] = {1, 2, 3, 4};  // foundations by ascending size, ties by number
 };
 
@@ -341,7 +345,15 @@ void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& vie
     out.cards.clear();
     out.fromPile = out.toPile = Pile::None;
     out.fromPileId = out.toPileId = 0;
-    Engine(g, faces, out, view, viewCurrent).run();
+    if (viewCurrent) {
+        Engine e(g, faces, out, view);
+        e.run();
+        view.columnsBarren = e.view().columnsBarren;  // all the run may change
+    } else {
+        Engine e(g, faces, out);
+        e.run();
+        view = e.view();
+    }
 }
 
 void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, Pile from, int fromId, Pile to,
@@ -357,8 +369,10 @@ void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, 
 }
 
 void getHint(const Klondike& g, const CardFaces& faces, Hint& out) {
-    HintView view;
-    getHint(g, faces, out, view, false);
+    out.cards.clear();
+    out.fromPile = out.toPile = Pile::None;
+    out.fromPileId = out.toPileId = 0;
+    Engine(g, faces, out).run();
 }
 
 Hint getHint(const Klondike& g) {
