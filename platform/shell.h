@@ -14,6 +14,7 @@
 // items before it). Lifecycle events from the event watch are drained at once: the OS may freeze
 // the app before the next frame.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -125,6 +126,8 @@ public:
     // In the browser it hands the loop to the page and does not return: the shell must live on
     // the heap, beyond main.
     int run();
+    // Frames the window loop has drawn (benchmarks and tests count them).
+    long framesDrawn() const { return framesDrawn_.load(); }
 
 private:
     bool setUpFolders();
@@ -166,6 +169,7 @@ private:
     Uint64 lastFrame_ = 0, frameStart_ = 0;
     double allowanceMs_ = 0;
     bool drew_ = false, animating_ = false;
+    std::atomic<long> framesDrawn_{0};  // read from a benchmark's timer thread
 };
 
 }  // namespace plat
