@@ -1,5 +1,5 @@
-// The catalogue of winnable deals. Four lists, one per scoring family and draw count, loaded
-// once from working copies in the caches folder and handed out in order; how far each list
+// The catalogue of winnable deals. Four lists, one per scoring family and draw count, each read
+// from its working copy in the caches folder when first needed and handed out in order; how far each list
 // has been played lives in its index preference, shared by the two modes of a family.
 #include "hints/shuffles.h"
 
@@ -46,41 +46,60 @@ std::optional<Deal> readDeal(const nlohmann::json& v) {
 }
 
 void Shuffles::load(eng::Files& files) {
-    for (const ListInfo& info : kLists) {
-        std::vector<Deal>& list = shuffles.*info.list;
-        list.clear();
-        if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
-            utils::copyFile(files, std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
-                            true);
-        auto value = utils::loadTable(files, info.file, eng::Folder::Caches);
-        if (!value) continue;
-        if (!value->is_array()) {
-            eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
+    files_ = nullptr;
+    for (std::size_t i = 0; i < kLists.size(); ++i) loadList(files, i);
+}
+
+void Shuffles::prepare(eng::Files& files) {
+    files_ = &files;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        (shuffles.*kLists[i].list).clear();
+        loaded_[i] = false;
+    }
+}
+
+const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne) {
+    const std::size_t i = (vegas ? 2 : 0) + (drawOne ? 0 : 1);
+    if (!loaded_[i] && files_) loadList(*files_, i);
+    return shuffles.*kLists[i].list;
+}
+
+void Shuffles::loadList(eng::Files& files, std::size_t index) {
+    const ListInfo& info = kLists[index];
+    loaded_[index] = true;
+    std::vector<Deal>& list = shuffles.*info.list;
+    list.clear();
+    if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
+        utils::copyFile(files, std::string("shuffles/") + info.file, eng::Folder::Resource, info.file, eng::Folder::Caches,
+                        true);
+    auto value = utils::loadTable(files, info.file, eng::Folder::Caches);
+    if (!value) return;
+    if (!value->is_array()) {
+        eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
+        return;
+    }
+    std::size_t rejected = 0;
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        auto deal = readDeal((*value)[i]);
+        // Left out, so the list stays playable.
+        if (!deal) {
+            if (rejected++ == 0)
+                eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(i + 1) +
+                               " is not 52 distinct numbers 1-52; skipped");
             continue;
         }
-        std::size_t rejected = 0;
-        for (std::size_t i = 0; i < value->size(); ++i) {
-            auto deal = readDeal((*value)[i]);
-            // Left out, so the list stays playable.
-            if (!deal) {
-                if (rejected++ == 0)
-                    eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(i + 1) +
-                                   " is not 52 distinct numbers 1-52; skipped");
-                continue;
-            }
-            list.push_back(std::move(*deal));
-        }
-        if (rejected > 1)
-            eng::log::line(std::string("Catalogue: ") + info.file + " had " + std::to_string(rejected) +
-                           " malformed deals in all");
+        list.push_back(std::move(*deal));
     }
+    if (rejected > 1)
+        eng::log::line(std::string("Catalogue: ") + info.file + " had " + std::to_string(rejected) +
+                       " malformed deals in all");
 }
 
 std::optional<Deal> Shuffles::getShuffle() {
     const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
     const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
-    const std::vector<Deal>& list = shuffles.*info.list;
+    const std::vector<Deal>& list = this->list(vegas, drawOne);
 
     int k = preferences::getInt(info.indexKey);
     if (k < 0) {
