@@ -134,7 +134,7 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     preferences::load(eng::engine().files());
     theme::initThemes();
     theme::setCurrentTheme(preferences::getInt("currentTheme"));
-    shuffles().load(eng::engine().files());
+    shuffles().prepare(eng::engine().files());  // each list is read when first needed
 
     // The stored "gameVersion" would be compared with m.gameVersion here; no stored data has
     // needed converting between versions, so nothing is done and the stored number stays.

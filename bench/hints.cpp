@@ -50,8 +50,8 @@ void run(benchmark::State& state, const std::vector<sol::Klondike>& tables) {
 void BM_getHint_freshDeal(benchmark::State& state) { run(state, positions(0)); }
 void BM_getHint_midGame(benchmark::State& state) { run(state, positions(static_cast<int>(state.range(0)))); }
 
-// The game's path: the faces are read from the deck at every call.
-void BM_getHint_fromTheGame(benchmark::State& state) {
+// The engine with the faces read from the deck at every call (sol::getHint(g)).
+void BM_getHint_readingFaces(benchmark::State& state) {
     const auto tables = positions(40);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -62,9 +62,26 @@ void BM_getHint_fromTheGame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The hint button's path as Game::getHint takes it: the faces kept since the deal, a new
+// Hint record returned by value.
+void BM_getHint_buttonPath(benchmark::State& state) {
+    const auto tables = positions(40);
+    std::vector<sol::CardFaces> faces;
+    for (const auto& g : tables) faces.push_back(sol::cardFacesOf(g.table.deck));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        sol::Hint h;
+        sol::getHint(tables[i], faces[i], h);
+        benchmark::DoNotOptimize(h.toPile);
+        i = (i + 1) % tables.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_getHint_freshDeal);
 BENCHMARK(BM_getHint_midGame)->Arg(40)->Arg(100);
-BENCHMARK(BM_getHint_fromTheGame);
+BENCHMARK(BM_getHint_readingFaces);
+BENCHMARK(BM_getHint_buttonPath);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // needs: platform
-// The CPU the shell's own window loop spends on a scene that does not change: ten seconds of
-// wall time, measured with getrusage, reported as CPU seconds per wall second. The engine test
-// scene has no timers at all; the game's table wakes once a second for its clock; the settings
-// screen, a screen around the table, has no timer of its own.
+// The CPU the shell's own window loop spends on a scene that does not change, and the frames it
+// draws: measured from two seconds after the start (the table's deal has settled by then) for
+// ten seconds (the table: thirty), CPU with getrusage, as CPU seconds per wall second. The engine
+// test scene has no timers at all; the game's table wakes once a second for its clock, whose
+// text is hidden in every mode but "standard_timed"; the settings screen, a screen around the
+// table, has no timer of its own.
 #include <chrono>
 #include <string>
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr Uint32 kRunMs = 10000;
+constexpr Uint32 kSettleMs = 2000;
 
 double cpuSeconds() {
     rusage u{};
@@ -33,7 +35,23 @@ Uint32 pushQuit(Uint32, void*) {
     return 0;
 }
 
-void idleRun(benchmark::State& state, const std::string& scene) {
+// Taken on SDL's timer thread when the settling is over.
+struct Mark {
+    const plat::Shell* shell = nullptr;
+    double cpu = 0;
+    long frames = 0;
+    std::chrono::steady_clock::time_point wall;
+};
+
+Uint32 takeMark(Uint32, void* p) {
+    auto& m = *static_cast<Mark*>(p);
+    m.cpu = cpuSeconds();
+    m.frames = m.shell->framesDrawn();
+    m.wall = std::chrono::steady_clock::now();
+    return 0;
+}
+
+void idleRun(benchmark::State& state, const std::string& scene, Uint32 measureMs) {
     eng::log::setQuiet(true);
     for (auto _ : state) {
         testsupport::TempDir data;
@@ -41,20 +59,24 @@ void idleRun(benchmark::State& state, const std::string& scene) {
         o.scene = scene;
         o.dataDir = data.path();
         plat::Shell shell(o, plat::gameApp());
-        const SDL_TimerID quit = SDL_AddTimer(kRunMs, pushQuit, nullptr);
-        const double cpu0 = cpuSeconds();
-        const auto wall0 = std::chrono::steady_clock::now();
+        Mark mark;
+        mark.shell = &shell;
+        const SDL_TimerID settled = SDL_AddTimer(kSettleMs, takeMark, &mark);
+        const SDL_TimerID quit = SDL_AddTimer(kSettleMs + measureMs, pushQuit, nullptr);
         shell.run();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const auto end = std::chrono::steady_clock::now();
+        SDL_RemoveTimer(settled);
         SDL_RemoveTimer(quit);
-        state.counters["cpu_s_per_wall_s"] = (cpuSeconds() - cpu0) / wall;
+        const double wall = std::chrono::duration<double>(end - mark.wall).count();
+        state.counters["cpu_s_per_wall_s"] = (cpuSeconds() - mark.cpu) / wall;
+        state.counters["frames_drawn"] = static_cast<double>(shell.framesDrawn() - mark.frames);
         state.counters["wall_s"] = wall;
     }
 }
 
-void BM_IdleEngineTestScene(benchmark::State& state) { idleRun(state, "enginetest"); }
-void BM_IdleTable(benchmark::State& state) { idleRun(state, ""); }
-void BM_IdleSettings(benchmark::State& state) { idleRun(state, "settings"); }
+void BM_IdleEngineTestScene(benchmark::State& state) { idleRun(state, "enginetest", 10000); }
+void BM_IdleTable(benchmark::State& state) { idleRun(state, "", 30000); }
+void BM_IdleSettings(benchmark::State& state) { idleRun(state, "settings", 10000); }
 
 }  // namespace
 

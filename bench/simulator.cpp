@@ -28,6 +28,8 @@ void BM_deals(benchmark::State& state, sol::ScoringMode mode, int draw) {
         ++o.seed;  // fresh deals each round
     }
     state.SetItemsProcessed(deals);
+    // Deals a second per thread: beside the one-thread line it gives the scaling ratio.
+    state.counters["perThread"] = benchmark::Counter(static_cast<double>(deals) / o.threads, benchmark::Counter::kIsRate);
     state.counters["winRate"] = deals ? static_cast<double>(wins) / static_cast<double>(deals) : 0;
 }
 

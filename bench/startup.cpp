@@ -4,6 +4,8 @@
 //                         splash, the hand-over, and one drawing of the table once it has fully
 //                         appeared. The fades (200 + 100 + 200 ms) are engine time, stepped here
 //                         without waiting; "timelineMs" says how long a phone waits for them.
+//                         Split in two: "gameMs", startApp and the frames up to the table (our
+//                         part), and "platformMs", SDL and the renderer set up and the drawing.
 //   BM_ProcessStart       the desktop executable run offscreen as a child process until the
 //                         table has appeared, then drawn once to a PNG: wall time from exec to
 //                         exit, and the child's peak resident memory ("peakRssMB").
@@ -39,7 +41,10 @@ bool tableShown(eng::Engine& e) { return e.scenes().currentName() == "game" && !
 
 void BM_StartupInProcess(benchmark::State& state) {
     eng::log::setQuiet(true);
-    double timelineMs = 0;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double timelineMs = 0, gameMs = 0, platformMs = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto docs = std::make_unique<testsupport::TempDir>();  // a first start: no saved game
@@ -47,16 +52,23 @@ void BM_StartupInProcess(benchmark::State& state) {
         sol::resetMd();
         state.ResumeTiming();
 
+        const auto t0 = Clock::now();
         auto off = std::make_unique<plat::Offscreen>(kW, kH);
         auto e = std::make_unique<eng::Engine>();
         e->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
         e->files().setFolder(eng::Folder::Documents, docs->path());
         e->files().setFolder(eng::Folder::Caches, caches->path());
         off->attach(*e);
+        const auto t1 = Clock::now();
         sol::startApp(*e);
         while (!tableShown(*e) && e->now() < 5000) e->frame(kFrameMs);
+        const auto t2 = Clock::now();
         off->render(*e);
         benchmark::DoNotOptimize(off->pixel(kW / 2, kH / 2));
+        const auto t3 = Clock::now();
+        platformMs += ms(t1 - t0) + ms(t3 - t2);
+        gameMs += ms(t2 - t1);
+        ++runs;
         timelineMs = e->now();
         if (!tableShown(*e)) state.SkipWithError("the table never appeared");
 
@@ -68,6 +80,8 @@ void BM_StartupInProcess(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["timelineMs"] = timelineMs;
+    state.counters["gameMs"] = runs ? gameMs / runs : 0;
+    state.counters["platformMs"] = runs ? platformMs / runs : 0;
 }
 BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -222,10 +222,10 @@ bool Engine::animating() const {
 }
 
 double Engine::nextDue() const {
-    double a = timers_.nextDue(), b = sequences_.nextDue();
-    if (a < 0) return b;
-    if (b < 0) return a;
-    return std::min(a, b);
+    double best = -1;
+    for (double t : {timers_.nextDue(), sequences_.nextDue(), tweens_.nextStart()})
+        if (t >= 0 && (best < 0 || t < best)) best = t;
+    return best;
 }
 
 void Engine::guard(const std::function<void()>& fn) {

@@ -98,9 +98,9 @@ public:
     // Advances the clock by ms in steps of at most one frame (1000/60 ms): due timers fire at
     // their exact due times; tweens, then sequences, then scene fades update at each step's end.
     void advance(double ms);
-    // For a loop that sleeps when idle: something moves on screen (a running tween, a
-    // sequence on a tween step, a scene fade), and the earliest clock time a timer or sequence
-    // needs the clock again (negative: none).
+    // For a loop that sleeps when idle: something moves on screen (a tween past its delay, a
+    // sequence on a tween step, a scene fade), and the earliest clock time a timer, a sequence
+    // or a tween's end of delay needs the clock again (negative: none).
     bool animating() const;
     double nextDue() const;
 

@@ -87,6 +87,8 @@ struct Tweens::Tween final : live::Entry {
     double lastTime = 0;
     double elapsed = 0;  // counted time, delay included
     bool started = false;
+    // Within its delay: step() leaves it and its object untouched.
+    bool waiting() const { return elapsed + 1e-6 < delayMs; }
     // It has no owner (ended() is dead alone): it finds its object gone when it next steps.
     const DisplayObject* object() const override {
         return raw && !obj.expired() && !raw->isRemoved() ? raw : nullptr;
@@ -150,7 +152,21 @@ void Tweens::onResume(live::Entry& e) {
 }
 
 bool Tweens::anyRunning() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const auto& t) { return !t->dead && !t->paused; });
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        const auto& t = static_cast<const Tween&>(*e);
+        return !t.dead && !t.paused && !t.waiting();
+    });
+}
+
+double Tweens::nextStart() const {
+    double best = -1;
+    for (const auto& e : entries_) {
+        const auto& t = static_cast<const Tween&>(*e);
+        if (t.dead || t.paused || !t.waiting()) continue;
+        const double start = t.lastTime + (t.delayMs - t.elapsed);
+        if (best < 0 || start < best) best = start;
+    }
+    return best;
 }
 
 void Tweens::step(Tween& t, double nowMs) {
@@ -166,7 +182,7 @@ void Tweens::step(Tween& t, double nowMs) {
         }
     }
     if (dt > 0) t.elapsed += dt;
-    if (t.elapsed + 1e-6 < t.delayMs) return;
+    if (t.waiting()) return;
     if (!t.started) {
         t.started = true;
         if (obj && !t.onStep) t.motion.begin(*obj);

@@ -68,7 +68,11 @@ public:
     void resumeObject(const DisplayObject* obj);
     void cancelObject(const DisplayObject* obj);
 
-    bool anyRunning() const;  // a tween that is not paused (the renderer must keep drawing)
+    // A tween that moves its object now: not paused and past its delay (the renderer must keep
+    // drawing). One still in its delay changes nothing on screen.
+    bool anyRunning() const;
+    // The earliest clock time at which a tween in its delay starts moving; negative: none.
+    double nextStart() const;
 
     // Engine use: advances every running tween to the clock time nowMs.
     void update(double nowMs);

@@ -2,6 +2,7 @@
 #include "hints/dealPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <fstream>
@@ -35,6 +36,7 @@ DealResult resultOf(DealPlayer::Status s, const Klondike& g) {
 
 void DealPlayer::newDeal() {
     faces_ = cardFacesOf(g_.table.deck);
+    viewCurrent_ = false;
     status_ = Status::Playing;
     // The recycle count changes what the engine may propose only where recycles are limited;
     // elsewhere it only grows and would hide a loop that passes through the stock.
@@ -63,13 +65,15 @@ std::uint64_t DealPlayer::positionHash() const {
 
 DealPlayer::Status DealPlayer::step() {
     if (status_ != Status::Playing) return status_;
-    getHint(g_, faces_, hint_);
+    getHint(g_, faces_, hint_, view_, viewCurrent_);
+    viewCurrent_ = true;
     if (!hint_.hasMove()) return status_ = Status::Lost;
     if (hint_.isStockMove()) {
-        g_.stockPileTouch();
+        g_.stockPileTouch();  // the stock and the waste only: the view stands
     } else {
         list_.assign(hint_.cards.rbegin(), hint_.cards.rend());  // pile order, the landing card first
         g_.applyMove(list_, hint_.toPile, hint_.toPileId, MoveKind::Move);
+        refreshHintView(g_, faces_, view_, hint_.fromPile, hint_.fromPileId, hint_.toPile, hint_.toPileId);
     }
     if (g_.isGameWon()) return status_ = Status::Won;
 
@@ -109,7 +113,6 @@ std::optional<Deck> readDeck(const std::string& path) {
 }
 
 void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index) {
-    deck.cards = fileOrder.cards;
     // SplitMix64 from a state mixed from both numbers: cheap to start per deal, unlike a
     // Mersenne Twister, and wide enough that no two indices of a run share a shuffle.
     std::uint64_t state = seed * kMul ^ (static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ull);
@@ -128,9 +131,20 @@ void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long
         }
         return static_cast<std::size_t>(m >> 64);
     };
-    // Fisher–Yates from the end, as the deck's own shuffle, then the ids renumbered.
-    for (std::size_t i = deck.cards.size(); i >= 2; --i) std::swap(deck.cards[i - 1], deck.cards[below(i)]);
-    for (std::size_t k = 0; k < deck.cards.size(); ++k) deck.cards[k].id = static_cast<int>(k + 1);
+    // Fisher–Yates from the end, as the deck's own shuffle, on the card positions (the records
+    // carry strings and are copied once at the end), then the ids renumbered.
+    const std::size_t n = fileOrder.cards.size();
+    std::array<unsigned char, 256> order;
+    if (n > order.size()) {
+        deck.cards = fileOrder.cards;
+        for (std::size_t i = n; i >= 2; --i) std::swap(deck.cards[i - 1], deck.cards[below(i)]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<unsigned char>(i);
+        for (std::size_t i = n; i >= 2; --i) std::swap(order[i - 1], order[below(i)]);
+        deck.cards.resize(n);
+        for (std::size_t k = 0; k < n; ++k) deck.cards[k] = fileOrder.cards[order[k]];
+    }
+    for (std::size_t k = 0; k < n; ++k) deck.cards[k].id = static_cast<int>(k + 1);
 }
 
 DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {

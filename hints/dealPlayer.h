@@ -41,6 +41,8 @@ private:
     Klondike& g_;
     CardFaces faces_;
     Hint hint_;
+    HintView view_;  // kept from step to step: each move refreshes the piles it touched
+    bool viewCurrent_ = false;
     std::vector<int> list_;
     Status status_ = Status::Playing;
     bool recyclesLimited_ = false;

@@ -35,4 +35,26 @@ CardFaces cardFacesOf(const Deck& deck);
 // The same engine on faces built once per deal; `out` is overwritten and its buffer reused.
 void getHint(const Klondike& g, const CardFaces& faces, Hint& out);
 
+// The engine's reading of the columns and foundations, kept by a caller from one call to the
+// next (the deal player): after a move the caller refreshes the piles it touched, and after a
+// stock move, which changes only the stock and the waste, nothing; the steps that look only at
+// columns and foundations, which found nothing on those same piles the call before, are then
+// not tried again. The hints are exactly those of a view read afresh.
+struct HintView {
+    int size[7] = {};
+    int runStart[7] = {};            // where each column's face-up run begins
+    CardFaces::Face top[7] = {};     // face-up tops only
+    int topId[7] = {};
+    int fsize[4] = {};
+    CardFaces::Face ftop[4] = {};
+    int ftopId[4] = {};
+    bool anyFaceDown = false;
+    bool columnsBarren = false;  // the columns and foundations offered no move at the last call
+};
+// `viewCurrent` false reads the whole view from the table first.
+void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent);
+// Reads again the two piles a move went from and to (stock and waste are not in the view).
+void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, Pile from, int fromId, Pile to,
+                     int toId);
+
 }  // namespace sol

@@ -1,5 +1,5 @@
-// The catalogue of winnable deals. Four lists, one per scoring family and draw count, loaded
-// once from working copies in the caches folder and handed out in order; how far each list
+// The catalogue of winnable deals. Four lists, one per scoring family and draw count, each read
+// from its working copy in the caches folder when first needed and handed out in order; how far each list
 // has been played lives in its index preference, shared by the two modes of a family.
 #include "hints/shuffles.h"
 
@@ -61,39 +61,58 @@ long readDeals(const std::optional<nlohmann::json>& value, std::vector<Deal>& li
 }  // namespace
 
 void Shuffles::load(eng::Files& files) {
-    for (const ListInfo& info : kLists) {
-        std::vector<Deal>& list = shuffles.*info.list;
-        list.clear();
-        const std::string shipped = std::string("shuffles/") + info.file;
-        if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
-            utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true);
-        std::size_t firstBad = 0;
-        long rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
-        // A damaged working copy is made again from the shipped file, as a missing one is.
-        if (rejected != 0 && utils::doesFileExist(files, shipped, eng::Folder::Resource)) {
-            eng::log::line(std::string("Catalogue: the working copy of ") + info.file +
-                           (rejected < 0 ? " is not a list of deals" : " holds malformed deals") +
-                           "; copying the shipped file again");
-            list.clear();
-            if (utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true) ==
-                utils::CopyResult::Copied)
-                rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
-            else
-                rejected = readDeals(utils::loadTable(files, shipped, eng::Folder::Resource), list, firstBad);
-        }
-        if (rejected < 0) eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
-        else if (rejected > 0)
-            eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(firstBad) +
-                           " is not 52 distinct numbers 1-52; " + std::to_string(rejected) + " such deal" +
-                           (rejected == 1 ? "" : "s") + " skipped");
+    files_ = nullptr;
+    for (std::size_t i = 0; i < kLists.size(); ++i) loadList(files, i);
+}
+
+void Shuffles::prepare(eng::Files& files) {
+    files_ = &files;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        (shuffles.*kLists[i].list).clear();
+        loaded_[i] = false;
     }
+}
+
+const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne) {
+    const std::size_t i = (vegas ? 2 : 0) + (drawOne ? 0 : 1);
+    if (!loaded_[i] && files_) loadList(*files_, i);
+    return shuffles.*kLists[i].list;
+}
+
+void Shuffles::loadList(eng::Files& files, std::size_t index) {
+    const ListInfo& info = kLists[index];
+    loaded_[index] = true;
+    std::vector<Deal>& list = shuffles.*info.list;
+    list.clear();
+    const std::string shipped = std::string("shuffles/") + info.file;
+    if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
+        utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true);
+    std::size_t firstBad = 0;
+    long rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
+    // A damaged working copy is made again from the shipped file, as a missing one is.
+    if (rejected != 0 && utils::doesFileExist(files, shipped, eng::Folder::Resource)) {
+        eng::log::line(std::string("Catalogue: the working copy of ") + info.file +
+                       (rejected < 0 ? " is not a list of deals" : " holds malformed deals") +
+                       "; copying the shipped file again");
+        list.clear();
+        if (utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true) ==
+            utils::CopyResult::Copied)
+            rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
+        else
+            rejected = readDeals(utils::loadTable(files, shipped, eng::Folder::Resource), list, firstBad);
+    }
+    if (rejected < 0) eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
+    else if (rejected > 0)
+        eng::log::line(std::string("Catalogue: ") + info.file + " deal " + std::to_string(firstBad) +
+                       " is not 52 distinct numbers 1-52; " + std::to_string(rejected) + " such deal" +
+                       (rejected == 1 ? "" : "s") + " skipped");
 }
 
 std::optional<Deal> Shuffles::getShuffle() {
     const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
     const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
-    const std::vector<Deal>& list = shuffles.*info.list;
+    const std::vector<Deal>& list = this->list(vegas, drawOne);
 
     int k = preferences::getInt(info.indexKey);
     if (k < 0) {

@@ -22,8 +22,19 @@ public:
     // missing and made again when damaged (not a list, or a malformed deal in it). A malformed
     // deal that remains is dropped with a log line.
     void load(eng::Files& files);
+    // The start's way: empties the lists and reads each from `files` only when first asked
+    // for (list, getShuffle), so a start parses the one file its first deal needs. `files`
+    // must outlive those calls (the app's engine; each start prepares again).
+    void prepare(eng::Files& files);
+    // One list, read first if it was not yet.
+    const std::vector<Deal>& list(bool vegas, bool drawOne);
     // The next deal for the stored "cardsToDraw" and "scoreMode"; nullopt for an empty list.
     std::optional<Deal> getShuffle();
+
+private:
+    void loadList(eng::Files& files, std::size_t index);
+    eng::Files* files_ = nullptr;
+    bool loaded_[4] = {true, true, true, true};  // an unprepared catalogue reads nothing
 };
 
 Shuffles& shuffles();

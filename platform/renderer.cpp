@@ -274,7 +274,8 @@ struct Hasher {
 void hashObject(Hasher& h, const eng::DisplayObject& o) {
     h.pod(&o);
     h.pod(o.isVisible);
-    if (!o.isVisible || o.isRemoved()) return;
+    h.pod(o.alpha);
+    if (!o.isVisible || o.isRemoved() || o.alpha <= 0) return;  // nothing of it shows
     const float props[] = {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.width, o.height,
                            o.strokeWidth, o.cornerRadius, o.x2, o.y2, o.fontSize, o.wrapWidth};
     h.bytes(props, sizeof props);
@@ -298,7 +299,7 @@ void hashObject(Hasher& h, const eng::DisplayObject& o) {
 }
 }  // namespace
 
-std::uint64_t Renderer::stageHash(eng::Engine& e) const {
+std::uint64_t Renderer::stageHash(eng::Engine& e) {
     Hasher h;
     const auto& sm = e.screen();
     h.pod(sm.pixelWidth);

@@ -569,10 +569,13 @@ bool Shell::frame() {
     engine_->advance(dt);
 
     animating_ = engine_->animating();
-    const bool dirty = engine_->takeDirty();
+    engine_->takeDirty();  // cleared each frame; the stage's hash below decides
     const std::uint64_t hash = renderer_->stageHash(*engine_);
-    drew_ = !input_.suspended() && (forceDraw_ || dirty || animating_ || hash != lastHash_);
+    // The stage's hash is what decides: a timer, a tween in its delay or an object at alpha 0
+    // changes nothing visible.
+    drew_ = !input_.suspended() && (forceDraw_ || hash != lastHash_);
     if (drew_) {
+        ++framesDrawn_;
         renderer_->draw(*engine_);
         SDL_RenderPresent(sdl_);
         lastHash_ = hash;

@@ -14,6 +14,7 @@
 // items before it). Lifecycle events from the event watch are drained at once: the OS may freeze
 // the app before the next frame.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -125,6 +126,8 @@ public:
     // In the browser it hands the loop to the page and does not return: the shell must live on
     // the heap, beyond main.
     int run();
+    // Frames the window loop has drawn (benchmarks and tests count them).
+    long framesDrawn() const { return framesDrawn_.load(); }
 
 private:
     bool setUpFolders();
@@ -175,6 +178,7 @@ private:
     bool pointerKnown_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the mouse, content coordinates
     float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
+    std::atomic<long> framesDrawn_{0};  // read from a benchmark's timer thread
 };
 
 }  // namespace plat

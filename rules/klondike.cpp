@@ -209,8 +209,8 @@ void Klondike::stockPileTouch() {
     if (!stock.empty()) {
         const std::size_t k = std::min(drawCount(), stock.size());
         // The stock's top first, so the k-th card from the top ends on top of the waste.
-        std::vector<int> list(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
-        applyMove(list, Pile::Waste, 0, MoveKind::Move);
+        turned_.assign(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
+        applyMove(turned_, Pile::Waste, 0, MoveKind::Move);
     } else if (!waste.empty()) {
         if (!canRecycle()) {
             if (observer) observer->recycleRefused();
@@ -218,8 +218,8 @@ void Klondike::stockPileTouch() {
         }
         // Raised first: the recycle's score reads the new count.
         ++recycleCount;
-        std::vector<int> list(waste.rbegin(), waste.rend());
-        if (!applyMove(list, Pile::Stock, 0, MoveKind::Move)) {
+        turned_.assign(waste.rbegin(), waste.rend());
+        if (!applyMove(turned_, Pile::Stock, 0, MoveKind::Move)) {
             --recycleCount;
             return;
         }

@@ -116,6 +116,8 @@ private:
     void scoreMove(Pile fromPile, Pile toPile);
     void scoreFlip();
     bool cardsLieOn(const std::vector<HistoryCard>& cards, Pile kind, int id) const;
+
+    std::vector<int> turned_;  // the stock cycle's card list, reused so a touch allocates nothing
 };
 
 }  // namespace sol

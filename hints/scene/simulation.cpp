@@ -87,7 +87,7 @@ struct Simulation::Impl {
     void saveGameState() {
         recordedDeals.push_back(g.table.deck.deal());
         const bool goOn = variant == 1 ? static_cast<long>(recordedDeals.size()) < limits.keep
-                                       : gamesDealt < static_cast<long>(shuffles().shuffles.vegasCard1.size());
+                                       : gamesDealt < static_cast<long>(shuffles().list(true, true).size());
         if (goOn) {
             nextDeal();
             return;

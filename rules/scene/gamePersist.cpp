@@ -55,6 +55,7 @@ bool Game::loadGame() {
         eng::log::line("Saved game refused, dealing a new one: " + why);
         return false;
     }
+    faces_ = cardFacesOf(model_.table.deck);
     hud_.setTime(formatTime(model_.elapsedSeconds));
 
     // A history that cannot belong to this table is dropped (its load logged why): the game
@@ -88,6 +89,7 @@ void Game::newGame() {
         deck.shuffle(eng::engine().random());
         recordRandomDeal();
     }
+    faces_ = cardFacesOf(deck);
 
     const ScoringMode mode = scoringModeFromName(preferences::getString("scoreMode"));
     // The stake is paid at the deal, so an abandoned game keeps it paid.

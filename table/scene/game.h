@@ -67,7 +67,12 @@ public:
     void newGame();
     void showNewGameOverlay();
     void launchNewGame();
-    Hint getHint() const { return sol::getHint(model_); }
+    // On the faces read when the deck was dealt or restored: no string is compared per press.
+    Hint getHint() const {
+        Hint h;
+        sol::getHint(model_, faces_, h);
+        return h;
+    }
     void showHint();
     void animateText(const std::string& text, float x, float y, float durationMs, float size);
 
@@ -125,6 +130,7 @@ private:
     Klondike model_;
     bool gameLoaded_ = false;
     std::optional<Hint> lastHint_;  // the hint shown since the last move, if any
+    CardFaces faces_;               // the hint engine's reading of the deck, set with every deal and restore
     std::vector<AutoMove> autoCompleteMoves_;  // what the autoCompleteButton will play
 
     // --- the parts

@@ -216,10 +216,20 @@ TEST_F(FlowPersistTest, ConfirmedNewGameStartsFresh) {
     ASSERT_FLOAT_EQ(object("undoButton")->alpha, 1);
     const int played = preferences::getInt("gamesPlayed");
 
+    // The button's hint reads faces kept per deal: they must be those of the deck on the table.
+    auto sameAsAFreshReading = [&g] {
+        const Hint kept = g.getHint();
+        const Hint fresh = sol::getHint(g.model());
+        return kept.cards == fresh.cards && kept.fromPile == fresh.fromPile && kept.fromPileId == fresh.fromPileId &&
+               kept.toPile == fresh.toPile && kept.toPileId == fresh.toPileId;
+    };
+    EXPECT_TRUE(sameAsAFreshReading());
+
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
     ASSERT_TRUE(driver().tap("newGameButton"));
     advance(300);  // the dialog closes
+    EXPECT_TRUE(sameAsAFreshReading());
     EXPECT_EQ(engine().scenes().overlayName(), "");
     EXPECT_FALSE(g.model().gameWon);
     EXPECT_EQ(object("movesText")->text, "0");

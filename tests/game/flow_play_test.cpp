@@ -40,7 +40,7 @@ protected:
         preferences::set("cardsToDraw", 3);
         preferences::set("scoreMode", "standard");
         preferences::set("hintAction", "move");
-        if (!shuffles().shuffles.card3.empty()) return;
+        if (!shuffles().list(false, false).empty()) return;
         eng::Random rng;
         for (std::uint32_t seed = 1; seed < 500; ++seed) {
             Klondike k;

@@ -68,6 +68,23 @@ protected:
     sol::Shuffles shuffles;
 };
 
+// A start reads only the file its deal needs; the others wait until they are asked for.
+TEST_F(ShufflesTest, APreparedCatalogueReadsEachFileWhenFirstNeeded) {
+    shuffles.prepare(eng::engine().files());
+    setGame(1, "vegas");
+    EXPECT_EQ(next(), 300);
+    EXPECT_TRUE(caches.exists("deckShuffleVegas1.json"));
+    for (const char* f : {"deckShuffleStandard1.json", "deckShuffleStandard3.json", "deckShuffleVegas3.json"})
+        EXPECT_FALSE(caches.exists(f)) << f << " was read before it was needed";
+    EXPECT_TRUE(shuffles.shuffles.card1.empty());
+
+    EXPECT_EQ(shuffles.list(false, true).size(), 5u);
+    setGame(3, "standard");
+    EXPECT_EQ(next(), 200);
+    EXPECT_EQ(next(), 201);
+    EXPECT_EQ(shuffles.list(true, false), (std::vector<Deal>{deal(400), deal(401)}));
+}
+
 TEST_F(ShufflesTest, FreshInstallCopiesTheFilesAndStartsAtDealOne) {
     shuffles.load(eng::engine().files());
     for (const char* f : {"deckShuffleStandard1.json", "deckShuffleStandard3.json", "deckShuffleVegas1.json",
