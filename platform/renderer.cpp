@@ -257,7 +257,7 @@ void hashObject(Hasher& h, const eng::DisplayObject& o) {
 }
 }  // namespace
 
-std::uint64_t Renderer::stageHash(eng::Engine& e) const {
+std::uint64_t Renderer::stageHash(eng::Engine& e) {
     Hasher h;
     const auto& sm = e.screen();
     h.pod(sm.pixelWidth);

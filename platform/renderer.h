@@ -55,7 +55,7 @@ public:
     // Clears and draws the whole stage at the engine's screen metrics (the caller presents).
     void draw(eng::Engine& e);
     // A cheap fingerprint of everything that would be drawn; equal hashes mean an equal frame.
-    std::uint64_t stageHash(eng::Engine& e) const;
+    static std::uint64_t stageHash(eng::Engine& e);
 
     // Size of a text in content units, measured with the real fonts at the screen's scale.
     eng::TextSize measure(const eng::DisplayObject& text, float pixelsPerUnit);
