@@ -30,7 +30,7 @@ using namespace sol;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kEventsPerSeed = 5'000;  // the sanitizers cost about ten times the time
+constexpr long kEventsPerSeed = 10'000;  // the sanitizers cost about six times the time
 #else
 constexpr long kEventsPerSeed = 50'000;
 #endif
