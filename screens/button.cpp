@@ -115,7 +115,16 @@ void Button::stopOfferFade() {
 
 bool Button::onTouch(const eng::TouchEvent& e) {
     if (beforeTouch) beforeTouch();
-    if (!canTouch) return true;
+    const bool ends = e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled;
+    // A press the screen locked while held still ends (its look back, its hold over), but does
+    // nothing: a release never waits for `canTouch`.
+    if (!canTouch) {
+        if (ends && pressed_) {
+            releaseLook(e.id);
+            endHold(false);
+        }
+        return true;
+    }
     auto& eg = eng::engine();
     const bool recolourImage = spec_.themed;
     const bool recolourText = recolourImage && text && spec_.label && spec_.label->followsPress;
@@ -132,11 +141,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Moved) return true;
 
     const bool wasPressed = pressed_;
-    pressed_ = false;
-    if (recolourImage) theme::setTheme(image, "ui");
-    if (recolourText) theme::setTheme(text, "ui");
-    fade(icon, 0, spec_.backdropFadeMs, spec_.backdropEasing, spec_.tag);
-    eg.captureTouch(nullptr, e.id);
+    releaseLook(e.id);
     // The hold did its work while held, wherever the finger is lifted.
     if (spec_.holdRepeatMs > 0) {
         endHold(true);
@@ -147,6 +152,17 @@ bool Button::onTouch(const eng::TouchEvent& e) {
     if (onAction) onAction(*this);
     return true;
 }
+
+void Button::releaseLook(int touchId) {
+    pressed_ = false;
+    const bool recolourImage = spec_.themed;
+    if (recolourImage) theme::setTheme(image, "ui");
+    if (recolourImage && text && spec_.label && spec_.label->followsPress) theme::setTheme(text, "ui");
+    fade(icon, 0, spec_.backdropFadeMs, spec_.backdropEasing, spec_.tag);
+    eng::engine().captureTouch(nullptr, touchId);
+}
+
+void Button::cancelHold() { endHold(false); }
 
 void Button::startHold() {
     auto& timers = eng::engine().timers();

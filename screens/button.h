@@ -92,6 +92,9 @@ public:
     // Auto-complete's offer: image and label to opacity 1 or 0, faded in 200 ms when `animate`.
     void setOffered(bool offered, bool animate);
     void stopOfferFade();  // a fade of the offer stops where it stands
+    // Ends a hold's repeat without its step (the table locked under it); the press look stays
+    // until the finger lifts.
+    void cancelHold();
 
     eng::ObjPtr image, icon, text;
     std::string action;
@@ -99,6 +102,7 @@ public:
 
 private:
     bool onTouch(const eng::TouchEvent& e);
+    void releaseLook(int touchId);  // the look of a released press; the touch focus let go
     void startHold();
     void endHold(bool stepIfShort);
 

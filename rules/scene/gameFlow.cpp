@@ -5,6 +5,7 @@
 
 #include "app/md.h"
 #include "app/tags.h"
+#include "rules/moveRules.h"
 #include "rules/scoring.h"
 #include "rules/statistics.h"
 #include "screens/theme.h"
@@ -42,7 +43,11 @@ void Game::autoCompleteGame() {
     const std::vector<AutoMove> moves = autoCompleteMoves_;
 
     const auto locked = hud_.buttons();
-    for (Button* b : locked) b->canTouch = false;
+    // A hold of undo or redo by another finger stops here: its repeat would undo under the run.
+    for (Button* b : locked) {
+        b->canTouch = false;
+        b->cancelHold();
+    }
     drag_.stockCanTouch = false;
     cards_.setCanTouch(false);
 
@@ -56,24 +61,47 @@ void Game::autoCompleteGame() {
     if (autoCompleteRun_) e.sequences().cancel(autoCompleteRun_);  // never two runs over one table
     eng::Sequence run = e.sequence(viewPtr(), kGameTag);
     for (const AutoMove& m : moves) {
-        run.delay(100).call([this, m] { applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true); });
+        run.delay(100).call([this, m] {
+            // The table changed under the run (a developer undo): it ends rather than build
+            // a foundation out of order.
+            if (!autoMoveFits(m)) {
+                eng::engine().sequences().cancel(autoCompleteRun_);
+                autoCompleteRun_ = 0;
+                endAutoComplete();
+                return;
+            }
+            applyMove({m.cardId}, Pile::Foundation, m.foundationId, MoveKind::Move, true);
+        });
     }
-    run.call([this] {
-        auto& tw = eng::engine().tweens();
-        for (eng::TweenId id : autoCompleteLockFades_) tw.cancel(id);
-        autoCompleteLockFades_.clear();
-        for (Button* b : {&hud_.newButton, &hud_.undoButton, &hud_.redoButton, &hud_.hintButton,
-                          &hud_.themeButton, &hud_.settingsButton})
-            b->canTouch = true;
-        drag_.stockCanTouch = true;
-        cards_.setCanTouch(true);
-        fadeTo(hud_.newButton.image, 1, 200);
-        fadeTo(hud_.themeButton.image, 1, 200);
-        fadeTo(hud_.settingsButton.image, 1, 200);
-        if (showHintButton_) fadeTo(hud_.hintButton.image, 1, 200);
-        updateUndRedo();
-    });
+    run.call([this] { endAutoComplete(); });
     autoCompleteRun_ = run.start();
+}
+
+bool Game::autoMoveFits(const AutoMove& m) const {
+    const TableModel& t = model_.table;
+    if (m.cardId < 1 || m.cardId > 52 || !TableModel::isPile(Pile::Foundation, m.foundationId)) return false;
+    const Card& c = t.card(m.cardId);
+    if (c.pile == Pile::Stock || c.pile == Pile::Foundation || !c.revealed) return false;
+    const std::vector<int>& from = t.pile(c.pile, pileId(c));
+    if (from.empty() || from.back() != m.cardId) return false;
+    const std::vector<int>& to = t.foundation(m.foundationId);
+    return to.empty() ? moverules::fitsEmptyFoundation(c) : moverules::fitsOnFoundationCard(c, t.card(to.back()));
+}
+
+void Game::endAutoComplete() {
+    auto& tw = eng::engine().tweens();
+    for (eng::TweenId id : autoCompleteLockFades_) tw.cancel(id);
+    autoCompleteLockFades_.clear();
+    for (Button* b : {&hud_.newButton, &hud_.undoButton, &hud_.redoButton, &hud_.hintButton,
+                      &hud_.themeButton, &hud_.settingsButton})
+        b->canTouch = true;
+    drag_.stockCanTouch = true;
+    cards_.setCanTouch(true);
+    fadeTo(hud_.newButton.image, 1, 200);
+    fadeTo(hud_.themeButton.image, 1, 200);
+    fadeTo(hud_.settingsButton.image, 1, 200);
+    if (showHintButton_) fadeTo(hud_.hintButton.image, 1, 200);
+    updateUndRedo();
 }
 
 // --- MoveObserver, flow side

@@ -79,21 +79,26 @@ void Game::newGame() {
     lastHint_.reset();
 
     const int draw = preferences::getInt("cardsToDraw");
-    recordDealStatistics(draw);
     Deck& deck = model_.table.deck;
+    // Without a usable card list there is no game: an empty table counts as no game played
+    // and pays no stake.
+    const bool dealt = deck.cards.size() == 52;
+    if (dealt) recordDealStatistics(draw);
+    else eng::log::line("No usable card list: the empty table is not counted as a game");
     bool random = true;
     if (shuffleMethod_ == "winning") {
         if (auto deal = shuffles().getShuffle()) random = !deck.loadCards(*deal);
     }
     if (random) {
         deck.shuffle(eng::engine().random());
-        recordRandomDeal();
+        if (dealt) recordRandomDeal();
     }
     faces_ = cardFacesOf(deck);
 
     const ScoringMode mode = scoringModeFromName(preferences::getString("scoreMode"));
     // The stake is paid at the deal, so an abandoned game keeps it paid.
-    model_.resetForDeal(draw, mode, dealVegasCumulativeStart(mode));
+    model_.resetForDeal(draw, mode,
+                        dealt ? dealVegasCumulativeStart(mode) : preferences::getInt("vegasCumulativeScore"));
     model_.isRandomShuffle = random;
 
     showTimeLabels();

@@ -147,6 +147,9 @@ private:
     eng::TimerId gameTimer_ = 0;        // paused by id across a suspend
     eng::TimerId themeCycleTimer_ = 0;  // restarted by id by the developer key
     eng::SequenceId autoCompleteRun_ = 0;
+    // Whether an auto-complete step still fits the table as it now lies.
+    bool autoMoveFits(const AutoMove& m) const;
+    void endAutoComplete();  // gives the table back after a run
     eng::SequenceId messageLine_ = 0;  // the message line's fade in, hold and fade out
     bool pausedUnderOverlay_ = false;
     std::vector<eng::ObjPtr> highlightedObjects_;

@@ -270,8 +270,16 @@ void TableDrag::endDrag() {
 
 bool TableDrag::onStockTouch(const eng::TouchEvent& e) {
     if (beforeTouch) beforeTouch();
-    if (!stockCanTouch) return true;
     auto& eg = eng::engine();
+    // A press the table locked while held still ends: the slot back to full size, no turn.
+    if (!stockCanTouch) {
+        if (endsTouch(e.phase) && stockPressed_) {
+            stockPressed_ = false;
+            tweenGame(cards_->stockSlot, {{eng::Prop::XScale, 1.f}, {eng::Prop::YScale, 1.f}}, 50);
+            eg.captureTouch(nullptr, e.id);
+        }
+        return true;
+    }
     if (e.phase == eng::TouchPhase::Began) {
         stockPressed_ = true;
         eg.captureTouch(cards_->stockSlot.get(), e.id);

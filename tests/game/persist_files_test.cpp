@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "rules/history.h"
+#include "storage/preferences.h"
 
 using namespace sol;
 using Json = nlohmann::json;
@@ -134,6 +135,7 @@ TEST_F(PersistFilesTest, WithoutAUsableCardListTheSavedGameIsLeftAsItIs) {
     testsupport::TempDir res;
     res.write("cards.json", "{\"cards\": [");
     engine().files().setFolder(eng::Folder::Resource, res.path());
+    const int played = preferences::getInt("gamesPlayed"), random = preferences::getInt("randomGamesPlayed");
     eng::log::Capture log;
     openTable();
     advance(500);
@@ -146,6 +148,9 @@ TEST_F(PersistFilesTest, WithoutAUsableCardListTheSavedGameIsLeftAsItIs) {
     suspend();
     EXPECT_EQ(*readDoc("gameState.json"), savedState) << "an empty table was saved over the game";
     EXPECT_EQ(*readDoc("history.json"), savedHistory);
+    // An empty table is no game played.
+    EXPECT_EQ(preferences::getInt("gamesPlayed"), played);
+    EXPECT_EQ(preferences::getInt("randomGamesPlayed"), random);
 
     // With the list back the game resumes where it was.
     restartApp();
