@@ -28,7 +28,8 @@ for s in "${sources[@]}"; do
   fi
   known+="$s $v"$'\n'
 done
-emver="$(emcc --version | head -n 1)"
+# sed reads to the end: head would close the pipe early and break emcc's print.
+emver="$(emcc --version | sed -n 1p)"
 key="$( (echo "$known"; echo "$emver"; cat "${BASH_SOURCE[0]}") | sha256sum | cut -c1-16)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/klondike-web"
 prefix="$cache/$key"
