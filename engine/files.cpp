@@ -63,6 +63,19 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// The temporary beside a target: created, written whole and flushed to the disk. Gives 0, or the
+// errno of the step that failed; created tells whether there is a file to remove.
+int writeTemporary(const std::string& tmp, const std::string& text, bool& created) {
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    created = fd >= 0;
+    if (fd < 0) return errno;
+    int err = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+std::string temporaryFor(const std::string& target) { return target + ".tmp-" + std::to_string(::getpid()); }
+
 }  // namespace
 
 void Files::setFolder(Folder f, const std::string& dir) {
@@ -179,17 +192,11 @@ std::size_t Files::writeTextsAtomic(const std::vector<std::pair<std::string, std
             std::string sub = folder(f) + "/" + name.substr(0, slash);
             if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return fail(name, errnoText(errno), 0);
         }
-        std::string tmp = *p + ".tmp-" + std::to_string(::getpid());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) return fail(name, errnoText(errno), 0);  // nothing was created for this one
-        pending.push_back({name, *p, tmp});
-        bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-        int err = ok ? 0 : errno;
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            err = errno;
-        }
-        if (!ok) return fail(name, errnoText(err), 0);
+        std::string tmp = temporaryFor(*p);
+        bool created = false;
+        const int err = writeTemporary(tmp, text, created);
+        if (created) pending.push_back({name, *p, tmp});  // else nothing was made for this one
+        if (err != 0) return fail(name, errnoText(err), 0);
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (::rename(pending[i].tmp.c_str(), pending[i].target.c_str()) != 0) {
@@ -227,25 +234,13 @@ bool Files::rename(const std::string& name, const std::string& newName, Folder f
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& text, std::string& error) {
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        error = errnoText(errno);
-        return false;  // nothing was created, so nothing to remove
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    const std::string tmp = temporaryFor(path);
+    bool created = false;
+    int err = writeTemporary(tmp, text, created);
+    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
         error = errnoText(err);
-        ::unlink(tmp.c_str());
+        if (created) ::unlink(tmp.c_str());
         return false;
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
