@@ -571,8 +571,8 @@ bool Shell::frame() {
     animating_ = engine_->animating();
     engine_->takeDirty();  // cleared each frame; the stage's hash below decides
     const std::uint64_t hash = renderer_->stageHash(*engine_);
-    // The stage's hash is what decides: a timer, a tween in its delay or an object at alpha 0
-    // changes nothing visible.
+    // The stage's hash is what decides: a timer, a tween in its delay, an object at alpha 0 or
+    // wholly off the screen changes nothing visible.
     drew_ = !input_.suspended() && (forceDraw_ || hash != lastHash_);
     if (drew_) {
         ++framesDrawn_;

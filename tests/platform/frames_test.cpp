@@ -50,7 +50,7 @@ protected:
         long drawn = 0;
         for (double t = 0; t < ms; t += kFrameMs) {
             engine_->frame(kFrameMs);
-            const std::uint64_t h = plat::Renderer::stageHash(*engine_);
+            const std::uint64_t h = off->renderer().stageHash(*engine_);
             if (h != last_) ++drawn;
             last_ = h;
         }
