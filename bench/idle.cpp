@@ -4,8 +4,10 @@
 // ten seconds (the table: thirty), CPU with getrusage, as CPU seconds per wall second. The engine
 // test scene has no timers at all; the game's table wakes once a second for its clock, whose
 // text is hidden in every mode but "standard_timed"; the settings screen, a screen around the
-// table, has no timer of its own.
+// table, has no timer of its own. BM_TimedTable is the table in "standard_timed": its clock
+// shown, a "-2" penalty every ten seconds.
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include <SDL.h>
@@ -51,13 +53,18 @@ Uint32 takeMark(Uint32, void* p) {
     return 0;
 }
 
-void idleRun(benchmark::State& state, const std::string& scene, Uint32 measureMs) {
+// configJson: the preferences the run starts with ("" for none, the first start's defaults).
+void idleRun(benchmark::State& state, const std::string& scene, Uint32 measureMs, const std::string& configJson = "") {
     eng::log::setQuiet(true);
     for (auto _ : state) {
-        testsupport::TempDir data;
+        testsupport::TempDir data, seed;
         plat::ShellOptions o;
         o.scene = scene;
         o.dataDir = data.path();
+        if (!configJson.empty()) {
+            std::ofstream(seed.file("config.json")) << configJson;
+            o.seedDir = seed.path();
+        }
         plat::Shell shell(o, plat::gameApp());
         Mark mark;
         mark.shell = &shell;
@@ -77,10 +84,12 @@ void idleRun(benchmark::State& state, const std::string& scene, Uint32 measureMs
 void BM_IdleEngineTestScene(benchmark::State& state) { idleRun(state, "enginetest", 10000); }
 void BM_IdleTable(benchmark::State& state) { idleRun(state, "", 30000); }
 void BM_IdleSettings(benchmark::State& state) { idleRun(state, "settings", 10000); }
+void BM_TimedTable(benchmark::State& state) { idleRun(state, "", 30000, R"({"scoreMode":"standard_timed"})"); }
 
 }  // namespace
 
 BENCHMARK(BM_IdleEngineTestScene)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleTable)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleSettings)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TimedTable)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -32,6 +32,9 @@ constexpr int kLargestShapeTexture = 4096;
 // Text textures not drawn for this many frames are freed, so a ticking clock text does not
 // pile up one texture per second.
 constexpr std::uint64_t kTextKeepFrames = 120;
+// Texts laid out for the stage's hash only (never drawn) are forgotten beyond this many: the
+// sweep runs as frames are drawn, and a ticking text outside the screen draws none.
+constexpr std::size_t kMeasuredTextLimit = 256;
 constexpr float kPi = 3.14159265358979f;
 
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -44,6 +47,16 @@ Affine localOf(const eng::DisplayObject& o) {
     const float rad = o.rotation * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     return Affine{cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
+}
+
+// A clipping group's own rectangle in device pixels (a clipping group is never turned).
+SDL_Rect clipRectOf(const eng::Group& g, const Affine& m) {
+    float x0, y0, x1, y1;
+    m.apply(-g.width / 2, -g.height / 2, x0, y0);
+    m.apply(g.width / 2, g.height / 2, x1, y1);
+    const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
+    return SDL_Rect{left, top, static_cast<int>(std::lround(std::max(x0, x1))) - left,
+                    static_cast<int>(std::lround(std::max(y0, y1))) - top};
 }
 
 // A regular file, opened without waiting: a FIFO standing in for an image or a font would
@@ -112,6 +125,22 @@ TextScale textScale(const eng::DisplayObject& t, float pixelsPerUnit) {
     const float unitsPerPx = t.fontSize / static_cast<float>(px);
     const int wrapPx = t.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.wrapWidth / unitsPerPx))) : 0;
     return {px, unitsPerPx, wrapPx};
+}
+
+// The key of a text's texture: what its pixels depend on.
+std::string textKey(const eng::DisplayObject& o, int px, int wrapPx) {
+    std::string key = o.text;
+    key += '\x1f';
+    key += o.font;
+    key += '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+           std::to_string(static_cast<int>(o.align));
+    return key;
+}
+
+// A laid-out text's texture in pixels: its box, or its lines where a word is wider.
+void textureSize(const TextLayout& lay, int boxWidth, int& w, int& h) {
+    w = std::max(1, std::max(boxWidth, lay.width));
+    h = std::max(1, lay.height);
 }
 
 }  // namespace
@@ -242,14 +271,8 @@ void Renderer::drawObject(const eng::DisplayObject& o, const Affine& parent, flo
 }
 
 void Renderer::drawClipped(const eng::Group& g, const Affine& m, float alpha) {
-    // The group's own rectangle in device pixels (a clipping group is never turned), within
-    // any clip of an enclosing group.
-    float x0, y0, x1, y1;
-    m.apply(-g.width / 2, -g.height / 2, x0, y0);
-    m.apply(g.width / 2, g.height / 2, x1, y1);
-    const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
-    SDL_Rect clip{left, top, static_cast<int>(std::lround(std::max(x0, x1))) - left,
-                  static_cast<int>(std::lround(std::max(y0, y1))) - top};
+    // Within any clip of an enclosing group.
+    SDL_Rect clip = clipRectOf(g, m);
     const bool outer = SDL_RenderIsClipEnabled(r_) == SDL_TRUE;
     SDL_Rect prev{};
     if (outer) SDL_RenderGetClipRect(r_, &prev);
@@ -271,13 +294,94 @@ struct Hasher {
     void color(const eng::Color& c) { pod(c.r); pod(c.g); pod(c.b); pod(c.a); }
 };
 
-void hashObject(Hasher& h, const eng::DisplayObject& o) {
+// What an object adds to the hash: a marker alone unless it is drawn.
+enum class Shows : unsigned char { Hidden, Clear, Outside, Drawn };
+
+// Smoothed edges and the coverage textures' margin of a pixel reach a little beyond an
+// object's bounds: an object this close to the shown pixels counts as shown.
+constexpr float kEdgePx = 2;
+}  // namespace
+
+struct Renderer::Hash : Hasher {};
+
+struct Renderer::PxBox {
+    float x0, y0, x1, y1;
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool meets(const PxBox& o) const { return o.x0 <= x1 && o.x1 >= x0 && o.y0 <= y1 && o.y1 >= y0; }
+    PxBox within(const PxBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+void Renderer::hashObject(Hash& h, const eng::DisplayObject& o, const Affine& parent, float alpha, const PxBox& shown) {
     h.pod(&o);
-    h.pod(o.isVisible);
-    h.pod(o.alpha);
-    if (!o.isVisible || o.isRemoved() || o.alpha <= 0) return;  // nothing of it shows
-    const float props[] = {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.width, o.height,
-                           o.strokeWidth, o.cornerRadius, o.x2, o.y2, o.fontSize, o.wrapWidth};
+    if (!o.isVisible || o.isRemoved()) return h.pod(Shows::Hidden);
+    const float a = alpha * o.alpha;
+    if (a <= 0) return h.pod(Shows::Clear);
+    // Drawn objects hash their transform to pixels and their opacity as drawn, so a group adds
+    // nothing of its own but its clip: it moving with every child outside changes nothing.
+    const Affine m = parent.then(localOf(o));
+    if (o.kind() == eng::ObjKind::Group) {
+        const auto& g = static_cast<const eng::Group&>(o);
+        PxBox inner = shown;
+        if (g.clipsChildren) {
+            const SDL_Rect c = clipRectOf(g, m);
+            inner = shown.within({float(c.x), float(c.y), float(c.x + c.w), float(c.y + c.h)});
+            if (inner.empty()) return h.pod(Shows::Outside);
+            h.pod(c);
+        }
+        h.pod(Shows::Drawn);
+        for (const auto& child : g.children()) hashObject(h, *child, m, a, inner);
+        return;
+    }
+    // The object's drawn bounds in its own units.
+    float x0 = -o.width / 2, x1 = o.width / 2, y0 = -o.height / 2, y1 = o.height / 2;
+    bool known = true;
+    switch (o.kind()) {
+    case eng::ObjKind::Rect:
+    case eng::ObjKind::RoundedRect:
+    case eng::ObjKind::Circle: {
+        const float half = std::max(o.strokeWidth, 0.0f) / 2;  // the outline is centred on the edge
+        x0 -= half, x1 += half, y0 -= half, y1 += half;
+        break;
+    }
+    case eng::ObjKind::Line: {
+        const float half = (o.strokeWidth > 0 ? o.strokeWidth : 1.0f) / 2;
+        x0 = std::min(0.0f, o.x2) - half, x1 = std::max(0.0f, o.x2) + half;
+        y0 = std::min(0.0f, o.y2) - half, y1 = std::max(0.0f, o.y2) + half;
+        break;
+    }
+    case eng::ObjKind::Text: {
+        float w = 0, ht = 0;
+        known = textSize(o, m, w, ht);
+        x0 = -w / 2, x1 = w / 2, y0 = -ht / 2, y1 = ht / 2;
+        break;
+    }
+    default: break;
+    }
+    if (known) {
+        float cx, cy;
+        m.apply((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+        if (!shown.contains(cx, cy)) {
+            // The corners as drawn, turned and scaled by every group: their box.
+            PxBox b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (const float lx : {x0, x1})
+                for (const float ly : {y0, y1}) {
+                    float px, py;
+                    m.apply(lx, ly, px, py);
+                    b = {std::min(b.x0, px), std::min(b.y0, py), std::max(b.x1, px), std::max(b.y1, py)};
+                }
+            const PxBox grown{b.x0 - kEdgePx, b.y0 - kEdgePx, b.x1 + kEdgePx, b.y1 + kEdgePx};
+            // Bounds gone NaN (a degenerate transform) count as shown.
+            const bool nan = std::isnan(grown.x0 + grown.x1 + grown.y0 + grown.y1);
+            if (!nan && !grown.meets(shown)) return h.pod(Shows::Outside);
+        }
+    }
+    h.pod(Shows::Drawn);
+    h.pod(m);
+    h.pod(a);
+    const float props[] = {o.width, o.height, o.strokeWidth, o.cornerRadius, o.x2, o.y2, o.fontSize, o.wrapWidth};
     h.bytes(props, sizeof props);
     h.color(o.fill);
     h.color(o.stroke);
@@ -288,24 +392,26 @@ void hashObject(Hasher& h, const eng::DisplayObject& o) {
         h.str(o.font);
         h.pod(o.align);
         break;
-    case eng::ObjKind::Group: {
-        const auto& kids = static_cast<const eng::Group&>(o).children();
-        h.pod(kids.size());
-        for (const auto& k : kids) hashObject(h, *k);
-        break;
-    }
     default: break;
     }
 }
-}  // namespace
 
 std::uint64_t Renderer::stageHash(eng::Engine& e) {
-    Hasher h;
+    engine_ = &e;  // texts laid out for their bounds find their fonts in its resources
+    Hash h;
     const auto& sm = e.screen();
     h.pod(sm.pixelWidth);
     h.pod(sm.pixelHeight);
     h.pod(sm.scale);
-    hashObject(h, e.stage());
+    h.pod(sm.originX);
+    h.pod(sm.originY);
+    const Affine screen{sm.scale, 0, 0, sm.scale, sm.originX, sm.originY};
+    // The pixels draw() may touch: the window, or the phone's screen within it when it has
+    // bars. A window of no size yet shows nothing knowable: everything counts as shown.
+    const PixelRect s = screenRect(sm);
+    PxBox shown{float(s.x), float(s.y), float(s.x + s.w), float(s.y + s.h)};
+    if (shown.empty()) shown = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    hashObject(h, e.stage(), screen, 1.0f, shown);
     return h.h;
 }
 
@@ -670,7 +776,8 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
 
 SDL_Texture* Renderer::rasterise(const TextLayout& lay, int boxWidth, eng::TextAlign align, SDL_Texture** colour) {
     *colour = nullptr;
-    const int w = std::max(1, std::max(boxWidth, lay.width)), h = std::max(1, lay.height);
+    int w = 0, h = 0;
+    textureSize(lay, boxWidth, w, h);
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
@@ -731,37 +838,56 @@ eng::TextSize Renderer::measure(const eng::DisplayObject& t, float pixelsPerUnit
     return {w, static_cast<float>(lay.height) * unitsPerPx};
 }
 
+bool Renderer::textSize(const eng::DisplayObject& o, const Affine& m, float& w, float& h) {
+    w = h = 0;
+    if (o.text.empty() || o.fontSize <= 0) return true;  // drawText draws nothing
+    const float k = std::hypot(m.c, m.d), kx = std::hypot(m.a, m.b);
+    if (k <= 0 || kx <= 0) return true;
+    const auto [px, unitsPerPx, wrapPx] = textScale(o, k);
+    // Kept with the textures: a text is laid out once for its size, drawn or not.
+    auto [it, fresh] = texts_.try_emplace(textKey(o, px, wrapPx));
+    if (fresh && texts_.size() > kMeasuredTextLimit) {
+        for (auto i = texts_.begin(); i != texts_.end();) {
+            if (!i->second.made && i != it) i = texts_.erase(i);
+            else ++i;
+        }
+    }
+    TextTexture& tt = it->second;
+    if (fresh) {
+        tt.lastFrame = frame_;
+        TextLayout lay;
+        if (layout(o, px, wrapPx, lay)) textureSize(lay, wrapPx, tt.w, tt.h);
+    }
+    if (tt.w <= 0 || tt.h <= 0) return false;
+    w = static_cast<float>(tt.w) / kx;
+    h = static_cast<float>(tt.h) / k;
+    return true;
+}
+
 void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alpha) {
     if (o.text.empty() || o.fontSize <= 0) return;
     const float k = std::hypot(m.c, m.d);  // device pixels per unit of the text's own space
     if (k <= 0) return;
     const auto [px, unitsPerPx, wrapPx] = textScale(o, k);
-
-    std::string key = o.text;
-    key += '\x1f';
-    key += o.font;
-    key += '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
-           std::to_string(static_cast<int>(o.align));
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        TextTexture tt;
+    auto& tt = texts_[textKey(o, px, wrapPx)];
+    if (!tt.made) {
+        tt.made = true;  // a text that cannot be laid out stays without a texture
         TextLayout lay;
         if (layout(o, px, wrapPx, lay)) {
             tt.tex = rasterise(lay, wrapPx, o.align, &tt.colour);
             if (tt.tex) SDL_QueryTexture(tt.tex, nullptr, nullptr, &tt.w, &tt.h);
         }
-        it = texts_.emplace(key, tt).first;
     }
-    it->second.lastFrame = frame_;
-    if (!it->second.tex) return;
+    tt.lastFrame = frame_;
+    if (!tt.tex) return;
     // Drawn pixel for pixel as rasterised: at the measured size (w · unitsPerPx) a rounded font
     // size would stretch the texture by a few per cent and drop or double columns of the letters.
     const float kx = std::hypot(m.a, m.b);
     if (kx <= 0) return;
-    const float tw = static_cast<float>(it->second.w) / kx, th = static_cast<float>(it->second.h) / k;
-    drawTexture(it->second.tex, tw, th, m, tintOf(o.fill, alpha));
+    const float tw = static_cast<float>(tt.w) / kx, th = static_cast<float>(tt.h) / k;
+    drawTexture(tt.tex, tw, th, m, tintOf(o.fill, alpha));
     // Colour emoji keep their own colours; only the text's opacity applies to them.
-    if (it->second.colour) drawTexture(it->second.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));
+    if (tt.colour) drawTexture(tt.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));
 }
 
 }  // namespace plat

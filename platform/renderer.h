@@ -63,7 +63,13 @@ public:
     // Clears and draws the whole stage at the engine's screen metrics (the caller presents).
     void draw(eng::Engine& e);
     // A cheap fingerprint of everything that would be drawn; equal hashes mean an equal frame.
-    static std::uint64_t stageHash(eng::Engine& e);
+    // What shows nothing adds only a marker of itself: an object hidden, at opacity 0, or
+    // wholly outside the window's shown pixels (after every group's transform, and outside
+    // a clipping group's rectangle). So it may move or change there without a frame, and a
+    // frame is drawn as it comes in or goes. Its bounds are the drawn ones (texts laid out
+    // with the real fonts, outlines, turned corners) and a little more; a text that cannot be
+    // laid out counts as shown.
+    std::uint64_t stageHash(eng::Engine& e);
 
     // Size of a text in content units, measured with the real fonts at the screen's scale.
     eng::TextSize measure(const eng::DisplayObject& text, float pixelsPerUnit);
@@ -83,6 +89,7 @@ private:
         SDL_Texture* colour = nullptr;  // the colour emoji, when the text has any
         int w = 0, h = 0;
         std::uint64_t lastFrame = 0;
+        bool made = false;  // false: laid out for its size only (the stage's hash), not drawn yet
         void destroy() const {
             if (tex) SDL_DestroyTexture(tex);
             if (colour) SDL_DestroyTexture(colour);
@@ -103,6 +110,12 @@ private:
         }
     };
 
+    struct Hash;   // the stage's fingerprint as it is walked
+    struct PxBox;  // device pixels, edges included
+    void hashObject(Hash& h, const eng::DisplayObject& o, const Affine& parent, float alpha, const PxBox& shown);
+    // The size a text is drawn at under m, in its own units (as drawText would make it); false
+    // when it cannot be laid out.
+    bool textSize(const eng::DisplayObject& o, const Affine& m, float& w, float& h);
     void drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha);
     void drawClipped(const eng::Group& g, const Affine& m, float alpha);  // children within g's rectangle
     void drawImage(const eng::DisplayObject& o, const Affine& m, float alpha);

@@ -43,10 +43,20 @@ std::optional<int> parseInt(const std::string& s, int lo, int hi) {
     return v;
 }
 
-double msSince(Uint64 start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
+class SdlClock : public LoopClock {
+public:
+    double nowMs() override {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start_) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void wait(double ms, bool untilEvent) override {
+        if (untilEvent) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
+        else SDL_Delay(static_cast<Uint32>(ms));
+    }
+
+private:
+    Uint64 start_ = SDL_GetPerformanceCounter();
+};
 
 bool makeDir(const std::string& dir) {
     std::error_code ec;
@@ -233,7 +243,10 @@ bool Offscreen::savePng(const std::string& path) const {
 // ---------------------------------------------------------------------------------------------
 
 Shell::Shell(ShellOptions o, AppInfo app)
-    : o_(std::move(o)), app_(std::move(app)), frameMs_(1000.0 / std::max(1, app_.fps)) {}
+    : o_(std::move(o)), app_(std::move(app)), frameMs_(1000.0 / std::max(1, app_.fps)),
+      sdlClock_(std::make_unique<SdlClock>()), clock_(sdlClock_.get()) {}
+
+void Shell::setClock(LoopClock* c) { clock_ = c ? c : sdlClock_.get(); }
 
 Shell::~Shell() {
     recorder_.close();
@@ -516,7 +529,7 @@ int Shell::runWindow() {
     // Lifecycle events of a phone must be handled before the OS freezes the app: at once, from
     // the event watch; the mapper drops the copy that arrives through the queue later.
     SDL_AddEventWatch(&Shell::lifecycleWatch, this);
-    lastFrame_ = SDL_GetPerformanceCounter();
+    lastFrame_ = clock_->nowMs();
     allowanceMs_ = kMaxFrameMs;
 #ifdef __EMSCRIPTEN__
     // One call per animation frame; this unwinds run()'s stack and never returns here.
@@ -538,7 +551,7 @@ int Shell::runWindow() {
 }
 
 bool Shell::frame() {
-    frameStart_ = SDL_GetPerformanceCounter();
+    frameStart_ = clock_->nowMs();
     SDL_Event ev;
     while (running_ && SDL_PollEvent(&ev)) {
         if (ev.type == SDL_APP_WILLENTERBACKGROUND || ev.type == SDL_APP_TERMINATING) continue;  // the watch had it
@@ -559,8 +572,9 @@ bool Shell::frame() {
     }
     if (!running_) return false;
 
-    const double dt = std::min(msSince(lastFrame_), allowanceMs_);
-    lastFrame_ = SDL_GetPerformanceCounter();
+    const double now = clock_->nowMs();
+    const double dt = std::min(now - lastFrame_, allowanceMs_);
+    lastFrame_ = now;
     // The frame in two halves: the input point, then the clock. A back key that leaves the
     // app stops the loop at the input point, so the exit it queued is drained (in run) at the
     // same clock time.
@@ -571,8 +585,8 @@ bool Shell::frame() {
     animating_ = engine_->animating();
     engine_->takeDirty();  // cleared each frame; the stage's hash below decides
     const std::uint64_t hash = renderer_->stageHash(*engine_);
-    // The stage's hash is what decides: a timer, a tween in its delay or an object at alpha 0
-    // changes nothing visible.
+    // The stage's hash is what decides: a timer, a tween in its delay, an object at alpha 0 or
+    // wholly off the screen changes nothing visible.
     drew_ = !input_.suspended() && (forceDraw_ || hash != lastHash_);
     if (drew_) {
         ++framesDrawn_;
@@ -591,11 +605,11 @@ void Shell::waitForNextFrame() {
         // Idle: sleep until an event arrives or the next timer is due.
         const double due = engine_->nextDue();
         double waitMs = due >= 0 ? due - engine_->now() : kMaxIdleWaitMs;
-        waitMs = std::clamp(waitMs, 1.0, kMaxIdleWaitMs);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitMs)));
+        waitMs = std::ceil(std::clamp(waitMs, 1.0, kMaxIdleWaitMs));
+        clock_->wait(waitMs, true);
         allowanceMs_ += waitMs;  // the time slept is real game time, not a stall
-    } else if (const double spent = msSince(frameStart_); spent < frameMs_) {
-        SDL_Delay(static_cast<Uint32>(frameMs_ - spent));
+    } else if (const double spent = clock_->nowMs() - frameStart_; spent < frameMs_) {
+        clock_->wait(frameMs_ - spent, false);
     }
 }
 

@@ -116,6 +116,16 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
+// The window loop's time: SDL's counter and its waits, or a stepped clock that a test or tool
+// moves on itself (each wait then takes no real time).
+class LoopClock {
+public:
+    virtual ~LoopClock() = default;
+    virtual double nowMs() = 0;
+    // Waits ms; with untilEvent, less when an event comes first (the idle sleep).
+    virtual void wait(double ms, bool untilEvent) = 0;
+};
+
 // The window's run is one frame function: the desktop calls it in a loop that sleeps while
 // idle; the browser calls it from each animation frame and never blocks or sleeps.
 class Shell {
@@ -128,6 +138,8 @@ public:
     int run();
     // Frames the window loop has drawn (benchmarks and tests count them).
     long framesDrawn() const { return framesDrawn_.load(); }
+    // The window loop's time from c (which must outlive the run) instead of SDL's; tests only.
+    void setClock(LoopClock* c);
 
 private:
     bool setUpFolders();
@@ -169,7 +181,7 @@ private:
     bool forceDraw_ = true;
     // The window's frame state, kept between frame() calls.
     std::uint64_t lastHash_ = 0;
-    Uint64 lastFrame_ = 0, frameStart_ = 0;
+    double lastFrame_ = 0, frameStart_ = 0;  // the loop clock's ms
     double allowanceMs_ = 0;
     bool drew_ = false, animating_ = false;
     SDL_Cursor* handCursor_ = nullptr;
@@ -179,6 +191,8 @@ private:
     float pointerX_ = 0, pointerY_ = 0;  // the mouse, content coordinates
     float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
     std::atomic<long> framesDrawn_{0};  // read from a benchmark's timer thread
+    std::unique_ptr<LoopClock> sdlClock_;
+    LoopClock* clock_ = nullptr;  // sdlClock_ unless a test set its own
 };
 
 }  // namespace plat

@@ -1,93 +1,130 @@
-// Frames the window would draw, counted headless: the window loop draws a frame exactly when
-// the stage's hash has changed since the last one drawn (Renderer::stageHash), so stepping the
-// engine frame by frame and counting the changes gives its count without a window or a clock.
-// An idle table must draw nothing; the timed clock draws its seconds and its penalties' motion,
-// not their waits; a hint's pulse is drawn all along.
-#include <memory>
+// Frames the window draws, counted in its own loop: the game in the shell's window on SDL's
+// dummy video driver (the software renderer, no display), its run() and frame loop as on the
+// desktop, with the loop's clock stepped by the test, so each wait takes no real time and a
+// frame's work none of the clock. The loop draws a frame only when the stage's hash has changed
+// and sleeps while nothing moves. An idle table must draw nothing and wake only for its timers;
+// the timed clock draws its seconds and its penalties' motion, not their waits; a hint's pulse
+// is drawn all along.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/md.h"
-#include "app/startup.h"
 #include "engine/driver.h"
 #include "engine/log.h"
-#include "platform/renderer.h"
+#include "platform/main/gameApp.h"
 #include "platform/shell.h"
-#include "storage/preferences.h"
 #include "tests/support/tempDir.h"
-
-using namespace sol;
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60;
+// The loop's time as the test moves it: a wait moves it on by what was asked, and what the
+// test does at a given time ends an idle wait there, as an event would.
+class SteppedClock : public plat::LoopClock {
+public:
+    double nowMs() override { return now_; }
+    void wait(double ms, bool untilEvent) override {
+        ++waits;
+        double until = now_ + ms;
+        if (untilEvent && !actions_.empty()) until = std::min(until, std::max(now_, actions_.begin()->first));
+        now_ = until;
+        while (!actions_.empty() && actions_.begin()->first <= now_) {
+            auto fn = std::move(actions_.begin()->second);
+            actions_.erase(actions_.begin());
+            fn();
+        }
+    }
+    void at(double ms, std::function<void()> fn) { actions_.emplace(ms, std::move(fn)); }
+    long waits = 0;  // turns of the loop
+
+private:
+    double now_ = 0;
+    std::multimap<double, std::function<void()>> actions_;
+};
+
+struct Counted {
+    long frames = 0;  // drawn
+    long turns = 0;   // of the loop: how often it woke
+};
+
+constexpr double kSettledMs = 5000;  // the splash has gone and the table's deal has settled
 
 class DrawnFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::log::setQuiet(true);
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-        engine_->files().setFolder(eng::Folder::Documents, docs.path());
-        engine_->files().setFolder(eng::Folder::Caches, caches.path());
-        off = std::make_unique<plat::Offscreen>(360, 640);  // measures the texts as the window does
-        ASSERT_TRUE(off->ok());
-        off->attach(*engine_);
-        startApp(*engine_, StartOptions{.gotoSplash = false, .firstScene = ""});
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     void TearDown() override {
-        off.reset();
-        engine_.reset();
-        resetMd();
+        unsetenv("SDL_VIDEODRIVER");
+        sol::resetMd();
     }
-    void openTable() {
-        engine_->scenes().changeScene("game", 0);
-        run(3000);  // the deal has settled
+    // Starts the game with these preferences in its config.json and runs its window until
+    // kSettledMs + ms of the loop's clock; counts over the last ms, act having run at their start.
+    Counted run(const std::string& configJson, double ms, const std::function<void(eng::Engine&)>& act = {}) {
+        testsupport::TempDir data, seed;
+        std::ofstream(seed.file("config.json")) << configJson;
+        plat::ShellOptions o;
+        o.width = 270;
+        o.height = 480;
+        o.dataDir = data.path();
+        o.resDir = SOL_RES_DIR;
+        o.seedDir = seed.path();
+        plat::AppInfo app = plat::gameApp();
+        eng::Engine* engine = nullptr;
+        app.start = [&engine, start = app.start](eng::Engine& e, const std::string& scene, const plat::AppSettings& s) {
+            engine = &e;
+            start(e, scene, s);
+        };
+        plat::Shell shell(o, app);
+        SteppedClock clock;
+        shell.setClock(&clock);
+        Counted c;
+        clock.at(kSettledMs, [&] {
+            if (act) act(*engine);
+            c.frames = -shell.framesDrawn();
+            c.turns = -clock.waits;
+        });
+        clock.at(kSettledMs + ms, [&] {
+            c.frames += shell.framesDrawn();
+            c.turns += clock.waits;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        EXPECT_EQ(shell.run(), 0);
+        EXPECT_GE(clock.nowMs(), kSettledMs + ms) << "the run ended early";
+        return c;
     }
-    // Steps the engine for ms in window frames; the frames whose stage differs from the last
-    // one drawn.
-    long run(double ms) {
-        long drawn = 0;
-        for (double t = 0; t < ms; t += kFrameMs) {
-            engine_->frame(kFrameMs);
-            const std::uint64_t h = plat::Renderer::stageHash(*engine_);
-            if (h != last_) ++drawn;
-            last_ = h;
-        }
-        return drawn;
-    }
-
-    testsupport::TempDir docs, caches;
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<plat::Offscreen> off;
-    std::uint64_t last_ = 0;
 };
 
-TEST_F(DrawnFrames, AnIdleTableDrawsNothing) {
-    openTable();
-    // Its clock ticks every second behind a hidden text.
-    EXPECT_EQ(run(30000), 0);
+TEST_F(DrawnFrames, AnIdleTableDrawsNothingAndWakesOnlyForItsTimers) {
+    const Counted c = run(R"({"scoreMode":"standard"})", 30000);
+    EXPECT_EQ(c.frames, 0);
+    // Its clock ticks every second behind a hidden text: the loop sleeps from tick to tick.
+    EXPECT_LE(c.turns, 2 * 30) << "the idle loop does not sleep";
 }
 
 TEST_F(DrawnFrames, TheTimedClockDrawsItsSecondsAndItsPenaltiesMotionOnly) {
-    preferences::set("scoreMode", "standard_timed");
-    openTable();
-    const long drawn = run(30000);
+    const Counted c = run(R"({"scoreMode":"standard_timed"})", 30000);
     // 30 seconds shown, and three "-2" penalties, each a 0.4 s fade-in and, after a wait that
     // draws nothing, a 1 s fade-out: about 85 frames each (drawn throughout its 3 s, 180).
-    EXPECT_GE(drawn, 30);
-    EXPECT_LE(drawn, 30 + 3 * 86);
+    EXPECT_GE(c.frames, 30);
+    EXPECT_LE(c.frames, 30 + 3 * 86);
 }
 
 TEST_F(DrawnFrames, AHintPulseIsDrawnAllAlong) {
-    preferences::set("hintAction", "highlight");
-    openTable();
-    eng::Driver d(*engine_);
-    ASSERT_TRUE(d.tap("hintButton"));
+    const Counted c = run(R"({"hintAction":"highlight"})", 3000, [](eng::Engine& e) {
+        ASSERT_TRUE(eng::Driver(e).tap("hintButton"));
+    });
     // The marks appear, wait 800 ms, then pulse: nearly every frame of the pulse changes.
-    const long drawn = run(3000);
-    EXPECT_GE(drawn, 120);
-    EXPECT_LE(drawn, 180);
+    EXPECT_GE(c.frames, 120);
+    EXPECT_LE(c.frames, 180);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -351,6 +352,82 @@ TEST_F(RenderTest, StageHashChangesWithWhatIsDrawnOnly) {
     }
 }
 
+// The screen is 320 × 480 pixels. What lies wholly outside it, by its drawn bounds after every
+// group's transform, changes nothing visible; what pokes in by a pixel or two does.
+TEST_F(RenderTest, StageHashIgnoresWhatLiesWhollyOutsideTheScreen) {
+    attach(320, 480);
+    eng::Group* layer = &e().sceneLayer();
+    auto out = eng::addRect(layer, -50, 100, 20, 20);    // x -60..-40
+    auto edge = eng::addRect(layer, -5, 200, 20, 20);    // x -15..5
+    auto far = eng::addGroup(layer);
+    far->x = -500;
+    auto inFar = eng::addRect(far.get(), 100, 100, 20, 20);  // x -410..-390
+    auto turned = eng::addRect(layer, -19, 300, 30, 30);   // x -34..-4; turned by 45°, its corner reaches 2.2
+    auto outlined = eng::addRect(layer, 340, 400, 20, 20);  // x 330..350
+    auto scaled = eng::addGroup(layer);
+    scaled->x = 400;
+    auto inScaled = eng::addRect(scaled.get(), -20, 0, 10, 10);  // x 375..385
+    auto area = eng::addGroup(layer);  // a scrolling area's clip: x 110..210, y 190..290
+    area->clipsChildren = true;
+    area->x = 160;
+    area->y = 240;
+    area->width = area->height = 100;
+    auto scrolled = eng::addRect(area.get(), 0, 120, 20, 20);  // y 350..370: below the area
+    eng::TextOptions t;
+    t.font = "Sans.ttf";
+    t.fontSize = 20;
+    t.text = "a line long enough to reach in";
+    t.x = -60;
+    auto longText = eng::addText(layer, t);
+    t.text = "far";
+    t.x = -1000;
+    auto farText = eng::addText(layer, t);
+    t.text = "Mmmmmmmmmmmm";  // one word, far wider than its wrapping box of 20
+    t.width = 20;
+    t.x = -40;
+    t.y = 450;
+    auto wideWord = eng::addText(layer, t);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraw;
+    };
+    std::vector<Case> cases = {
+        {"moved, wholly outside", [&] { out->x -= 5; }, false},
+        {"recoloured and turned, wholly outside", [&] { out->fill.r = 0.3f; out->rotation = 30; }, false},
+        {"moved onto the screen", [&] { out->x = 30; }, true},
+        {"moved off it again", [&] { out->x = -50; }, true},
+        {"partly on the screen, moved", [&] { edge->x -= 1; }, true},
+        {"in a group outside, moved", [&] { inFar->x += 50; }, false},
+        {"the group outside, moved and scaled", [&] { far->y += 30; far->xScale = 2; }, false},
+        {"the group brought onto the screen", [&] { far->x = 0; far->xScale = 1; }, true},
+        {"turned so that a corner pokes in", [&] { turned->rotation = 45; }, true},
+        {"turned, moved wholly outside", [&] { turned->x = -40; }, true},
+        {"turned and wholly outside, moved", [&] { turned->y += 10; }, false},
+        {"beyond the right edge, moved", [&] { outlined->y -= 10; }, false},
+        {"its outline made wide enough to reach in", [&] { outlined->strokeWidth = 30; }, true},
+        {"in a scaled group, outside, moved", [&] { inScaled->y += 10; scaled->yScale = 3; }, false},
+        {"its group's scale brings it in", [&] { scaled->xScale = 5; }, true},  // x 275..325
+        {"below the scrolling area, moved", [&] { scrolled->x += 10; }, false},
+        {"scrolled into the area", [&] { scrolled->y = 40; }, true},
+        {"the area moved off the screen, its content with it", [&] { area->x = -300; }, true},
+        {"the content of an area outside, moved", [&] { scrolled->x -= 5; }, false},
+    };
+    if (haveFont) {
+        cases.push_back({"a long text whose centre is outside, moved", [&] { longText->y += 1; }, true});
+        cases.push_back({"a text wholly outside, moved", [&] { farText->y += 1; }, false});
+        cases.push_back({"a word wider than its wrapping box, reaching in, moved", [&] { wideWord->y -= 1; }, true});
+    }
+    auto& rend = off->renderer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = rend.stageHash(e());
+        c.change();
+        EXPECT_EQ(rend.stageHash(e()) != before, c.redraw);
+    }
+}
+
 TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
     if (!haveFont) GTEST_SKIP() << "no DejaVu font on this machine";
     attach(320, 480);
@@ -376,6 +453,13 @@ TEST_F(RenderTest, TextTexturesAreMadeOnceAndFollowTheText) {
         off->render(e());
     }
     EXPECT_LT(rend.cachedTextCount(), 200u);
+    // Nor one laid out for the stage's hash, ticking off the screen while no frame is drawn.
+    text->x = -500;
+    for (int i = 0; i < 1000; ++i) {
+        text->setText("Time " + std::to_string(i));
+        rend.stageHash(e());
+    }
+    EXPECT_LT(rend.cachedTextCount(), 400u);
 }
 
 // The dialog panel as drawn on a 1080 × 1920 phone: 256 × 180 content units, corners of 12,
