@@ -352,18 +352,18 @@ void Renderer::hashObject(Hash& h, const eng::DisplayObject& o, const Affine& pa
         y0 = std::min(0.0f, o.y2) - half, y1 = std::max(0.0f, o.y2) + half;
         break;
     }
-    case eng::ObjKind::Text: {
-        float w = 0, ht = 0;
-        known = textSize(o, m, w, ht);
-        x0 = -w / 2, x1 = w / 2, y0 = -ht / 2, y1 = ht / 2;
-        break;
-    }
+    case eng::ObjKind::Text: x0 = x1 = y0 = y1 = 0; break;  // centred; laid out below only when needed
     default: break;
     }
-    if (known) {
-        float cx, cy;
-        m.apply((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
-        if (!shown.contains(cx, cy)) {
+    float cx, cy;
+    m.apply((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+    if (!shown.contains(cx, cy)) {
+        if (o.kind() == eng::ObjKind::Text) {
+            float w = 0, ht = 0;
+            known = textSize(o, m, w, ht);
+            x0 = -w / 2, x1 = w / 2, y0 = -ht / 2, y1 = ht / 2;
+        }
+        if (known) {
             // The corners as drawn, turned and scaled by every group: their box.
             PxBox b{INFINITY, INFINITY, -INFINITY, -INFINITY};
             for (const float lx : {x0, x1})
