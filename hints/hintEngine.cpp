@@ -2,13 +2,15 @@
 // that order is the engine's whole judgement. Columns and foundations are taken in ascending
 // number unless a step says otherwise; several steps scan source columns from 7 down to 1.
 //
-// Everything is read through a small view (HintView: column sizes and tops, foundation tops,
-// where each column's face-up run starts), built at the start of a call or kept by the caller
-// across stock moves, so the scans below allocate nothing; the only buffer is the returned
-// record's card list.
+// Everything is read through a small view (HintView: column sizes, tops and face-up runs,
+// foundation tops, and for each card the piles that take it), built at the start of a call or
+// kept by the caller across moves, so the scans below allocate nothing; the only buffer is the
+// returned record's card list. "The first column d that takes card x" is the lowest bit of
+// x's column mask, which gives the same answer as trying d = 1, 2, … in turn.
 #include "hints/hintEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <utility>
 
@@ -32,6 +34,21 @@ CardFaces cardFacesOf(const Deck& deck) {
         f.suit = indexOf(suits, c.suit);
         f.color = indexOf(colors, c.color);
     }
+    // Every id, present in the deck or not, so that the sets answer as the rules would on
+    // these faces.
+    for (std::size_t t = 1; t <= 52; ++t) {
+        const CardFaces::Face& top = faces.byId[t];
+        CardSet onColumn = 0, onFoundation = 0;
+        for (std::size_t x = 1; x <= 52; ++x) {
+            const CardFaces::Face& c = faces.byId[x];
+            onColumn |= CardSet{moverules::fitsOnColumnCard(c, top)} << x;
+            onFoundation |= CardSet{moverules::fitsOnFoundationCard(c, top)} << x;
+        }
+        faces.onColumnCard[t] = onColumn;
+        faces.onFoundationCard[t] = onFoundation;
+        faces.onEmptyColumn |= CardSet{moverules::fitsEmptyColumn(top)} << t;
+        faces.onEmptyFoundation |= CardSet{moverules::fitsEmptyFoundation(top)} << t;
+    }
     return faces;
 }
 
@@ -39,89 +56,104 @@ namespace {
 
 using Cards = std::vector<int>;
 
+inline CardSet cardBit(int id) { return CardSet{1} << id; }
+
+// Calls f(id) for every card of the set.
+template <class F>
+void forEachCard(CardSet s, F f) {
+    for (; s; s &= s - 1) f(std::countr_zero(s));
+}
+
 // --- reading the view from the table
 
-void readColumn(const TableModel& t, const CardFaces& faces, HintView& v, int i) {
+// The cards a column takes as it is in the view: a King when empty, nothing on a face-down top.
+CardSet columnTakes(const CardFaces& faces, const HintView& v, int i) {
+    return v.size[i] == 0 ? faces.onEmptyColumn : faces.onColumnCard[v.top[i]];
+}
+
+CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
+    return v.fsize[i] == 0 ? faces.onEmptyFoundation : faces.onFoundationCard[v.ftop[i]];
+}
+
+// `known`: the view holds this column's earlier reading, whose takers are taken back first.
+void readColumn(const TableModel& t, const CardFaces& faces, HintView& v, int i, bool known) {
+    const auto bit = static_cast<std::uint8_t>(1u << i);
+    if (known) forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] &= ~bit; });
     const Cards& col = t.columns[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(col.size());
-    // The face-up run: what the column lets go of.
+    // The face-up run: what the column lets go of. A face-down top card takes nothing and
+    // cannot be picked up.
     const int rs = moverules::runStart(col, [&t](int id) { return t.card(id).revealed; });
-    v.size[i] = n;
-    v.runStart[i] = rs;
-    // A face-down top card takes nothing and cannot be picked up.
-    v.top[i] = {};
-    v.topId[i] = 0;
-    if (rs < n) {
-        v.top[i] = faces.byId[static_cast<std::size_t>(col.back())];
-        v.topId[i] = col.back();
-    }
+    v.size[i] = static_cast<std::uint8_t>(n);
+    v.runStart[i] = static_cast<std::uint8_t>(rs);
+    CardSet run = 0;
+    for (int k = rs; k < n; ++k) run |= cardBit(col[static_cast<std::size_t>(k)]);
+    v.run[i] = run;
+    v.top[i] = static_cast<std::uint8_t>(rs < n ? col.back() : 0);
+    v.base[i] = static_cast<std::uint8_t>(rs < n ? col[static_cast<std::size_t>(rs)] : 0);
+    v.emptyColumns = static_cast<std::uint8_t>(n == 0 ? v.emptyColumns | bit : v.emptyColumns & ~bit);
+    v.faceDownColumns = static_cast<std::uint8_t>(rs > 0 ? v.faceDownColumns | bit : v.faceDownColumns & ~bit);
+    forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] |= bit; });
 }
 
-void readFoundation(const TableModel& t, const CardFaces& faces, HintView& v, int i) {
+void readFoundation(const TableModel& t, const CardFaces& faces, HintView& v, int i, bool known) {
+    const auto bit = static_cast<std::uint8_t>(1u << i);
+    if (known) forEachCard(foundationTakes(faces, v, i), [&v, bit](int id) { v.takenByFoundations[id] &= ~bit; });
     const Cards& f = t.foundations[static_cast<std::size_t>(i)];
-    v.fsize[i] = static_cast<int>(f.size());
-    v.ftop[i] = {};
-    v.ftopId[i] = 0;
-    if (!f.empty()) {
-        v.ftop[i] = faces.byId[static_cast<std::size_t>(f.back())];
-        v.ftopId[i] = f.back();
-    }
+    v.fsize[i] = static_cast<std::uint8_t>(f.size());
+    v.ftop[i] = static_cast<std::uint8_t>(f.empty() ? 0 : f.back());
+    forEachCard(foundationTakes(faces, v, i), [&v, bit](int id) { v.takenByFoundations[id] |= bit; });
 }
 
-void readFaceDown(HintView& v) {
-    v.anyFaceDown = false;
-    for (int rs : v.runStart) v.anyFaceDown = v.anyFaceDown || rs > 0;  // a face-down card lies at rs - 1
+void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
+    for (int i = 0; i < 7; ++i) readColumn(t, faces, v, i, false);
+    for (int i = 0; i < 4; ++i) readFoundation(t, faces, v, i, false);
+    v.columnsBarren = false;
 }
+
+// The number of the lowest pile in a mask of piles (bit 0: pile 1).
+int lowest(unsigned mask) { return std::countr_zero(mask) + 1; }
 
 class Engine {
 public:
-    // The view is copied in and handed back by view(): a copy of its own lets the compiler keep
-    // it in registers, since nothing the engine writes can alias it.
-    Engine(const Klondike& g, const CardFaces& faces, Hint& out, const HintView& view)
+    Engine(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view)
         : g_(g), t_(g.table), f_(faces), out_(out), v_(view) {}
-    // A view read afresh from the table.
-    Engine(const Klondike& g, const CardFaces& faces, Hint& out) : g_(g), t_(g.table), f_(faces), out_(out) {
-        for (int i = 0; i < 7; ++i) readColumn(t_, f_, v_, i);
-        for (int i = 0; i < 4; ++i) readFoundation(t_, f_, v_, i);
-        readFaceDown(v_);
-        v_.columnsBarren = false;
-    }
 
     void run();
-    const HintView& view() const { return v_; }
 
 private:
-    // --- reading the table (columns and foundations numbered from 1); the tops are copied
-    // into the view so the scans below stay in a few cache lines.
+    // --- reading the table (columns and foundations numbered from 1)
     const Cards& col(int c) const { return t_.columns[static_cast<std::size_t>(c - 1)]; }
     int size(int c) const { return v_.size[c - 1]; }
-    int top(int c) const { return v_.topId[c - 1]; }
+    int top(int c) const { return v_.top[c - 1]; }
     int at(int c, int i) const { return col(c)[static_cast<std::size_t>(i)]; }
     int fsize(int f) const { return v_.fsize[f - 1]; }
-    int ftop(int f) const { return v_.ftopId[f - 1]; }
-    const CardFaces::Face& face(int id) const { return f_.byId[static_cast<std::size_t>(id)]; }
-    int value(int id) const { return face(id).value; }
+    int ftop(int f) const { return v_.ftop[f - 1]; }
+    int value(int id) const { return f_.byId[static_cast<std::size_t>(id)].value; }
     // The face-up run of column c is at(c, runStart(c)) .. top; empty when runStart == size.
     int runStart(int c) const { return v_.runStart[c - 1]; }
-    bool hasRun(int c) const { return runStart(c) < size(c); }
+    bool hasRun(int c) const { return top(c) != 0; }
     bool runUncovers(int c) const { return hasRun(c) && runStart(c) > 0; }
-    int base(int c) const { return at(c, runStart(c)); }
+    int base(int c) const { return v_.base[c - 1]; }
+    static unsigned bit(int pile) { return 1u << (pile - 1); }
 
-    // --- the game's rules (rules/moveRules.h) on the view; a face-down top card is no run
-    bool fitsOnTop(const CardFaces::Face& x, int d) const {
-        return hasRun(d) && moverules::fitsOnColumnCard(x, v_.top[d - 1]);
+    // --- the game's rules (rules/moveRules.h), as the view's masks hold them
+    // The columns that take the card (an empty one only a King); those with a face-up top.
+    unsigned columnsTaking(int id) const { return v_.takenByColumns[id]; }
+    unsigned topsTaking(int id) const { return v_.takenByColumns[id] & ~unsigned{v_.emptyColumns}; }
+    unsigned foundationsTaking(int id) const { return v_.takenByFoundations[id]; }
+    // The foundations holding more than `n` cards.
+    unsigned foundationsAbove(int n) const {
+        unsigned m = 0;
+        for (int f = 1; f <= 4; ++f) m |= fsize(f) > n ? bit(f) : 0;
+        return m;
     }
-    bool fitsOnTop(int id, int d) const { return fitsOnTop(face(id), d); }
-    bool fitsColumn(const CardFaces::Face& x, int c) const {
-        return size(c) == 0 ? moverules::fitsEmptyColumn(x) : fitsOnTop(x, c);
+    // The first column (1..7) whose face-up top goes onto foundation f, or 0.
+    int columnHomeTo(int f) const {
+        for (int c = 1; c <= 7; ++c)
+            if (foundationsTaking(top(c)) & bit(f)) return c;  // top 0 is taken by none
+        return 0;
     }
-    bool fitsColumn(int id, int c) const { return fitsColumn(face(id), c); }
-    bool fitsFoundation(const CardFaces::Face& x, int f) const {
-        return fsize(f) == 0 ? moverules::fitsEmptyFoundation(x) : moverules::fitsOnFoundationCard(x, v_.ftop[f - 1]);
-    }
-    bool fitsFoundation(int id, int f) const { return fitsFoundation(face(id), f); }
-    // A column's top card that can be picked up (a face-down top is no source).
-    bool topMovable(int c) const { return hasRun(c); }
     int wasteTop() const { return t_.waste.empty() ? 0 : t_.waste.back(); }
 
     // --- proposals; each returns true so a step can `return propose...`
@@ -152,22 +184,22 @@ private:
     bool columnHome();
     bool digOutNextCard();
     bool stockLookAhead(bool afterRecycle) const;
-    bool qualifies(int id) const;
+    bool qualifies(int id) const { return (columnsTaking(id) | foundationsTaking(id)) != 0; }
 
     const Klondike& g_;
     const TableModel& t_;
     const CardFaces& f_;
     Hint& out_;
-    HintView v_;
+    HintView& v_;
     int order_[4] = {1, 2, 3, 4};  // foundations by ascending size, ties by number
 };
 
 void Engine::run() {
-    if (v_.fsize[0] + v_.fsize[1] + v_.fsize[2] + v_.fsize[3] >= 52) return;  // won: the empty record
+    if (fsize(1) + fsize(2) + fsize(3) + fsize(4) >= 52) return;  // won: the empty record
     // Unchanged columns and foundations that gave nothing last time give nothing now.
     const bool columns = !v_.columnsBarren;
     if (aceHome(columns) || twoHome(columns)) return;
-    if (columns && v_.anyFaceDown &&
+    if (columns && v_.faceDownColumns &&
         (uncoverByRun() || uncoverByBaseHome() || uncoverByFoundationCard() || rearrange()))
         return;
     if (wasteToColumn() || wasteHome()) return;
@@ -188,7 +220,7 @@ bool Engine::aceHome(bool columns) {
     while (f <= 4 && fsize(f) != 0) ++f;
     if (f > 4) return false;
     for (int c = 1; columns && c <= 7; ++c)
-        if (topMovable(c) && value(top(c)) == 1) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+        if (hasRun(c) && value(top(c)) == 1) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
     int w = wasteTop();
     if (w && value(w) == 1) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
     return false;
@@ -199,38 +231,36 @@ bool Engine::twoHome(bool columns) {
     for (int f = 1; f <= 4; ++f) {
         if (fsize(f) != 1) continue;
         // The foundation holds its Ace: what fits on it is the two of that suit.
-        for (int c = 1; columns && c <= 7; ++c)
-            if (topMovable(c) && fitsFoundation(top(c), f))
-                return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
-        if (w && fitsFoundation(w, f)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+        if (const int c = columns ? columnHomeTo(f) : 0)
+            return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+        if (w && (foundationsTaking(w) & bit(f))) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
     }
     return false;
 }
 
 bool Engine::uncoverByRun() {
+    const unsigned homes = foundationsAbove(0);
     for (int c = 7; c >= 1; --c) {
         if (!runUncovers(c)) continue;
-        int b = base(c);
-        for (int d = 1; d <= 7; ++d)
-            if (d != c && fitsColumn(b, d)) return proposeFromColumn(c, runStart(c), Pile::Column, d);
+        const int b = base(c);
+        if (const unsigned d = columnsTaking(b) & ~bit(c))
+            return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
         if (runStart(c) == size(c) - 1)
-            for (int f = 1; f <= 4; ++f)
-                if (fsize(f) > 0 && fitsFoundation(b, f)) return proposeSingle(b, Pile::Column, c, Pile::Foundation, f);
+            if (const unsigned f = foundationsTaking(b) & homes)
+                return proposeSingle(b, Pile::Column, c, Pile::Foundation, lowest(f));
     }
     return false;
 }
 
 bool Engine::uncoverByBaseHome() {
+    const unsigned homes = foundationsAbove(2);
     for (int c = 7; c >= 1; --c) {
         if (!runUncovers(c)) continue;
-        int f = 1;
-        while (f <= 4 && !(fsize(f) > 2 && fitsFoundation(base(c), f))) ++f;
         // A lone base that fits home was already proposed when uncovering by run.
-        if (f > 4 || runStart(c) + 1 >= size(c)) continue;
-        int deepest = at(c, runStart(c) + 1);
-        for (int d = 1; d <= 7; ++d)
-            if (d != c && fitsOnTop(deepest, d))
-                return proposeFromColumn(c, runStart(c) + 1, Pile::Column, d);
+        if (!(foundationsTaking(base(c)) & homes) || runStart(c) + 1 >= size(c)) continue;
+        const int deepest = at(c, runStart(c) + 1);
+        if (const unsigned d = topsTaking(deepest) & ~bit(c))
+            return proposeFromColumn(c, runStart(c) + 1, Pile::Column, lowest(d));
     }
     return false;
 }
@@ -238,16 +268,15 @@ bool Engine::uncoverByBaseHome() {
 bool Engine::uncoverByFoundationCard() {
     for (int c = 7; c >= 1; --c) {
         if (!runUncovers(c)) continue;
-        int b = base(c);
+        const CardSet b = cardBit(base(c));
         int f = 1;
         // A foundation top the run's base could be laid on once it is down on a column.
         for (; f <= 4; ++f)
-            if (fsize(f) > 2 && moverules::fitsOnColumnCard(face(b), v_.ftop[f - 1])) break;
+            if (fsize(f) > 2 && (f_.onColumnCard[static_cast<std::size_t>(ftop(f))] & b)) break;
         if (f > 4) continue;
-        int t = ftop(f);
-        for (int d = 1; d <= 7; ++d)
-            if (d != c && fitsOnTop(t, d))
-                return proposeSingle(t, Pile::Foundation, f, Pile::Column, d);
+        const int t = ftop(f);
+        if (const unsigned d = topsTaking(t) & ~bit(c))
+            return proposeSingle(t, Pile::Foundation, f, Pile::Column, lowest(d));
     }
     return false;
 }
@@ -255,34 +284,31 @@ bool Engine::uncoverByFoundationCard() {
 bool Engine::rearrange() {
     for (int c = 7; c >= 1; --c) {
         if (!hasRun(c) || value(base(c)) == 13) continue;
-        for (int d = 1; d <= 7; ++d)
-            if (d != c && fitsOnTop(base(c), d))
-                return proposeFromColumn(c, runStart(c), Pile::Column, d);
+        if (const unsigned d = topsTaking(base(c)) & ~bit(c))
+            return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
     }
     return false;
 }
 
 bool Engine::wasteToColumn() {
-    int w = wasteTop();
+    const int w = wasteTop();
     if (!w) return false;
-    for (int c = 1; c <= 7; ++c)
-        if (fitsColumn(w, c)) return proposeSingle(w, Pile::Waste, 0, Pile::Column, c);
+    if (const unsigned c = columnsTaking(w)) return proposeSingle(w, Pile::Waste, 0, Pile::Column, lowest(c));
     return false;
 }
 
 bool Engine::wasteHome() {
-    int w = wasteTop();
+    const int w = wasteTop();
     if (!w) return false;
-    for (int f = 1; f <= 4; ++f)
-        if (fsize(f) >= 2 && fitsFoundation(w, f)) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+    if (const unsigned f = foundationsTaking(w) & foundationsAbove(1))
+        return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, lowest(f));
     return false;
 }
 
 bool Engine::columnHome() {
     for (int f : order_) {
         if (fsize(f) < 2) continue;
-        for (int c = 1; c <= 7; ++c)
-            if (topMovable(c) && fitsFoundation(top(c), f)) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+        if (const int c = columnHomeTo(f)) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
     }
     return false;
 }
@@ -290,31 +316,23 @@ bool Engine::columnHome() {
 bool Engine::digOutNextCard() {
     for (int f : order_) {
         if (fsize(f) <= 2) continue;
-        const CardFaces::Face& t = v_.ftop[f - 1];
+        const CardSet next = f_.onFoundationCard[static_cast<std::size_t>(ftop(f))];
         int foundCol = 0, foundAt = 0;
-        for (int c = 7; c >= 1 && !foundCol; --c)
+        for (int c = 7; c >= 1 && !foundCol; --c) {
+            if (!(v_.run[c - 1] & next)) continue;
             for (int i = size(c) - 1; i >= runStart(c); --i) {
-                if (moverules::fitsOnFoundationCard(face(at(c, i)), t)) {
+                if (next & cardBit(at(c, i))) {
                     foundCol = c;
                     foundAt = i;
                     break;
                 }
             }
+        }
         if (!foundCol || value(at(foundCol, foundAt)) == 13 || foundAt == size(foundCol) - 1) continue;
-        int deepest = at(foundCol, foundAt + 1);
-        for (int d = 1; d <= 7; ++d)
-            if (d != foundCol && fitsOnTop(deepest, d))
-                return proposeFromColumn(foundCol, foundAt + 1, Pile::Column, d);
+        const int deepest = at(foundCol, foundAt + 1);
+        if (const unsigned d = topsTaking(deepest) & ~bit(foundCol))
+            return proposeFromColumn(foundCol, foundAt + 1, Pile::Column, lowest(d));
     }
-    return false;
-}
-
-bool Engine::qualifies(int id) const {
-    const CardFaces::Face& x = face(id);
-    for (int f = 1; f <= 4; ++f)
-        if (fitsFoundation(x, f)) return true;
-    for (int c = 1; c <= 7; ++c)
-        if (fitsColumn(x, c)) return true;
     return false;
 }
 
@@ -339,21 +357,21 @@ bool Engine::stockLookAhead(bool afterRecycle) const {
     return false;
 }
 
-}  // namespace
-
-void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent) {
+void clear(Hint& out) {
     out.cards.clear();
     out.fromPile = out.toPile = Pile::None;
     out.fromPileId = out.toPileId = 0;
-    if (viewCurrent) {
-        Engine e(g, faces, out, view);
-        e.run();
-        view.columnsBarren = e.view().columnsBarren;  // all the run may change
-    } else {
-        Engine e(g, faces, out);
-        e.run();
-        view = e.view();
+}
+
+}  // namespace
+
+void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent) {
+    clear(out);
+    if (!viewCurrent) {
+        view = HintView{};
+        readView(g.table, faces, view);
     }
+    Engine(g, faces, out, view).run();
 }
 
 void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, Pile from, int fromId, Pile to,
@@ -361,18 +379,17 @@ void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, 
     for (const std::pair<Pile, int>& pile : {std::pair{from, fromId}, std::pair{to, toId}}) {
         const Pile kind = pile.first;
         const int id = pile.second;
-        if (kind == Pile::Column && id >= 1 && id <= 7) readColumn(g.table, faces, view, id - 1);
-        if (kind == Pile::Foundation && id >= 1 && id <= 4) readFoundation(g.table, faces, view, id - 1);
+        if (kind == Pile::Column && id >= 1 && id <= 7) readColumn(g.table, faces, view, id - 1, true);
+        if (kind == Pile::Foundation && id >= 1 && id <= 4) readFoundation(g.table, faces, view, id - 1, true);
     }
-    readFaceDown(view);
     view.columnsBarren = false;
 }
 
 void getHint(const Klondike& g, const CardFaces& faces, Hint& out) {
-    out.cards.clear();
-    out.fromPile = out.toPile = Pile::None;
-    out.fromPileId = out.toPileId = 0;
-    Engine(g, faces, out).run();
+    clear(out);
+    HintView view;
+    readView(g.table, faces, view);
+    Engine(g, faces, out, view).run();
 }
 
 Hint getHint(const Klondike& g) {
