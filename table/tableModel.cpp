@@ -23,14 +23,9 @@ bool TableModel::removeFromPile(int cardId) {
     return true;
 }
 
-void TableModel::place(Pile kind, int id, int cardId) {
-    if (!isPile(kind, id)) {
-        eng::log::line(std::string("Table: card ") + std::to_string(cardId) + " cannot go to " + pileName(kind) +
-                       " " + std::to_string(id));
-        return;
-    }
-    pile(kind, id).push_back(cardId);
-    Card& c = card(cardId);
+namespace {
+// A card's pile fields as placing it sets them.
+void setPlace(Card& c, Pile kind, int id) {
     c.pile = kind;
     switch (kind) {
         case Pile::Column: c.columnId = id; break;  // foundationId kept, as on the table
@@ -43,6 +38,34 @@ void TableModel::place(Pile kind, int id, int cardId) {
             c.foundationId = 0;
             break;
     }
+}
+}  // namespace
+
+void TableModel::place(Pile kind, int id, int cardId) {
+    if (!isPile(kind, id)) {
+        eng::log::line(std::string("Table: card ") + std::to_string(cardId) + " cannot go to " + pileName(kind) +
+                       " " + std::to_string(id));
+        return;
+    }
+    pile(kind, id).push_back(cardId);
+    setPlace(card(cardId), kind, id);
+}
+
+bool TableModel::moveTopCards(const std::vector<int>& cards, Pile fromKind, int fromId, Pile toKind, int toId) {
+    if (!isPile(fromKind, fromId) || !isPile(toKind, toId)) return false;
+    std::vector<int>& from = pile(fromKind, fromId);
+    std::vector<int>& to = pile(toKind, toId);
+    const std::size_t n = cards.size();
+    if (n > from.size() || &from == &to) return false;
+    const auto tail = from.end() - static_cast<std::ptrdiff_t>(n);
+    // Either order leaves the same piles: each card taken out from the top down is in the tail.
+    if (!std::equal(cards.begin(), cards.end(), tail) && !std::equal(cards.rbegin(), cards.rend(), tail)) return false;
+    from.erase(tail, from.end());
+    for (int id : cards) {
+        to.push_back(id);
+        setPlace(card(id), toKind, toId);
+    }
+    return true;
 }
 
 void TableModel::fillStock() {
@@ -76,12 +99,6 @@ void TableModel::distribute() {
             column(i).push_back(id);
         }
     }
-}
-
-int TableModel::foundationCardCount() const {
-    int n = 0;
-    for (const auto& f : foundations) n += static_cast<int>(f.size());
-    return n;
 }
 
 }  // namespace sol
