@@ -75,10 +75,17 @@ CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
     return v.fsize[i] == 0 ? faces.onEmptyFoundation : faces.onFoundationCard[v.ftop[i]];
 }
 
+void setBit(std::uint8_t& mask, std::uint8_t bit, bool on) {
+    mask = static_cast<std::uint8_t>(on ? mask | bit : mask & ~bit);
+}
+
 // `known`: the view holds this column's earlier reading, whose takers are taken back first.
 void readColumn(const TableModel& t, const CardFaces& faces, HintView& v, int i, bool known) {
     const auto bit = static_cast<std::uint8_t>(1u << i);
-    if (known) forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] &= ~bit; });
+    if (known) {
+        forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] &= ~bit; });
+        v.tops &= ~cardBit(v.top[i]);
+    }
     const Cards& col = t.columns[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(col.size());
     // The face-up run: what the column lets go of. A face-down top card takes nothing and
@@ -91,8 +98,10 @@ void readColumn(const TableModel& t, const CardFaces& faces, HintView& v, int i,
     v.run[i] = run;
     v.top[i] = static_cast<std::uint8_t>(rs < n ? col.back() : 0);
     v.base[i] = static_cast<std::uint8_t>(rs < n ? col[static_cast<std::size_t>(rs)] : 0);
-    v.emptyColumns = static_cast<std::uint8_t>(n == 0 ? v.emptyColumns | bit : v.emptyColumns & ~bit);
-    v.faceDownColumns = static_cast<std::uint8_t>(rs > 0 ? v.faceDownColumns | bit : v.faceDownColumns & ~bit);
+    if (rs < n) v.tops |= cardBit(v.top[i]);
+    setBit(v.emptyColumns, bit, n == 0);
+    setBit(v.runColumns, bit, rs < n);
+    setBit(v.faceDownColumns, bit, rs > 0);
     forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] |= bit; });
 }
 
@@ -102,6 +111,7 @@ void readFoundation(const TableModel& t, const CardFaces& faces, HintView& v, in
     const Cards& f = t.foundations[static_cast<std::size_t>(i)];
     v.fsize[i] = static_cast<std::uint8_t>(f.size());
     v.ftop[i] = static_cast<std::uint8_t>(f.empty() ? 0 : f.back());
+    for (std::size_t n = 0; n < 3; ++n) setBit(v.homesAbove[n], bit, f.size() > n);
     forEachCard(foundationTakes(faces, v, i), [&v, bit](int id) { v.takenByFoundations[id] |= bit; });
 }
 
@@ -111,8 +121,18 @@ void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
     v.columnsBarren = false;
 }
 
-// The number of the lowest pile in a mask of piles (bit 0: pile 1).
+// The number of the lowest and of the highest pile in a mask of piles (bit 0: pile 1).
 int lowest(unsigned mask) { return std::countr_zero(mask) + 1; }
+int highest(unsigned mask) { return std::bit_width(mask); }
+
+// Calls f(c) for every column of the mask from the highest down while it returns false; true
+// when one did.
+template <class F>
+bool anyColumnDown(unsigned mask, F f) {
+    for (; mask; mask &= ~(1u << (highest(mask) - 1)))
+        if (f(highest(mask))) return true;
+    return false;
+}
 
 class Engine {
 public:
@@ -142,16 +162,14 @@ private:
     unsigned columnsTaking(int id) const { return v_.takenByColumns[id]; }
     unsigned topsTaking(int id) const { return v_.takenByColumns[id] & ~unsigned{v_.emptyColumns}; }
     unsigned foundationsTaking(int id) const { return v_.takenByFoundations[id]; }
-    // The foundations holding more than `n` cards.
-    unsigned foundationsAbove(int n) const {
-        unsigned m = 0;
-        for (int f = 1; f <= 4; ++f) m |= fsize(f) > n ? bit(f) : 0;
-        return m;
-    }
+    // The foundations holding more than n cards (n = 0, 1, 2).
+    unsigned foundationsAbove(int n) const { return v_.homesAbove[n]; }
     // The first column (1..7) whose face-up top goes onto foundation f, or 0.
     int columnHomeTo(int f) const {
-        for (int c = 1; c <= 7; ++c)
-            if (foundationsTaking(top(c)) & bit(f)) return c;  // top 0 is taken by none
+        const CardSet fitting = v_.tops & foundationTakes(f_, v_, f - 1);
+        if (fitting)
+            for (int c = 1; c <= 7; ++c)
+                if (fitting & cardBit(top(c))) return c;
         return 0;
     }
     int wasteTop() const { return t_.waste.empty() ? 0 : t_.waste.back(); }
@@ -175,6 +193,7 @@ private:
 
     bool aceHome(bool columns);
     bool twoHome(bool columns);
+    unsigned uncovering() const;
     bool uncoverByRun();
     bool uncoverByBaseHome();
     bool uncoverByFoundationCard();
@@ -219,10 +238,10 @@ bool Engine::aceHome(bool columns) {
     int f = 1;
     while (f <= 4 && fsize(f) != 0) ++f;
     if (f > 4) return false;
-    for (int c = 1; columns && c <= 7; ++c)
-        if (hasRun(c) && value(top(c)) == 1) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
+    // What an empty foundation takes: an Ace.
+    if (const int c = columns ? columnHomeTo(f) : 0) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
     int w = wasteTop();
-    if (w && value(w) == 1) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
+    if (w && (foundationsTaking(w) & bit(f))) return proposeSingle(w, Pile::Waste, 0, Pile::Foundation, f);
     return false;
 }
 
@@ -238,56 +257,60 @@ bool Engine::twoHome(bool columns) {
     return false;
 }
 
+// The columns whose face-up run lies on a face-down card.
+unsigned Engine::uncovering() const { return v_.runColumns & v_.faceDownColumns; }
+
 bool Engine::uncoverByRun() {
     const unsigned homes = foundationsAbove(0);
-    for (int c = 7; c >= 1; --c) {
-        if (!runUncovers(c)) continue;
+    return anyColumnDown(uncovering(), [&](int c) {
         const int b = base(c);
         if (const unsigned d = columnsTaking(b) & ~bit(c))
             return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
         if (runStart(c) == size(c) - 1)
             if (const unsigned f = foundationsTaking(b) & homes)
                 return proposeSingle(b, Pile::Column, c, Pile::Foundation, lowest(f));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool Engine::uncoverByBaseHome() {
     const unsigned homes = foundationsAbove(2);
-    for (int c = 7; c >= 1; --c) {
-        if (!runUncovers(c)) continue;
+    return anyColumnDown(uncovering(), [&](int c) {
         // A lone base that fits home was already proposed when uncovering by run.
-        if (!(foundationsTaking(base(c)) & homes) || runStart(c) + 1 >= size(c)) continue;
+        if (!(foundationsTaking(base(c)) & homes) || runStart(c) + 1 >= size(c)) return false;
         const int deepest = at(c, runStart(c) + 1);
         if (const unsigned d = topsTaking(deepest) & ~bit(c))
             return proposeFromColumn(c, runStart(c) + 1, Pile::Column, lowest(d));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool Engine::uncoverByFoundationCard() {
-    for (int c = 7; c >= 1; --c) {
-        if (!runUncovers(c)) continue;
+    // The cards that could be laid on a foundation's top (of three or more) once it is down on
+    // a column.
+    CardSet onHomeTops = 0;
+    for (int f = 1; f <= 4; ++f)
+        if (fsize(f) > 2) onHomeTops |= f_.onColumnCard[static_cast<std::size_t>(ftop(f))];
+    if (!onHomeTops) return false;
+    return anyColumnDown(uncovering(), [&](int c) {
         const CardSet b = cardBit(base(c));
+        if (!(onHomeTops & b)) return false;
         int f = 1;
-        // A foundation top the run's base could be laid on once it is down on a column.
-        for (; f <= 4; ++f)
-            if (fsize(f) > 2 && (f_.onColumnCard[static_cast<std::size_t>(ftop(f))] & b)) break;
-        if (f > 4) continue;
+        while (!(fsize(f) > 2 && (f_.onColumnCard[static_cast<std::size_t>(ftop(f))] & b))) ++f;
         const int t = ftop(f);
         if (const unsigned d = topsTaking(t) & ~bit(c))
             return proposeSingle(t, Pile::Foundation, f, Pile::Column, lowest(d));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool Engine::rearrange() {
-    for (int c = 7; c >= 1; --c) {
-        if (!hasRun(c) || value(base(c)) == 13) continue;
+    return anyColumnDown(v_.runColumns, [&](int c) {
+        if (value(base(c)) == 13) return false;
         if (const unsigned d = topsTaking(base(c)) & ~bit(c))
             return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool Engine::wasteToColumn() {

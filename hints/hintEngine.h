@@ -63,8 +63,11 @@ struct HintView {
     std::uint8_t ftop[4] = {};         // 0 for an empty foundation
     std::uint8_t takenByColumns[53] = {};      // bit c-1: column c takes the card (empty or not)
     std::uint8_t takenByFoundations[53] = {};  // bit f-1: foundation f takes it
+    CardSet tops = 0;                  // the columns' face-up tops
     std::uint8_t emptyColumns = 0;     // bit c-1: column c is empty
+    std::uint8_t runColumns = 0;       // bit c-1: column c has a face-up run
     std::uint8_t faceDownColumns = 0;  // bit c-1: column c holds a face-down card
+    std::uint8_t homesAbove[3] = {};   // [n], bit f-1: foundation f holds more than n cards
     bool columnsBarren = false;  // the columns and foundations offered no move at the last call
 };
 // `viewCurrent` false reads the whole view from the table first.
