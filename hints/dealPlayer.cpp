@@ -79,7 +79,8 @@ DealPlayer::Status DealPlayer::step() {
         g_.applyMove(list_, hint_.toPile, hint_.toPileId, MoveKind::Move);
         refreshHintView(g_, faces_, view_, hint_.fromPile, hint_.fromPileId, hint_.toPile, hint_.toPileId);
     }
-    if (g_.isGameWon()) return status_ = Status::Won;
+    // A stock move leaves the foundations as they were, and the deal was not won before it.
+    if (!hint_.isStockMove() && g_.isGameWon()) return status_ = Status::Won;
 
     // A loop never ends, so it is found just as surely when the watch starts late; almost
     // every deal ends before, and pays nothing for it.

@@ -57,10 +57,16 @@ bool TableModel::moveTopCards(const std::vector<int>& cards, Pile fromKind, int 
     std::vector<int>& to = pile(toKind, toId);
     const std::size_t n = cards.size();
     if (n > from.size() || &from == &to) return false;
-    const auto tail = from.end() - static_cast<std::ptrdiff_t>(n);
+    const int* tail = from.data() + (from.size() - n);
     // Either order leaves the same piles: each card taken out from the top down is in the tail.
-    if (!std::equal(cards.begin(), cards.end(), tail) && !std::equal(cards.rbegin(), cards.rend(), tail)) return false;
-    from.erase(tail, from.end());
+    // (Plain loops: a move has a card or a few, too few for a library compare to pay.)
+    bool same = true, reversed = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        same = same && tail[i] == cards[i];
+        reversed = reversed && tail[i] == cards[n - 1 - i];
+    }
+    if (!same && !reversed) return false;
+    from.resize(from.size() - n);
     for (int id : cards) {
         to.push_back(id);
         setPlace(card(id), toKind, toId);
