@@ -11,12 +11,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "rules/moveRules.h"
 
 namespace sol {
+
+namespace {
+// 64 bytes of 0 or 1 as a set: byte k becomes bit k, eight bytes at a time (one multiply
+// gathers the low bits of eight bytes into the top byte).
+CardSet packBytes(const std::array<unsigned char, 64>& bytes) {
+    static_assert(std::endian::native == std::endian::little);
+    CardSet s = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + 8 * k, 8);
+        s |= ((w * 0x0102040810204080ull) >> 56) << (8 * k);
+    }
+    return s;
+}
+}  // namespace
 
 CardFaces cardFacesOf(const Deck& deck) {
     CardFaces faces;
@@ -35,17 +51,27 @@ CardFaces cardFacesOf(const Deck& deck) {
         f.color = indexOf(colors, c.color);
     }
     // Every id, present in the deck or not, so that the sets answer as the rules would on
-    // these faces.
+    // these faces. The faces are laid out by field and the answers collected as bytes, which
+    // lets the compiler ask the rules for many cards at once, then packed into sets.
+    std::array<CardFaces::Face, 64> byLane{};
+    std::copy(faces.byId.begin(), faces.byId.end(), byLane.begin());
+    std::array<int, 64> value{}, suit{}, color{};
+    for (std::size_t x = 0; x < 64; ++x) {
+        value[x] = byLane[x].value;
+        suit[x] = byLane[x].suit;
+        color[x] = byLane[x].color;
+    }
+    constexpr CardSet kIds = ((CardSet{1} << 53) - 1) & ~CardSet{1};  // cards 1..52
     for (std::size_t t = 1; t <= 52; ++t) {
-        const CardFaces::Face& top = faces.byId[t];
-        CardSet onColumn = 0, onFoundation = 0;
-        for (std::size_t x = 1; x <= 52; ++x) {
-            const CardFaces::Face& c = faces.byId[x];
-            onColumn |= CardSet{moverules::fitsOnColumnCard(c, top)} << x;
-            onFoundation |= CardSet{moverules::fitsOnFoundationCard(c, top)} << x;
+        const CardFaces::Face top = faces.byId[t];
+        std::array<unsigned char, 64> onColumn, onFoundation;
+        for (std::size_t x = 0; x < 64; ++x) {
+            const CardFaces::Face c{value[x], suit[x], color[x]};
+            onColumn[x] = moverules::fitsOnColumnCard(c, top);
+            onFoundation[x] = moverules::fitsOnFoundationCard(c, top);
         }
-        faces.onColumnCard[t] = onColumn;
-        faces.onFoundationCard[t] = onFoundation;
+        faces.onColumnCard[t] = packBytes(onColumn) & kIds;
+        faces.onFoundationCard[t] = packBytes(onFoundation) & kIds;
         faces.onEmptyColumn |= CardSet{moverules::fitsEmptyColumn(top)} << t;
         faces.onEmptyFoundation |= CardSet{moverules::fitsEmptyFoundation(top)} << t;
     }
@@ -75,49 +101,101 @@ CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
     return v.fsize[i] == 0 ? faces.onEmptyFoundation : faces.onFoundationCard[v.ftop[i]];
 }
 
-void setBit(std::uint8_t& mask, std::uint8_t bit, bool on) {
-    mask = static_cast<std::uint8_t>(on ? mask | bit : mask & ~bit);
-}
-
-// `known`: the view holds this column's earlier reading, whose takers are taken back first.
-void readColumn(const TableModel& t, const CardFaces& faces, HintView& v, int i, bool known) {
-    const auto bit = static_cast<std::uint8_t>(1u << i);
-    if (known) {
-        forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] &= ~bit; });
-        v.tops &= ~cardBit(v.top[i]);
-    }
+// A column's size, run, top and base in the view; the masks and the cards it takes are
+// read apart.
+[[gnu::always_inline]] inline void readColumnShape(const TableModel& t, HintView& v, int i) {
     const Cards& col = t.columns[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(col.size());
     // The face-up run: what the column lets go of. A face-down top card takes nothing and
     // cannot be picked up.
-    const int rs = moverules::runStart(col, [&t](int id) { return t.card(id).revealed; });
+    CardSet run = 0;
+    const int rs = moverules::runStart(
+        col, [&t](int id) { return t.card(id).revealed; }, [&run](int id) { run |= cardBit(id); });
     v.size[i] = static_cast<std::uint8_t>(n);
     v.runStart[i] = static_cast<std::uint8_t>(rs);
-    CardSet run = 0;
-    for (int k = rs; k < n; ++k) run |= cardBit(col[static_cast<std::size_t>(k)]);
     v.run[i] = run;
     v.top[i] = static_cast<std::uint8_t>(rs < n ? col.back() : 0);
     v.base[i] = static_cast<std::uint8_t>(rs < n ? col[static_cast<std::size_t>(rs)] : 0);
-    if (rs < n) v.tops |= cardBit(v.top[i]);
-    setBit(v.emptyColumns, bit, n == 0);
-    setBit(v.runColumns, bit, rs < n);
-    setBit(v.faceDownColumns, bit, rs > 0);
-    forEachCard(columnTakes(faces, v, i), [&v, bit](int id) { v.takenByColumns[id] |= bit; });
 }
 
-void readFoundation(const TableModel& t, const CardFaces& faces, HintView& v, int i, bool known) {
-    const auto bit = static_cast<std::uint8_t>(1u << i);
-    if (known) forEachCard(foundationTakes(faces, v, i), [&v, bit](int id) { v.takenByFoundations[id] &= ~bit; });
+void readFoundationShape(const TableModel& t, HintView& v, int i) {
     const Cards& f = t.foundations[static_cast<std::size_t>(i)];
     v.fsize[i] = static_cast<std::uint8_t>(f.size());
     v.ftop[i] = static_cast<std::uint8_t>(f.empty() ? 0 : f.back());
-    for (std::size_t n = 0; n < 3; ++n) setBit(v.homesAbove[n], bit, f.size() > n);
-    forEachCard(foundationTakes(faces, v, i), [&v, bit](int id) { v.takenByFoundations[id] |= bit; });
 }
 
+void setBit(std::uint8_t& mask, unsigned bit, bool on) {
+    mask = static_cast<std::uint8_t>(on ? mask | bit : mask & ~bit);
+}
+
+// The masks and the set of tops for one pile, from its shape.
+void readColumnMasks(HintView& v, int i) {
+    const unsigned bit = 1u << i;
+    setBit(v.emptyColumns, bit, v.size[i] == 0);
+    setBit(v.runColumns, bit, v.top[i] != 0);
+    setBit(v.faceDownColumns, bit, v.runStart[i] > 0);
+    if (v.top[i]) v.tops |= cardBit(v.top[i]);
+}
+
+void readFoundationMasks(HintView& v, int i) {
+    const unsigned bit = 1u << i;
+    for (int n = 0; n < 3; ++n) setBit(v.homesAbove[n], bit, v.fsize[i] > n);
+}
+
+// Marks (or unmarks) the cards of a set as taken by the piles of a mask.
+[[gnu::always_inline]] inline void markTakers(std::uint8_t (&takenBy)[53], CardSet takes, unsigned piles, bool on) {
+    const auto bits = static_cast<std::uint8_t>(piles);
+    if (on) forEachCard(takes, [&takenBy, bits](int id) { takenBy[id] |= bits; });
+    else forEachCard(takes, [&takenBy, bits](int id) { takenBy[id] &= ~bits; });
+}
+
+// Reads piles again in a view that holds their earlier reading: column c (0..6) and
+// foundation f (0..3), each when >= 0.
+void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, int f) {
+    if (c >= 0) {
+        markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, false);
+        v.tops &= ~cardBit(v.top[c]);
+        readColumnShape(t, v, c);
+        readColumnMasks(v, c);
+        markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, true);
+    }
+    if (f >= 0) {
+        markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, false);
+        readFoundationShape(t, v, f);
+        readFoundationMasks(v, f);
+        markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, true);
+    }
+}
+
+// The whole view into an empty one. The empty piles' takers (Kings, Aces) are marked for all
+// of them at once.
 void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
-    for (int i = 0; i < 7; ++i) readColumn(t, faces, v, i, false);
-    for (int i = 0; i < 4; ++i) readFoundation(t, faces, v, i, false);
+    std::memset(v.takenByColumns, 0, sizeof v.takenByColumns);
+    std::memset(v.takenByFoundations, 0, sizeof v.takenByFoundations);
+    unsigned empty = 0, runs = 0, faceDown = 0;
+    CardSet tops = 0;
+    for (int i = 0; i < 7; ++i) {
+        readColumnShape(t, v, i);
+        empty |= unsigned{v.size[i] == 0} << i;
+        runs |= unsigned{v.top[i] != 0} << i;
+        faceDown |= unsigned{v.runStart[i] > 0} << i;
+        tops |= cardBit(v.top[i]);
+        markTakers(v.takenByColumns, faces.onColumnCard[v.top[i]], 1u << i, true);
+    }
+    v.emptyColumns = static_cast<std::uint8_t>(empty);
+    v.runColumns = static_cast<std::uint8_t>(runs);
+    v.faceDownColumns = static_cast<std::uint8_t>(faceDown);
+    v.tops = tops & ~CardSet{1};  // a column without a run adds card 0, which is none
+    unsigned homes[3] = {};
+    for (int i = 0; i < 4; ++i) {
+        readFoundationShape(t, v, i);
+        const int n = v.fsize[i];
+        for (int k = 0; k < 3; ++k) homes[k] |= unsigned{n > k} << i;
+        if (n) markTakers(v.takenByFoundations, faces.onFoundationCard[v.ftop[i]], 1u << i, true);
+    }
+    for (int k = 0; k < 3; ++k) v.homesAbove[k] = static_cast<std::uint8_t>(homes[k]);
+    markTakers(v.takenByColumns, faces.onEmptyColumn, v.emptyColumns, true);
+    markTakers(v.takenByFoundations, faces.onEmptyFoundation, ~v.homesAbove[0] & 0xFu, true);
     v.columnsBarren = false;
 }
 
@@ -275,6 +353,7 @@ bool Engine::uncoverByRun() {
 
 bool Engine::uncoverByBaseHome() {
     const unsigned homes = foundationsAbove(2);
+    if (!homes) return false;
     return anyColumnDown(uncovering(), [&](int c) {
         // A lone base that fits home was already proposed when uncovering by run.
         if (!(foundationsTaking(base(c)) & homes) || runStart(c) + 1 >= size(c)) return false;
@@ -390,10 +469,7 @@ void clear(Hint& out) {
 
 void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent) {
     clear(out);
-    if (!viewCurrent) {
-        view = HintView{};
-        readView(g.table, faces, view);
-    }
+    if (!viewCurrent) readView(g.table, faces, view);
     Engine(g, faces, out, view).run();
 }
 
@@ -402,8 +478,8 @@ void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, 
     for (const std::pair<Pile, int>& pile : {std::pair{from, fromId}, std::pair{to, toId}}) {
         const Pile kind = pile.first;
         const int id = pile.second;
-        if (kind == Pile::Column && id >= 1 && id <= 7) readColumn(g.table, faces, view, id - 1, true);
-        if (kind == Pile::Foundation && id >= 1 && id <= 4) readFoundation(g.table, faces, view, id - 1, true);
+        if (kind == Pile::Column && id >= 1 && id <= 7) readPiles(g.table, faces, view, id - 1, -1);
+        if (kind == Pile::Foundation && id >= 1 && id <= 4) readPiles(g.table, faces, view, -1, id - 1);
     }
     view.columnsBarren = false;
 }

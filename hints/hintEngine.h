@@ -52,17 +52,19 @@ void getHint(const Klondike& g, const CardFaces& faces, Hint& out);
 // not tried again. The hints are exactly those of a view read afresh.
 //
 // Besides each pile's size and top it holds, for every card, the columns and the foundations
-// that would take it now, so that a step asks one lookup where it would try every pile.
+// that would take it now, so that a step asks one lookup where it would try every pile. The
+// arrays are filled by the first reading (viewCurrent false), not at construction: zeroing
+// the whole view on every one-call hint would cost as much as a step.
 struct HintView {
-    CardSet run[7] = {};               // each column's face-up run
+    CardSet run[7];                    // each column's face-up run
     std::uint8_t size[7] = {};
     std::uint8_t runStart[7] = {};     // where the face-up run begins (size: none)
     std::uint8_t top[7] = {};          // the run's top and deepest card; 0 without a run
     std::uint8_t base[7] = {};
     std::uint8_t fsize[4] = {};
     std::uint8_t ftop[4] = {};         // 0 for an empty foundation
-    std::uint8_t takenByColumns[53] = {};      // bit c-1: column c takes the card (empty or not)
-    std::uint8_t takenByFoundations[53] = {};  // bit f-1: foundation f takes it
+    std::uint8_t takenByColumns[53];      // bit c-1: column c takes the card (empty or not)
+    std::uint8_t takenByFoundations[53];  // bit f-1: foundation f takes it
     CardSet tops = 0;                  // the columns' face-up tops
     std::uint8_t emptyColumns = 0;     // bit c-1: column c is empty
     std::uint8_t runColumns = 0;       // bit c-1: column c has a face-up run
