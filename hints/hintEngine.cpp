@@ -124,22 +124,23 @@ void readFoundationShape(const TableModel& t, HintView& v, int i) {
     v.ftop[i] = static_cast<std::uint8_t>(f.empty() ? 0 : f.back());
 }
 
-void setBit(std::uint8_t& mask, unsigned bit, bool on) {
-    mask = static_cast<std::uint8_t>(on ? mask | bit : mask & ~bit);
+// Bit k set where byte k of the eight is more than n (n < 128): each byte's low seven bits
+// plus 127 - n carry into its top bit exactly when they exceed n, and no carry leaves a byte.
+unsigned bytesAbove(const std::uint8_t (&bytes)[8], unsigned n) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
+    std::uint64_t x;
+    std::memcpy(&x, bytes, 8);
+    const std::uint64_t tops = (((x & kLow7) + (127 - n) * kOnes) | x) & ~kLow7;
+    return static_cast<unsigned>(((tops >> 7) * 0x0102040810204080ull) >> 56);  // bit 7 of byte k to bit k
 }
 
-// The masks and the set of tops for one pile, from its shape.
-void readColumnMasks(HintView& v, int i) {
-    const unsigned bit = 1u << i;
-    setBit(v.emptyColumns, bit, v.size[i] == 0);
-    setBit(v.runColumns, bit, v.top[i] != 0);
-    setBit(v.faceDownColumns, bit, v.runStart[i] > 0);
-    if (v.top[i]) v.tops |= cardBit(v.top[i]);
-}
-
-void readFoundationMasks(HintView& v, int i) {
-    const unsigned bit = 1u << i;
-    for (int n = 0; n < 3; ++n) setBit(v.homesAbove[n], bit, v.fsize[i] > n);
+// The masks, from the piles' sizes, runs and tops.
+void readMasks(HintView& v) {
+    v.emptyColumns = static_cast<std::uint8_t>(~bytesAbove(v.size, 0) & 0x7Fu);
+    v.runColumns = static_cast<std::uint8_t>(bytesAbove(v.top, 0));
+    v.faceDownColumns = static_cast<std::uint8_t>(bytesAbove(v.runStart, 0));
+    for (unsigned n = 0; n < 3; ++n) v.homesAbove[n] = static_cast<std::uint8_t>(bytesAbove(v.fsize, n));
 }
 
 // Marks (or unmarks) the cards of a set as taken by the piles of a mask.
@@ -156,13 +157,12 @@ void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, 
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, false);
         v.tops &= ~cardBit(v.top[c]);
         readColumnShape(t, v, c);
-        readColumnMasks(v, c);
+        if (v.top[c]) v.tops |= cardBit(v.top[c]);
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, true);
     }
     if (f >= 0) {
         markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, false);
         readFoundationShape(t, v, f);
-        readFoundationMasks(v, f);
         markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, true);
     }
 }
@@ -172,28 +172,18 @@ void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, 
 void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
     std::memset(v.takenByColumns, 0, sizeof v.takenByColumns);
     std::memset(v.takenByFoundations, 0, sizeof v.takenByFoundations);
-    unsigned empty = 0, runs = 0, faceDown = 0;
     CardSet tops = 0;
     for (int i = 0; i < 7; ++i) {
         readColumnShape(t, v, i);
-        empty |= unsigned{v.size[i] == 0} << i;
-        runs |= unsigned{v.top[i] != 0} << i;
-        faceDown |= unsigned{v.runStart[i] > 0} << i;
         tops |= cardBit(v.top[i]);
         markTakers(v.takenByColumns, faces.onColumnCard[v.top[i]], 1u << i, true);
     }
-    v.emptyColumns = static_cast<std::uint8_t>(empty);
-    v.runColumns = static_cast<std::uint8_t>(runs);
-    v.faceDownColumns = static_cast<std::uint8_t>(faceDown);
     v.tops = tops & ~CardSet{1};  // a column without a run adds card 0, which is none
-    unsigned homes[3] = {};
     for (int i = 0; i < 4; ++i) {
         readFoundationShape(t, v, i);
-        const int n = v.fsize[i];
-        for (int k = 0; k < 3; ++k) homes[k] |= unsigned{n > k} << i;
-        if (n) markTakers(v.takenByFoundations, faces.onFoundationCard[v.ftop[i]], 1u << i, true);
+        if (v.fsize[i]) markTakers(v.takenByFoundations, faces.onFoundationCard[v.ftop[i]], 1u << i, true);
     }
-    for (int k = 0; k < 3; ++k) v.homesAbove[k] = static_cast<std::uint8_t>(homes[k]);
+    readMasks(v);
     markTakers(v.takenByColumns, faces.onEmptyColumn, v.emptyColumns, true);
     markTakers(v.takenByFoundations, faces.onEmptyFoundation, ~v.homesAbove[0] & 0xFu, true);
     v.columnsBarren = false;
@@ -481,6 +471,7 @@ void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, 
         if (kind == Pile::Column && id >= 1 && id <= 7) readPiles(g.table, faces, view, id - 1, -1);
         if (kind == Pile::Foundation && id >= 1 && id <= 4) readPiles(g.table, faces, view, -1, id - 1);
     }
+    readMasks(view);
     view.columnsBarren = false;
 }
 
