@@ -103,7 +103,10 @@ CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
 
 // A column's size, run, top and base in the view; the masks and the cards it takes are
 // read apart.
-[[gnu::always_inline]] inline void readColumnShape(const TableModel& t, HintView& v, int i) {
+struct ColumnShape {
+    int size, runStart, top;
+};
+[[gnu::always_inline]] inline ColumnShape readColumnShape(const TableModel& t, HintView& v, int i) {
     const Cards& col = t.columns[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(col.size());
     // The face-up run: what the column lets go of. A face-down top card takes nothing and
@@ -114,33 +117,45 @@ CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
     v.size[i] = static_cast<std::uint8_t>(n);
     v.runStart[i] = static_cast<std::uint8_t>(rs);
     v.run[i] = run;
-    v.top[i] = static_cast<std::uint8_t>(rs < n ? col.back() : 0);
+    const int top = rs < n ? col.back() : 0;
+    v.top[i] = static_cast<std::uint8_t>(top);
     v.base[i] = static_cast<std::uint8_t>(rs < n ? col[static_cast<std::size_t>(rs)] : 0);
+    return {n, rs, top};
 }
 
-void readFoundationShape(const TableModel& t, HintView& v, int i) {
+// Returns the foundation's size.
+int readFoundationShape(const TableModel& t, HintView& v, int i) {
     const Cards& f = t.foundations[static_cast<std::size_t>(i)];
     v.fsize[i] = static_cast<std::uint8_t>(f.size());
     v.ftop[i] = static_cast<std::uint8_t>(f.empty() ? 0 : f.back());
+    return v.fsize[i];
 }
 
-// Bit k set where byte k of the eight is more than n (n < 128): each byte's low seven bits
-// plus 127 - n carry into its top bit exactly when they exceed n, and no carry leaves a byte.
-unsigned bytesAbove(const std::uint8_t (&bytes)[8], unsigned n) {
-    static_assert(std::endian::native == std::endian::little);
+// Bit k set where byte k of x is more than n (n < 128): each byte's low seven bits plus
+// 127 - n carry into its top bit exactly when they exceed n, and no carry leaves a byte.
+unsigned bytesAbove(std::uint64_t x, unsigned n) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
-    std::uint64_t x;
-    std::memcpy(&x, bytes, 8);
     const std::uint64_t tops = (((x & kLow7) + (127 - n) * kOnes) | x) & ~kLow7;
     return static_cast<unsigned>(((tops >> 7) * 0x0102040810204080ull) >> 56);  // bit 7 of byte k to bit k
 }
 
-// The masks, from the piles' sizes, runs and tops.
-void readMasks(HintView& v) {
-    v.emptyColumns = static_cast<std::uint8_t>(~bytesAbove(v.size, 0) & 0x7Fu);
-    v.runColumns = static_cast<std::uint8_t>(bytesAbove(v.top, 0));
-    v.faceDownColumns = static_cast<std::uint8_t>(bytesAbove(v.runStart, 0));
-    for (unsigned n = 0; n < 3; ++n) v.homesAbove[n] = static_cast<std::uint8_t>(bytesAbove(v.fsize, n));
+void setBit(std::uint8_t& mask, unsigned bit, bool on) {
+    mask = static_cast<std::uint8_t>(on ? mask | bit : mask & ~bit);
+}
+
+// One pile's bits of the masks and of the set of tops, from its shape (the view's other
+// piles as they were).
+void readColumnMasks(HintView& v, int i) {
+    const unsigned bit = 1u << i;
+    setBit(v.emptyColumns, bit, v.size[i] == 0);
+    setBit(v.runColumns, bit, v.top[i] != 0);
+    setBit(v.faceDownColumns, bit, v.runStart[i] > 0);
+    if (v.top[i]) v.tops |= cardBit(v.top[i]);
+}
+
+void readFoundationMasks(HintView& v, int i) {
+    const unsigned bit = 1u << i;
+    for (int n = 0; n < 3; ++n) setBit(v.homesAbove[n], bit, v.fsize[i] > n);
 }
 
 // Marks (or unmarks) the cards of a set as taken by the piles of a mask.
@@ -157,12 +172,13 @@ void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, 
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, false);
         v.tops &= ~cardBit(v.top[c]);
         readColumnShape(t, v, c);
-        if (v.top[c]) v.tops |= cardBit(v.top[c]);
+        readColumnMasks(v, c);
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, true);
     }
     if (f >= 0) {
         markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, false);
         readFoundationShape(t, v, f);
+        readFoundationMasks(v, f);
         markTakers(v.takenByFoundations, foundationTakes(faces, v, f), 1u << f, true);
     }
 }
@@ -172,18 +188,28 @@ void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, 
 void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
     std::memset(v.takenByColumns, 0, sizeof v.takenByColumns);
     std::memset(v.takenByFoundations, 0, sizeof v.takenByFoundations);
-    CardSet tops = 0;
+    // The masks come from the bytes gathered in words as they are read (the bytes just
+    // stored, read back as one word, would wait for every store).
+    std::uint64_t sizes = 0, starts = 0, tops = 0, homes = 0;
+    CardSet topSet = 0;
     for (int i = 0; i < 7; ++i) {
-        readColumnShape(t, v, i);
-        tops |= cardBit(v.top[i]);
-        markTakers(v.takenByColumns, faces.onColumnCard[v.top[i]], 1u << i, true);
+        const ColumnShape c = readColumnShape(t, v, i);
+        sizes |= std::uint64_t(c.size) << 8 * i;
+        starts |= std::uint64_t(c.runStart) << 8 * i;
+        tops |= std::uint64_t(c.top) << 8 * i;
+        topSet |= cardBit(c.top);
+        markTakers(v.takenByColumns, faces.onColumnCard[static_cast<std::size_t>(c.top)], 1u << i, true);
     }
-    v.tops = tops & ~CardSet{1};  // a column without a run adds card 0, which is none
     for (int i = 0; i < 4; ++i) {
-        readFoundationShape(t, v, i);
-        if (v.fsize[i]) markTakers(v.takenByFoundations, faces.onFoundationCard[v.ftop[i]], 1u << i, true);
+        const int n = readFoundationShape(t, v, i);
+        homes |= std::uint64_t(n) << 8 * i;
+        if (n) markTakers(v.takenByFoundations, faces.onFoundationCard[v.ftop[i]], 1u << i, true);
     }
-    readMasks(v);
+    v.tops = topSet & ~CardSet{1};  // a column without a run adds card 0, which is none
+    v.emptyColumns = static_cast<std::uint8_t>(~bytesAbove(sizes, 0) & 0x7Fu);
+    v.runColumns = static_cast<std::uint8_t>(bytesAbove(tops, 0));
+    v.faceDownColumns = static_cast<std::uint8_t>(bytesAbove(starts, 0));
+    for (unsigned n = 0; n < 3; ++n) v.homesAbove[n] = static_cast<std::uint8_t>(bytesAbove(homes, n));
     markTakers(v.takenByColumns, faces.onEmptyColumn, v.emptyColumns, true);
     markTakers(v.takenByFoundations, faces.onEmptyFoundation, ~v.homesAbove[0] & 0xFu, true);
     v.columnsBarren = false;
@@ -471,7 +497,6 @@ void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, 
         if (kind == Pile::Column && id >= 1 && id <= 7) readPiles(g.table, faces, view, id - 1, -1);
         if (kind == Pile::Foundation && id >= 1 && id <= 4) readPiles(g.table, faces, view, -1, id - 1);
     }
-    readMasks(view);
     view.columnsBarren = false;
 }
 

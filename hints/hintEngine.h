@@ -57,13 +57,11 @@ void getHint(const Klondike& g, const CardFaces& faces, Hint& out);
 // the whole view on every one-call hint would cost as much as a step.
 struct HintView {
     CardSet run[7];                    // each column's face-up run
-    // Eight places for seven columns (and for four foundations), the last ones 0, so that a
-    // mask is read from all of them at once.
-    std::uint8_t size[8] = {};
-    std::uint8_t runStart[8] = {};     // where the face-up run begins (size: none)
-    std::uint8_t top[8] = {};          // the run's top and deepest card; 0 without a run
+    std::uint8_t size[7] = {};
+    std::uint8_t runStart[7] = {};     // where the face-up run begins (size: none)
+    std::uint8_t top[7] = {};          // the run's top and deepest card; 0 without a run
     std::uint8_t base[7] = {};
-    std::uint8_t fsize[8] = {};
+    std::uint8_t fsize[4] = {};
     std::uint8_t ftop[4] = {};         // 0 for an empty foundation
     std::uint8_t takenByColumns[53];      // bit c-1: column c takes the card (empty or not)
     std::uint8_t takenByFoundations[53];  // bit f-1: foundation f takes it
