@@ -329,9 +329,9 @@ void Engine::run() {
 
 // With `columns` false only the waste is looked at (the columns are known to offer nothing).
 bool Engine::aceHome(bool columns) {
-    int f = 1;
-    while (f <= 4 && fsize(f) != 0) ++f;
-    if (f > 4) return false;
+    const unsigned empty = ~foundationsAbove(0) & 0xFu;
+    if (!empty) return false;
+    const int f = lowest(empty);
     // What an empty foundation takes: an Ace.
     if (const int c = columns ? columnHomeTo(f) : 0) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
     int w = wasteTop();
@@ -341,8 +341,8 @@ bool Engine::aceHome(bool columns) {
 
 bool Engine::twoHome(bool columns) {
     int w = wasteTop();
-    for (int f = 1; f <= 4; ++f) {
-        if (fsize(f) != 1) continue;
+    for (unsigned ones = foundationsAbove(0) & ~foundationsAbove(1); ones; ones &= ones - 1) {
+        const int f = lowest(ones);
         // The foundation holds its Ace: what fits on it is the two of that suit.
         if (const int c = columns ? columnHomeTo(f) : 0)
             return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
@@ -401,10 +401,9 @@ bool Engine::uncoverByFoundationCard() {
 
 bool Engine::rearrange() {
     return anyColumnDown(v_.runColumns, [&](int c) {
-        if (value(base(c)) == 13) return false;
-        if (const unsigned d = topsTaking(base(c)) & ~bit(c))
-            return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
-        return false;
+        const unsigned d = topsTaking(base(c)) & ~bit(c);
+        if (!d || value(base(c)) == 13) return false;
+        return proposeFromColumn(c, runStart(c), Pile::Column, lowest(d));
     });
 }
 
@@ -432,9 +431,12 @@ bool Engine::columnHome() {
 }
 
 bool Engine::digOutNextCard() {
+    CardSet runs = 0;
+    for (const CardSet r : v_.run) runs |= r;
     for (int f : order_) {
         if (fsize(f) <= 2) continue;
         const CardSet next = f_.onFoundationCard[static_cast<std::size_t>(ftop(f))];
+        if (!(runs & next)) continue;  // in no face-up run
         int foundCol = 0, foundAt = 0;
         for (int c = 7; c >= 1 && !foundCol; --c) {
             if (!(v_.run[c - 1] & next)) continue;
