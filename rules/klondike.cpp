@@ -213,7 +213,8 @@ void Klondike::stockPileTouch() {
     if (!stock.empty()) {
         const std::size_t k = std::min(drawCount(), stock.size());
         // The stock's top first, so the k-th card from the top ends on top of the waste.
-        turned_.assign(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
+        turned_.resize(k);
+        for (std::size_t i = 0; i < k; ++i) turned_[i] = stock[stock.size() - 1 - i];
         applyMove(turned_, Pile::Waste, 0, MoveKind::Move);
     } else if (!waste.empty()) {
         if (!canRecycle()) {
