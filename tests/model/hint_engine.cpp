@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "hint_table.h"
-#include "hints/dealPlayer.h"
 #include "rules/moveRules.h"
 
 namespace {
@@ -194,11 +193,7 @@ TEST(HintView, AKeptViewGivesTheHintsOfAFreshOne) {
     long steps = 0;
     for (const auto& rules : ruleSets) {
         for (long deal = 0; deal < 150; ++deal) {
-            sol::Klondike g;
-            g.table.deck = base;
-            sol::shuffleForIndex(g.table.deck, base, 5, deal);
-            g.resetForDeal(rules.second, rules.first, 0);
-            g.table.distribute();
+            sol::Klondike g = hinttest::dealtShuffle(base, 5, deal, rules.second, rules.first);
             const sol::CardFaces faces = sol::cardFacesOf(g.table.deck);
             sol::HintView view;
             sol::Hint kept, fresh;
