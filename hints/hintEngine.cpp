@@ -106,14 +106,16 @@ CardSet foundationTakes(const CardFaces& faces, const HintView& v, int i) {
 struct ColumnShape {
     int size, runStart, top;
 };
+template <bool exactRun>
 [[gnu::always_inline]] inline ColumnShape readColumnShape(const TableModel& t, HintView& v, int i) {
     const Cards& col = t.columns[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(col.size());
     // The face-up run: what the column lets go of. A face-down top card takes nothing and
     // cannot be picked up.
-    CardSet run = 0;
-    const int rs = moverules::runStart(
-        col, [&t](int id) { return t.card(id).revealed; }, [&run](int id) { run |= cardBit(id); });
+    CardSet run = exactRun ? 0 : ~CardSet{0};
+    const int rs = moverules::runStart(col, [&t](int id) { return t.card(id).revealed; }, [&run](int id) {
+        if (exactRun) run |= cardBit(id);
+    });
     v.size[i] = static_cast<std::uint8_t>(n);
     v.runStart[i] = static_cast<std::uint8_t>(rs);
     v.run[i] = run;
@@ -171,7 +173,7 @@ void readPiles(const TableModel& t, const CardFaces& faces, HintView& v, int c, 
     if (c >= 0) {
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, false);
         v.tops &= ~cardBit(v.top[c]);
-        readColumnShape(t, v, c);
+        readColumnShape<true>(t, v, c);
         readColumnMasks(v, c);
         markTakers(v.takenByColumns, columnTakes(faces, v, c), 1u << c, true);
     }
@@ -193,7 +195,7 @@ void readView(const TableModel& t, const CardFaces& faces, HintView& v) {
     std::uint64_t sizes = 0, starts = 0, tops = 0, homes = 0;
     CardSet topSet = 0;
     for (int i = 0; i < 7; ++i) {
-        const ColumnShape c = readColumnShape(t, v, i);
+        const ColumnShape c = readColumnShape<false>(t, v, i);
         sizes |= std::uint64_t(c.size) << 8 * i;
         starts |= std::uint64_t(c.runStart) << 8 * i;
         tops |= std::uint64_t(c.top) << 8 * i;

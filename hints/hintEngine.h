@@ -56,7 +56,9 @@ void getHint(const Klondike& g, const CardFaces& faces, Hint& out);
 // arrays are filled by the first reading (viewCurrent false), not at construction: zeroing
 // the whole view on every one-call hint would cost as much as a step.
 struct HintView {
-    CardSet run[7];                    // each column's face-up run
+    // Each column's face-up run where the view is kept; a view read afresh for one call holds
+    // every card there, which only sends the one step that asks to the column's cards.
+    CardSet run[7];
     std::uint8_t size[7] = {};
     std::uint8_t runStart[7] = {};     // where the face-up run begins (size: none)
     std::uint8_t top[7] = {};          // the run's top and deepest card; 0 without a run
