@@ -53,13 +53,11 @@ CardFaces cardFacesOf(const Deck& deck) {
     // Every id, present in the deck or not, so that the sets answer as the rules would on
     // these faces. The faces are laid out by field and the answers collected as bytes, which
     // lets the compiler ask the rules for many cards at once, then packed into sets.
-    std::array<CardFaces::Face, 64> byLane{};
-    std::copy(faces.byId.begin(), faces.byId.end(), byLane.begin());
-    std::array<int, 64> value{}, suit{}, color{};
-    for (std::size_t x = 0; x < 64; ++x) {
-        value[x] = byLane[x].value;
-        suit[x] = byLane[x].suit;
-        color[x] = byLane[x].color;
+    std::array<int, 64> value{}, suit{}, color{};  // past id 52 only lanes that no set keeps
+    for (std::size_t x = 0; x < faces.byId.size(); ++x) {
+        value[x] = faces.byId[x].value;
+        suit[x] = faces.byId[x].suit;
+        color[x] = faces.byId[x].color;
     }
     constexpr CardSet kIds = ((CardSet{1} << 53) - 1) & ~CardSet{1};  // cards 1..52
     for (std::size_t t = 1; t <= 52; ++t) {
@@ -248,8 +246,6 @@ private:
     int value(int id) const { return f_.byId[static_cast<std::size_t>(id)].value; }
     // The face-up run of column c is at(c, runStart(c)) .. top; empty when runStart == size.
     int runStart(int c) const { return v_.runStart[c - 1]; }
-    bool hasRun(int c) const { return top(c) != 0; }
-    bool runUncovers(int c) const { return hasRun(c) && runStart(c) > 0; }
     int base(int c) const { return v_.base[c - 1]; }
     static unsigned bit(int pile) { return 1u << (pile - 1); }
 
