@@ -36,6 +36,10 @@ DealResult resultOf(DealPlayer::Status s, const Klondike& g) {
 
 void DealPlayer::newDeal() {
     faces_ = cardFacesOf(g_.table.deck);
+    newDealOnSameCards();
+}
+
+void DealPlayer::newDealOnSameCards() {
     viewCurrent_ = false;
     status_ = Status::Playing;
     // The recycle count changes what the engine may propose only where recycles are limited;
@@ -75,7 +79,8 @@ DealPlayer::Status DealPlayer::step() {
         g_.applyMove(list_, hint_.toPile, hint_.toPileId, MoveKind::Move);
         refreshHintView(g_, faces_, view_, hint_.fromPile, hint_.fromPileId, hint_.toPile, hint_.toPileId);
     }
-    if (g_.isGameWon()) return status_ = Status::Won;
+    // A stock move leaves the foundations as they were, and the deal was not won before it.
+    if (!hint_.isStockMove() && g_.isGameWon()) return status_ = Status::Won;
 
     // A loop never ends, so it is found just as surely when the watch starts late; almost
     // every deal ends before, and pays nothing for it.
@@ -112,9 +117,12 @@ std::optional<Deck> readDeck(const std::string& path) {
     return deck;
 }
 
-void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index) {
-    // SplitMix64 from a state mixed from both numbers: cheap to start per deal, unlike a
-    // Mersenne Twister, and wide enough that no two indices of a run share a shuffle.
+namespace {
+
+// The deal of index i for a seed as positions in file order: deck place k (0-based) gets the
+// card at order[k]. SplitMix64 from a state mixed from both numbers: cheap to start per deal,
+// unlike a Mersenne Twister, and wide enough that no two indices of a run share a shuffle.
+void dealOrder(std::uint64_t seed, long index, std::size_t n, std::vector<int>& order) {
     std::uint64_t state = seed * kMul ^ (static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ull);
     auto next = [&state] {
         std::uint64_t z = (state += kMul);
@@ -131,20 +139,22 @@ void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long
         }
         return static_cast<std::size_t>(m >> 64);
     };
-    // Fisher–Yates from the end, as the deck's own shuffle, on the card positions (the records
-    // carry strings and are copied once at the end), then the ids renumbered.
-    const std::size_t n = fileOrder.cards.size();
-    std::array<unsigned char, 256> order;
-    if (n > order.size()) {
-        deck.cards = fileOrder.cards;
-        for (std::size_t i = n; i >= 2; --i) std::swap(deck.cards[i - 1], deck.cards[below(i)]);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<unsigned char>(i);
-        for (std::size_t i = n; i >= 2; --i) std::swap(order[i - 1], order[below(i)]);
-        deck.cards.resize(n);
-        for (std::size_t k = 0; k < n; ++k) deck.cards[k] = fileOrder.cards[order[k]];
+    // Fisher–Yates from the end, as the deck's own shuffle.
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    for (std::size_t i = n; i >= 2; --i) std::swap(order[i - 1], order[below(i)]);
+}
+
+}  // namespace
+
+void shuffleForIndex(Deck& deck, const Deck& fileOrder, std::uint64_t seed, long index) {
+    std::vector<int> order;
+    dealOrder(seed, index, fileOrder.cards.size(), order);
+    deck.cards.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        deck.cards[k] = fileOrder.cards[static_cast<std::size_t>(order[k])];
+        deck.cards[k].id = static_cast<int>(k + 1);
     }
-    for (std::size_t k = 0; k < n; ++k) deck.cards[k].id = static_cast<int>(k + 1);
 }
 
 DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
@@ -196,10 +206,15 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
         }
     };
 
+    // A shuffle leaves the card records in file order and lays the stock in the shuffled order
+    // instead: the same deal as a shuffled deck, since the rules and the engine read faces and
+    // piles, never what an id's number is. So the records are never copied, and the engine's
+    // reading of the faces is made once per thread.
     auto worker = [&] {
         Klondike g;
         g.table.deck = fileOrder;
         DealPlayer player(g);
+        std::vector<int> order;
         while (!stop) {
             const long chunk = nextChunk++;
             const long first = chunk * kChunk;
@@ -215,13 +230,24 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
                         continue;
                     }
                 } else {
-                    shuffleForIndex(g.table.deck, fileOrder, o.seed, i);
+                    dealOrder(o.seed, i, g.table.deck.cards.size(), order);
                 }
                 g.resetForDeal(o.draw, o.mode, 0);
+                if (!replay)
+                    for (std::size_t k = 0; k < order.size(); ++k) g.table.stock[k] = order[k] + 1;
                 g.table.distribute();
-                player.newDeal();
+                if (replay) player.newDeal();
+                else player.newDealOnSameCards();
                 s.result = resultOf(player.play(), g);
-                if (s.result.won && o.collect) s.deal = g.table.deck.deal();
+                if (s.result.won && o.collect) {
+                    if (replay) {
+                        s.deal = g.table.deck.deal();
+                    } else {
+                        s.deal.resize(order.size());
+                        for (std::size_t k = 0; k < order.size(); ++k)
+                            s.deal[k] = g.table.deck.cards[static_cast<std::size_t>(order[k])].origId;
+                    }
+                }
                 slots.push_back(std::move(s));
             }
             std::lock_guard<std::mutex> lock(m);

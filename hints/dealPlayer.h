@@ -29,6 +29,9 @@ public:
     }
     // After every new deal on the table: reads the deck's faces, clears the loop detector.
     void newDeal();
+    // The same for a deal whose card records are those of the last newDeal (only the piles'
+    // order is new): the faces, read once, are kept.
+    void newDealOnSameCards();
     // One hint and its move.
     Status step();
     // Steps until the deal ends.

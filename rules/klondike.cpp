@@ -137,15 +137,19 @@ bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
     int entry = 0;
     if (record) entry = history->getNewHistory(fromPile, fromPileId, toPile, toPileId);
 
-    for (int id : cards) {
-        if (record) history->addToHistory(entry, id);
-        if (!table.removeFromPile(id)) {
-            // The records and the lists disagree; placing it anyway would show the card twice.
-            eng::log::line("applyMove: card " + std::to_string(id) + " is not in its pile; left where it is");
-            continue;
+    // Unwatched and unrecorded (the simulator), the cards go over in one step when they are
+    // the source's top cards, as every allowed move's are.
+    if (observer || record || !table.moveTopCards(cards, fromPile, fromPileId, toPile, toPileId)) {
+        for (int id : cards) {
+            if (record) history->addToHistory(entry, id);
+            if (!table.removeFromPile(id)) {
+                // The records and the lists disagree; placing it anyway would show the card twice.
+                eng::log::line("applyMove: card " + std::to_string(id) + " is not in its pile; left where it is");
+                continue;
+            }
+            table.place(toPile, toPileId, id);
+            if (observer) observer->cardPlaced(id);
         }
-        table.place(toPile, toPileId, id);
-        if (observer) observer->cardPlaced(id);
     }
 
     if (fromPile == Pile::Column) {
@@ -209,7 +213,8 @@ void Klondike::stockPileTouch() {
     if (!stock.empty()) {
         const std::size_t k = std::min(drawCount(), stock.size());
         // The stock's top first, so the k-th card from the top ends on top of the waste.
-        turned_.assign(stock.rbegin(), stock.rbegin() + static_cast<std::ptrdiff_t>(k));
+        turned_.resize(k);
+        for (std::size_t i = 0; i < k; ++i) turned_[i] = stock[stock.size() - 1 - i];
         applyMove(turned_, Pile::Waste, 0, MoveKind::Move);
     } else if (!waste.empty()) {
         if (!canRecycle()) {

@@ -64,11 +64,20 @@ constexpr bool mayPickUp(Pile kind, std::size_t index, std::size_t size, bool fa
 // Where a column's face-up run begins, the part mayPickUp lets go of: the index of its deepest
 // card, or the column's size when its top card is face down or it is empty. `column` runs from
 // the bottom to the top; isFaceUp(cardId) tells a card's face.
+// `seen(cardId)`, when given, is told each card of the run, from the top down.
+template <class IsFaceUp, class Seen>
+constexpr int runStart(const std::vector<int>& column, IsFaceUp isFaceUp, Seen seen) {
+    int at = static_cast<int>(column.size());
+    for (; at > 0; --at) {
+        const int id = column[static_cast<std::size_t>(at - 1)];
+        if (!isFaceUp(id)) break;
+        seen(id);
+    }
+    return at;
+}
 template <class IsFaceUp>
 constexpr int runStart(const std::vector<int>& column, IsFaceUp isFaceUp) {
-    int at = static_cast<int>(column.size());
-    while (at > 0 && isFaceUp(column[static_cast<std::size_t>(at - 1)])) --at;
-    return at;
+    return runStart(column, isFaceUp, [](int) {});
 }
 
 // How many cards, counted down from the top of a pile, may be picked up together.

@@ -23,14 +23,9 @@ bool TableModel::removeFromPile(int cardId) {
     return true;
 }
 
-void TableModel::place(Pile kind, int id, int cardId) {
-    if (!isPile(kind, id)) {
-        eng::log::line(std::string("Table: card ") + std::to_string(cardId) + " cannot go to " + pileName(kind) +
-                       " " + std::to_string(id));
-        return;
-    }
-    pile(kind, id).push_back(cardId);
-    Card& c = card(cardId);
+namespace {
+// A card's pile fields as placing it sets them.
+void setPlace(Card& c, Pile kind, int id) {
     c.pile = kind;
     switch (kind) {
         case Pile::Column: c.columnId = id; break;  // foundationId kept, as on the table
@@ -43,6 +38,40 @@ void TableModel::place(Pile kind, int id, int cardId) {
             c.foundationId = 0;
             break;
     }
+}
+}  // namespace
+
+void TableModel::place(Pile kind, int id, int cardId) {
+    if (!isPile(kind, id)) {
+        eng::log::line(std::string("Table: card ") + std::to_string(cardId) + " cannot go to " + pileName(kind) +
+                       " " + std::to_string(id));
+        return;
+    }
+    pile(kind, id).push_back(cardId);
+    setPlace(card(cardId), kind, id);
+}
+
+bool TableModel::moveTopCards(const std::vector<int>& cards, Pile fromKind, int fromId, Pile toKind, int toId) {
+    if (!isPile(fromKind, fromId) || !isPile(toKind, toId)) return false;
+    std::vector<int>& from = pile(fromKind, fromId);
+    std::vector<int>& to = pile(toKind, toId);
+    const std::size_t n = cards.size();
+    if (n > from.size() || &from == &to) return false;
+    const int* tail = from.data() + (from.size() - n);
+    // Either order leaves the same piles: each card taken out from the top down is in the tail.
+    // (Plain loops: a move has a card or a few, too few for a library compare to pay.)
+    bool same = true, reversed = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        same = same && tail[i] == cards[i];
+        reversed = reversed && tail[i] == cards[n - 1 - i];
+    }
+    if (!same && !reversed) return false;
+    from.resize(from.size() - n);
+    for (int id : cards) {
+        to.push_back(id);
+        setPlace(card(id), toKind, toId);
+    }
+    return true;
 }
 
 void TableModel::fillStock() {
@@ -76,12 +105,6 @@ void TableModel::distribute() {
             column(i).push_back(id);
         }
     }
-}
-
-int TableModel::foundationCardCount() const {
-    int n = 0;
-    for (const auto& f : foundations) n += static_cast<int>(f.size());
-    return n;
 }
 
 }  // namespace sol

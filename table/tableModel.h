@@ -49,6 +49,11 @@ struct TableModel {
     // stock/waste: columnId 0, foundationId 0; column: columnId (foundationId kept);
     // foundation: foundationId, columnId 0.
     void place(Pile kind, int id, int cardId);
+    // The cards, when they are the top cards of pile (fromKind, fromId) in this order or in the
+    // reverse one (the stock cycle hands its cards over top first), go to pile (toKind, toId)
+    // in this order: the same as removeFromPile and place card by card, without searching.
+    // False, with nothing changed, when they are not that pile's top or a pile does not exist.
+    bool moveTopCards(const std::vector<int>& cards, Pile fromKind, int fromId, Pile toKind, int toId);
 
     // Stock := ids 1..52 (52 on top), every card pile "stock", revealed true; other piles empty.
     void fillStock();
@@ -56,7 +61,11 @@ struct TableModel {
     // (columnDisplay "center"), the others face down ("hide").
     void distribute();
 
-    int foundationCardCount() const;
+    int foundationCardCount() const {
+        int n = 0;
+        for (const auto& f : foundations) n += static_cast<int>(f.size());
+        return n;
+    }
 
     // Whether (kind, id) names a pile of the table: columns 1..7, foundations 1..4.
     static bool isPile(Pile kind, int id) {

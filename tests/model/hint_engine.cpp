@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hint_table.h"
+#include "rules/moveRules.h"
 
 namespace {
 
@@ -150,6 +151,69 @@ TEST(HintEngine, DoesNotChangeTheTable) {
     EXPECT_EQ(t.describe(first), t.describe(second));
     EXPECT_EQ(t.g.table.columns, before.table.columns);
     EXPECT_EQ(t.g.table.foundations, before.table.foundations);
+}
+
+// The faces' card sets are the rules asked on the card records themselves (names compared as
+// strings), for every pair of cards of a shuffled deck.
+TEST(CardFaces, TheSetsAnswerAsTheRulesDoOnTheRecords) {
+    const sol::Deck base = hinttest::fileOrderDeck();
+    sol::Deck deck = base;
+    sol::shuffleForIndex(deck, base, 3, 17);
+    const sol::CardFaces faces = sol::cardFacesOf(deck);
+    int onColumn = 0, onFoundation = 0;
+    for (const sol::Card& t : deck.cards) {
+        const auto ti = static_cast<std::size_t>(t.id);
+        EXPECT_EQ((faces.onEmptyColumn >> t.id) & 1, sol::CardSet{sol::moverules::fitsEmptyColumn(t)});
+        EXPECT_EQ((faces.onEmptyFoundation >> t.id) & 1, sol::CardSet{sol::moverules::fitsEmptyFoundation(t)});
+        for (const sol::Card& x : deck.cards) {
+            const bool column = sol::moverules::fitsOnColumnCard(x, t);
+            const bool foundation = sol::moverules::fitsOnFoundationCard(x, t);
+            EXPECT_EQ((faces.onColumnCard[ti] >> x.id) & 1, sol::CardSet{column}) << x.id << " on " << t.id;
+            EXPECT_EQ((faces.onFoundationCard[ti] >> x.id) & 1, sol::CardSet{foundation}) << x.id << " on " << t.id;
+            onColumn += column;
+            onFoundation += foundation;
+        }
+    }
+    EXPECT_EQ(onColumn, 2 * 48);  // every card but the Aces on two, every King under none
+    EXPECT_EQ(onFoundation, 48);
+}
+
+// The view the deal player keeps from step to step, refreshed only where a move went, gives at
+// every step of hundreds of played deals the hint of a view read afresh.
+TEST(HintView, AKeptViewGivesTheHintsOfAFreshOne) {
+    const sol::Deck base = hinttest::fileOrderDeck();
+    auto text = [](const sol::Hint& h) {
+        std::string s = std::string(sol::pileName(h.fromPile)) + std::to_string(h.fromPileId) + ">" +
+                        sol::pileName(h.toPile) + std::to_string(h.toPileId) + ":";
+        for (int id : h.cards) s += " " + std::to_string(id);
+        return s;
+    };
+    const std::pair<ScoringMode, int> ruleSets[] = {
+        {ScoringMode::Standard, 1}, {ScoringMode::Standard, 3}, {ScoringMode::Vegas, 1}, {ScoringMode::Vegas, 3}};
+    long steps = 0;
+    for (const auto& rules : ruleSets) {
+        for (long deal = 0; deal < 150; ++deal) {
+            sol::Klondike g = hinttest::dealtShuffle(base, 5, deal, rules.second, rules.first);
+            const sol::CardFaces faces = sol::cardFacesOf(g.table.deck);
+            sol::HintView view;
+            sol::Hint kept, fresh;
+            std::vector<int> cards;
+            for (int step = 0; step < 400 && !g.isGameWon(); ++step, ++steps) {
+                sol::getHint(g, faces, kept, view, step > 0);
+                sol::getHint(g, faces, fresh);
+                ASSERT_EQ(text(kept), text(fresh)) << "deal " << deal << ", draw " << rules.second << ", step " << step;
+                if (!kept.hasMove()) break;
+                if (kept.isStockMove()) {
+                    g.stockPileTouch();
+                    continue;
+                }
+                cards.assign(kept.cards.rbegin(), kept.cards.rend());
+                ASSERT_TRUE(g.applyMove(cards, kept.toPile, kept.toPileId, sol::MoveKind::Move));
+                sol::refreshHintView(g, faces, view, kept.fromPile, kept.fromPileId, kept.toPile, kept.toPileId);
+            }
+        }
+    }
+    EXPECT_GT(steps, 30000);
 }
 
 // A damaged saved game may carry a draw count of 0; the look-ahead must still end.

@@ -27,11 +27,7 @@ TEST(HintLegality, EveryHintInThousandsOfDealsIsAMoveTheModelAllows) {
     long moves = 0, stockTouches = 0, recycles = 0, wins = 0;
     for (const RuleSet& r : ruleSets) {
         for (long deal = 0; deal < kDealsPerRuleSet; ++deal) {
-            sol::Klondike g;
-            g.table.deck = fileOrder;
-            sol::shuffleForIndex(g.table.deck, fileOrder, 31, deal);
-            g.resetForDeal(r.draw, r.mode, 0);
-            g.table.distribute();
+            sol::Klondike g = hinttest::dealtShuffle(fileOrder, 31, deal, r.draw, r.mode);
             const sol::CardFaces faces = sol::cardFacesOf(g.table.deck);
             auto where = [&](const sol::Hint& h) {
                 hinttest::Table names;

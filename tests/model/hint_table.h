@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hints/dealPlayer.h"
 #include "hints/hintEngine.h"
 #include "rules/klondike.h"
 
@@ -17,6 +18,17 @@ namespace hinttest {
 inline sol::Deck fileOrderDeck() {
     std::ifstream in(SOL_SOURCE_DIR "/resources/cards.json");
     return sol::Deck(nlohmann::json::parse(in));
+}
+
+// Deal `index` of the simulator's shuffles for `seed`, dealt under the given rules.
+inline sol::Klondike dealtShuffle(const sol::Deck& fileOrder, std::uint64_t seed, long index, int draw,
+                                  sol::ScoringMode mode) {
+    sol::Klondike g;
+    g.table.deck = fileOrder;
+    sol::shuffleForIndex(g.table.deck, fileOrder, seed, index);
+    g.resetForDeal(draw, mode, 0);
+    g.table.distribute();
+    return g;
 }
 
 // "AH", "10S", "QC" → the card's id in a deck in file order.

@@ -166,6 +166,50 @@ TEST(TableModel, RemoveFromPileTakesTheTopmostMatch) {
     EXPECT_FALSE(t.removeFromPile(8));
 }
 
+// The one-step move of a pile's top cards leaves the piles and records as removeFromPile and
+// place card by card would, in either order of the cards, and refuses anything else.
+TEST(TableModel, MoveTopCardsIsRemoveAndPlaceCardByCard) {
+    struct Case {
+        const char* name;
+        std::vector<int> from, cards;
+        bool moves;
+    } cases[] = {
+        {"a run in pile order", {4, 9, 12, 20}, {12, 20}, true},
+        {"top first, as the stock hands over", {4, 9, 12, 20}, {20, 12, 9}, true},
+        {"the whole pile", {4, 9}, {4, 9}, true},
+        {"not the top", {4, 9, 12, 20}, {9, 12}, false},
+        {"out of order", {4, 9, 12, 20}, {12, 4, 20}, false},
+        {"more than the pile", {4}, {9, 4}, false},
+    };
+    for (const Case& c : cases) {
+        sol::TableModel bulk, single;
+        bulk.deck = single.deck = hinttest::fileOrderDeck();
+        for (sol::TableModel* t : {&bulk, &single}) {
+            for (int id : c.from) t->place(Pile::Column, 5, id);
+            t->place(Pile::Column, 2, 33);
+        }
+        const bool moved = bulk.moveTopCards(c.cards, Pile::Column, 5, Pile::Column, 2);
+        EXPECT_EQ(moved, c.moves) << c.name;
+        if (c.moves)
+            for (int id : c.cards) {
+                single.removeFromPile(id);
+                single.place(Pile::Column, 2, id);
+            }
+        EXPECT_EQ(bulk.column(5), single.column(5)) << c.name;
+        EXPECT_EQ(bulk.column(2), single.column(2)) << c.name;
+        for (int id : c.from) {
+            EXPECT_EQ(bulk.card(id).columnId, single.card(id).columnId) << c.name << ", card " << id;
+            EXPECT_EQ(bulk.card(id).pile, single.card(id).pile) << c.name << ", card " << id;
+        }
+    }
+    sol::TableModel t;
+    t.deck = hinttest::fileOrderDeck();
+    t.place(Pile::Waste, 0, 7);
+    EXPECT_FALSE(t.moveTopCards({7}, Pile::Waste, 0, Pile::Waste, 0));  // onto its own pile
+    EXPECT_FALSE(t.moveTopCards({7}, Pile::Waste, 0, Pile::Column, 8));
+    EXPECT_EQ(t.waste, std::vector<int>{7});
+}
+
 TEST(TableModel, ABadPileIdNeverReachesPastTheArrays) {
     sol::TableModel t;
     t.deck = hinttest::fileOrderDeck();
