@@ -93,23 +93,26 @@ SDL_Surface* resample(SDL_Surface* src, int w, int h) {
 void bleedColour(SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     const int w = s->w, h = s->h;
-    std::vector<Uint32> was(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) std::memcpy(&was[static_cast<std::size_t>(y) * w], row(s, y), static_cast<std::size_t>(w) * 4);
+    // Worked in place: only clear pixels change, and a clear pixel adds nothing to a
+    // neighbour's average whatever its colour, so each one sees the image as it was.
     for (int y = 0; y < h; ++y) {
         Uint32* r = row(s, y);
+        const Uint32* above = y > 0 ? row(s, y - 1) : nullptr;
+        const Uint32* below = y + 1 < h ? row(s, y + 1) : nullptr;
         for (int x = 0; x < w; ++x) {
-            if (was[static_cast<std::size_t>(y) * w + x] >> 24) continue;
+            if (r[x] >> 24) continue;
             Premul acc;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const Premul p = unpack(was[static_cast<std::size_t>(ny) * w + nx]);
+            for (const Uint32* line : {above, static_cast<const Uint32*>(r), below}) {
+                if (!line) continue;
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+                    if (!(line[nx] >> 24)) continue;  // most of a picture's clear border
+                    const Premul p = unpack(line[nx]);
                     acc.a += p.a;
                     acc.r += p.r;
                     acc.g += p.g;
                     acc.b += p.b;
                 }
+            }
             if (acc.a <= 0) continue;
             r[x] = pack(acc) & 0x00FFFFFFu;  // the neighbours' colour, still fully transparent
         }
