@@ -28,6 +28,10 @@ const std::array<ListInfo, 4> kLists = {{
     {"deckShuffleVegas3.json", &Shuffles::Lists::vegasCard3, "gameIndex3CardVegas"},
 }};
 
+
+// The catalogue of a rule set: its place in kLists.
+std::size_t listIndex(bool vegas, bool drawOne) { return (vegas ? 2 : 0) + (drawOne ? 0 : 1); }
+
 }  // namespace
 
 std::optional<Deal> readDeal(const nlohmann::json& v) {
@@ -74,7 +78,7 @@ void Shuffles::prepare(eng::Files& files) {
 }
 
 const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne) {
-    const std::size_t i = (vegas ? 2 : 0) + (drawOne ? 0 : 1);
+    const std::size_t i = listIndex(vegas, drawOne);
     if (!loaded_[i] && files_) loadList(*files_, i);
     return shuffles.*kLists[i].list;
 }
@@ -111,7 +115,7 @@ void Shuffles::loadList(eng::Files& files, std::size_t index) {
 std::optional<Deal> Shuffles::getShuffle() {
     const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
-    const ListInfo& info = kLists[(vegas ? 2 : 0) + (drawOne ? 0 : 1)];
+    const ListInfo& info = kLists[listIndex(vegas, drawOne)];
     const std::vector<Deal>& list = this->list(vegas, drawOne);
 
     int k = preferences::getInt(info.indexKey);

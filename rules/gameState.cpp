@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "rules/jsonRead.h"
+#include "storage/limits.h"
 
 namespace sol {
 
@@ -174,9 +175,8 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
         if (!pileAgrees(s, s.columns[static_cast<std::size_t>(i)], Pile::Column, i + 1, why)) return false;
     return true;
 }
-// Counts and scores a game can reach: far beyond any play, and far enough inside int that the
-// game's own arithmetic on them (one more move, second or penalty) cannot overflow.
-constexpr int kMaxCount = 1'000'000'000;
+// Counts and scores a game can reach, as the preferences hold them.
+using limits::kMaxCount;
 constexpr int kMaxScore = 1'100'000'000;  // a Vegas balance that starts from the saturated preference
 // The standard score's most, with room to spare: every card home once (+10), every waste card
 // to a column once (+5) and every face-down card turned (+5); any move away from a foundation

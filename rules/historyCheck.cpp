@@ -10,10 +10,6 @@ namespace sol {
 
 namespace {
 
-// The pile kind of an entry, whichever way the entry stores it (a name or a kind).
-[[maybe_unused]] Pile kindOf(Pile p) { return p; }
-[[maybe_unused]] Pile kindOf(const std::string& name) { return pileFromName(name); }
-
 // Everything a move changes on the table.
 struct Position {
     std::vector<int> stock, waste;
@@ -35,7 +31,7 @@ std::string entryText(std::size_t i) { return "entry " + std::to_string(i + 1); 
 // The cards an entry moved lie on top of its destination in the order it placed them, as
 // every move leaves them; the undo would otherwise pull them from wherever they are.
 bool onTopOfDestination(const Klondike& g, const HistoryEntry& e) {
-    const Pile to = kindOf(e.toPile);
+    const Pile to = e.toPile;
     if (!TableModel::isPile(to, e.toPileId)) return false;
     const std::vector<int>& dest = g.table.pile(to, e.toPileId);
     std::vector<int> moved;
@@ -48,7 +44,7 @@ bool onTopOfDestination(const Klondike& g, const HistoryEntry& e) {
 
 std::string whyNotAMove(const Klondike& g, const HistoryEntry& e) {
     const TableModel& t = g.table;
-    const Pile from = kindOf(e.fromPile), to = kindOf(e.toPile);
+    const Pile from = e.fromPile, to = e.toPile;
     std::vector<int> moved;
     int uncovered = 0;
     for (std::size_t i = 0; i < e.cards.size(); ++i) {

@@ -20,22 +20,16 @@ void ScreenFrame::build(eng::Group* parent, const std::string& titleText, const 
     const float S = m.sizingRatio;
     textColor = *eng::parseColor(screenTextColor(m.currentTheme));
     const float top = m.statusBarHeight - m.bleedHeightHalf;
-    const float headerY = top + kMinTouch * 0.5f + 8;
+    const float headerY = top + kMinTouchSize * 0.5f + 8;
 
     // The area first, so that the fixed header draws above content scrolled up under it.
-    const float areaTop = headerY + kMinTouch * 0.5f + 8;
+    const float areaTop = headerY + kMinTouchSize * 0.5f + 8;
     const float areaBottom = m.ch + m.bleedHeightHalf;
     scroll = eng::addScrollView(parent, m.cwc, (areaTop + areaBottom) * 0.5f, m.cw, areaBottom - areaTop);
     scroll->name = backName + " scroll";
 
-    ButtonSpec b;
-    b.name = backName;
-    b.action = "back";
-    b.image = "assets/undo.png";
-    b.x = 8 + kMinTouch * 0.5f;
-    b.y = headerY;
-    b.width = b.height = kMinTouch;
-    b.discRadius = kMinTouch * 0.5f;
+    ButtonSpec b = roundButton(backName, "back", "assets/undo.png", 8 + kMinTouchSize * 0.5f, headerY, kMinTouchSize,
+                               kMinTouchSize * 0.5f);
     b.backdropAlpha = 0;
     back.build(parent, b);
 
@@ -68,7 +62,7 @@ eng::ObjPtr ScreenFrame::addText(const std::string& text, float x, float y, floa
 
 void ScreenFrame::addRoundButton(Button& b, const std::string& name, const std::string& action,
                                  const std::string& image, float x, float y) {
-    ButtonSpec s = roundButton(name, action, image, x, y, kMinTouch, kMinTouch * 0.6f);
+    ButtonSpec s = roundButton(name, action, image, x, y, kMinTouchSize, kMinTouchSize * 0.6f);
     s.backdropAlpha = 0;
     s.strictRelease = true;
     b.build(&scroll->content(), s);
@@ -84,7 +78,7 @@ void ScreenFrame::addTextButton(Button& b, const std::string& name, const std::s
     s.x = x;
     s.y = y;
     s.width = width;
-    s.height = kMinTouch;
+    s.height = kMinTouchSize;
     s.backdropAlpha = 0;
     s.strictRelease = true;
     s.label = ButtonLabel{label, md().font2, 14 * S, 0, 1, labelFollowsPress};

@@ -25,9 +25,6 @@ float backgroundLightness(int themeNo);
 // "#313133" when the lightness is 100 or more, else "#fcfcf9".
 std::string screenTextColor(int themeNo);
 
-// Touch targets are never smaller than this, in content units, whatever the sizing ratio.
-inline constexpr float kMinTouch = 44;
-
 struct ScreenFrame {
     eng::Color textColor;
     Button back;
@@ -40,7 +37,7 @@ struct ScreenFrame {
     // A text in the scrolling area, in the screen's text colour; Left puts its left edge at x.
     eng::ObjPtr addText(const std::string& text, float x, float y, float fontSize,
                         eng::TextAlign align = eng::TextAlign::Center, const std::string& name = {});
-    // A round button in the scrolling area: a disc backdrop behind an image of at least kMinTouch.
+    // A round button in the scrolling area: a disc backdrop behind an image of at least kMinTouchSize.
     void addRoundButton(Button& b, const std::string& name, const std::string& action, const std::string& image,
                         float x, float y);
     // An outlined text button in the scrolling area ("More Games", "Reset"): the outline takes

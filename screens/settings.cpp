@@ -6,6 +6,7 @@
 #include "app/config.h"
 #include "app/md.h"
 #include "engine/log.h"
+#include "rules/scoringMode.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 
@@ -30,7 +31,8 @@ struct Row {
 const std::vector<Row>& rowTable() {
     static const std::vector<Row> rows = {
         {"Scoring", {"Standard", "Standard Timed", "Vegas", "Vegas Cumulative"}, "score", "scoreMode",
-         {"standard", "standard_timed", "vegas", "vegas_cumulative"}},
+         {scoringModeName(ScoringMode::Standard), scoringModeName(ScoringMode::StandardTimed),
+          scoringModeName(ScoringMode::Vegas), scoringModeName(ScoringMode::VegasCumulative)}},
         {"Draw", {"1 card", "3 cards"}, "cardsToDraw", "cardsToDraw", {1, 3}},
         {"Layout", {"Left", "Right"}, "layout", "gamePosition", {"left", "right"}},
         {"Shuffle", {"Winning", "Random"}, "shuffle", "shuffleMethod", {"winning", "random"}},
@@ -105,14 +107,7 @@ void Settings::optionSelector(OptionSelector& s, float x, float y, std::vector<s
 
     const float arrow = md().cw * 0.05f;
     auto makeArrow = [&](Button& b, const char* side, float ax, int by) {
-        ButtonSpec spec;
-        spec.name = groupName + " " + side;
-        spec.action = groupName;
-        spec.image = "assets/arrow.png";
-        spec.x = ax;
-        spec.y = y;
-        spec.width = spec.height = arrow;
-        spec.discRadius = arrow;
+        ButtonSpec spec = roundButton(groupName + " " + side, groupName, "assets/arrow.png", ax, y, arrow, arrow);
         spec.backdropAlpha = 0;
         spec.backdropEasing = eng::Easing::OutQuad;  // the arrows' backdrop eases out, unlike the buttons'
         spec.strictRelease = true;  // a press the area turns into a scroll changes nothing
@@ -196,7 +191,7 @@ void Settings::create() {
     frame.addRoundButton(share, "shareButton", "share", "assets/share.png", m.cwc - 80 * S, y);
     frame.addRoundButton(rate, "rateButton", "rate", "assets/rate.png", m.cwc, y);
     frame.addRoundButton(stats, "statsButton", "stats", "assets/stats.png", m.cwc + 80 * S, y);
-    frame.scroll->setScrollHeight(y + kMinTouch * 0.5f + 24 * S);
+    frame.scroll->setScrollHeight(y + kMinTouchSize * 0.5f + 24 * S);
     for (Button* b : {&moreGames, &share, &rate, &stats}) b->onAction = [this](Button& pressed) { onButton(pressed); };
 }
 

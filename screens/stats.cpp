@@ -63,7 +63,7 @@ void Stats::create() {
     const float S = m.sizingRatio;
     frame.addTextButton(resetButton, "resetButton", "reset", "Reset", m.cwc, tableBottom + 40 * S, 150 * S, false);
     resetButton.onAction = [this](Button&) { reset(); };
-    frame.scroll->setScrollHeight(tableBottom + 40 * S + kMinTouch * 0.5f + 24 * S);
+    frame.scroll->setScrollHeight(tableBottom + 40 * S + kMinTouchSize * 0.5f + 24 * S);
 }
 
 void Stats::buildTable() {

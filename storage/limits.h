@@ -17,6 +17,11 @@ constexpr std::size_t kCardListBytes = 256 * kKiB;    // "cards.json": ~6 KB
 constexpr std::size_t kCatalogueBytes = 16 * kMiB;    // a deal catalogue: ~150 KB for 1000 deals
 constexpr std::size_t kOtherBytes = 16 * kMiB;        // any other file read through the storage
 
+// The largest count a stored number may hold (a preference, a saved game's moves or seconds):
+// far beyond any play, and far enough inside int that the game's own arithmetic on a value read
+// (one more move, a deal's stake, one more hint) cannot overflow.
+constexpr int kMaxCount = 1'000'000'000;
+
 // The limit of a file by its name ("shuffles/deckShuffleVegas1.json" is a catalogue).
 std::size_t maxBytes(const std::string& fileName);
 

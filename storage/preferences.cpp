@@ -26,10 +26,8 @@ const char* const kFile = "config.json";
 const char* const kBackup = "config.json.backup";
 const char* const kDamaged = "config.json.damaged";
 
-// The range every stored number is held to. Far beyond anything play can reach, and far
-// enough inside int that the game's own arithmetic on a value read (a deal's stake, one more
-// hint) cannot overflow.
-constexpr double kMaxCount = 1'000'000'000;
+// The range every stored number is held to.
+constexpr double kMaxCount = limits::kMaxCount;
 constexpr double kMaxSeconds = 1e11;  // gamesPlayedTime: 3,000 years
 
 struct Range {
