@@ -199,8 +199,10 @@ public:
     AdService* adService() { return adService_.get(); }
     void setAdService(std::unique_ptr<AdService> s) { adService_ = std::move(s); }
 
-    // The renderer redraws only when something may have changed: a running tween, a sequence
-    // on a tween step or running a call, a scene fade, input, a timer firing, or an explicit mark.
+    // Whether something may have changed since the last take: a running tween, a sequence on a
+    // tween step or running a call, a scene fade, input, a timer firing, or an explicit mark.
+    // For a backend that cannot compare frames; the desktop and browser shell compares the
+    // stage's hash instead.
     void markDirty() { dirty_ = true; }
     bool takeDirty();
 

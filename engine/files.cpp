@@ -154,15 +154,18 @@ bool Files::exists(const std::string& name, Folder f) const {
     return ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool Files::canRead(const std::string& name, Folder f) const {
-    auto p = path(name, f);
-    if (!p) return false;
-    int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+bool isRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     return regular;
+}
+
+bool Files::canRead(const std::string& name, Folder f) const {
+    auto p = path(name, f);
+    return p && isRegularFile(*p);
 }
 
 bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string& text) const {

@@ -74,6 +74,10 @@ private:
     mutable bool lastMissing_ = false;
 };
 
+// A regular file at a path, opened without waiting: a FIFO standing in for a file would block
+// its reader for ever, a device would feed it without end.
+bool isRegularFile(const std::string& path);
+
 // The atomic write itself, at a path of the caller's choosing (the tools' output files): a
 // temporary beside the target is written, flushed to the disk and renamed over it, then the
 // folder is synced. On failure the old file is left as it was, no temporary remains, and

@@ -86,7 +86,6 @@ SDL_Surface* resample(SDL_Surface* src, int w, int h) {
         for (int x = 0; x < w; ++x) r[x] = pack(done[static_cast<std::size_t>(y) * w + x]);
     }
     SDL_FreeSurface(in);
-    bleedColour(out);
     return out;
 }
 

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <SDL_image.h>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "platform/deviceScreen.h"
 #include "platform/raster.h"
@@ -57,17 +54,6 @@ SDL_Rect clipRectOf(const eng::Group& g, const Affine& m) {
     const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
     return SDL_Rect{left, top, static_cast<int>(std::lround(std::max(x0, x1))) - left,
                     static_cast<int>(std::lround(std::max(y0, y1))) - top};
-}
-
-// A regular file, opened without waiting: a FIFO standing in for an image or a font would
-// block the loaders for ever, a device would feed them without end.
-bool fileExists(const std::string& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
 }
 
 // Frees the textures of a cache not drawn for keep frames.
@@ -433,7 +419,7 @@ const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path
         eng::log::line("Image error: not a resource name: \"" + path + "\"");
         return levels;
     }
-    if (!fileExists(*full)) {
+    if (!eng::isRegularFile(*full)) {
         eng::log::line("Image error: " + path + ": not a regular file");
         return levels;
     }
@@ -445,9 +431,10 @@ const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path
     SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!level) eng::log::line("Image error: " + path + ": " + SDL_GetError());
-    bleedColour(level);
-    // The image, then halves of it down to a few pixels: about a third more memory.
+    // The image, then halves of it down to a few pixels: about a third more memory. Each level
+    // is bled, as it is smoothed when drawn.
     while (level) {
+        bleedColour(level);
         SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, level);
         if (!tex) {
             eng::log::line("Image error: " + path + ": " + SDL_GetError());
@@ -640,7 +627,7 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     // A missing file is reported once, not once per size.
     const auto missingKey = std::make_pair(path, -1);
     if (fonts_.count(missingKey)) return nullptr;
-    const bool regular = fileExists(path);
+    const bool regular = eng::isRegularFile(path);
     TTF_Font* f = regular ? TTF_OpenFont(path.c_str(), px) : nullptr;
     if (!f) {
         eng::log::line("Font error: " + name + ": " + (regular ? TTF_GetError() : "not a regular file"));
@@ -653,8 +640,8 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
 
 std::string Renderer::findFont(const char* shipped, const char* system, const char* whenMissing) const {
     const auto path = resourcePath(shipped);
-    if (path && fileExists(*path)) return *path;
-    if (fileExists(system)) return system;
+    if (path && eng::isRegularFile(*path)) return *path;
+    if (eng::isRegularFile(system)) return system;
     eng::log::line(whenMissing);
     return {};
 }

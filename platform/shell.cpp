@@ -354,7 +354,6 @@ void Shell::apply(const InputAction& a) {
     case InputAction::Kind::Pointer: break;
     case InputAction::Kind::Fullscreen: toggleFullscreen(); break;
     }
-    engine_->markDirty();
 }
 
 void Shell::toggleFullscreen() {
@@ -583,7 +582,6 @@ bool Shell::frame() {
     engine_->advance(dt);
 
     animating_ = engine_->animating();
-    engine_->takeDirty();  // cleared each frame; the stage's hash below decides
     const std::uint64_t hash = renderer_->stageHash(*engine_);
     // The stage's hash is what decides: a timer, a tween in its delay, an object at alpha 0 or
     // wholly off the screen changes nothing visible.
