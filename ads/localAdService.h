@@ -57,7 +57,6 @@ public:
     void load(eng::AdType type, const std::string& unitId) override;
     void show(eng::AdType type) override;
 
-    bool isShowing() const { return view_ != nullptr; }
 
 private:
     void emit(eng::AdEventKind kind, eng::AdType type, const std::string& name);

@@ -13,17 +13,21 @@
 namespace sol {
 
 
+float Game::aboveNewButton(float heights) const {
+    const eng::ObjPtr& nb = hud_.newButton.image;
+    return nb ? nb->y - heights * nb->height : md().chc;
+}
+
 void Game::showHint() {
-    const float y = hud_.newButton.image ? hud_.newButton.image->y - 2.5f * hud_.newButton.image->height : md().chc;
     if (model_.isGameWon()) {
-        animateText("Game Won!", md().cwc, y, 2000, 14);
+        animateText("Game Won!", md().cwc, aboveNewButton(2.5f), 2000, 14);
         return;
     }
     lastHint_ = getHint();
     const Hint hint = *lastHint_;
     const std::string action = preferences::getString("hintAction");
     if (!hint.hasMove()) {
-        animateText("🛑 No more moves available!", md().cwc, y, 2000, 14);
+        animateText("🛑 No more moves available!", md().cwc, aboveNewButton(2.5f), 2000, 14);
         return;
     }
 

@@ -5,7 +5,6 @@
 
 #include "app/md.h"
 #include "app/tags.h"
-#include "rules/moveRules.h"
 #include "rules/scoring.h"
 #include "rules/statistics.h"
 #include "screens/theme.h"
@@ -78,14 +77,10 @@ void Game::autoCompleteGame() {
 }
 
 bool Game::autoMoveFits(const AutoMove& m) const {
-    const TableModel& t = model_.table;
-    if (m.cardId < 1 || m.cardId > 52 || !TableModel::isPile(Pile::Foundation, m.foundationId)) return false;
-    const Card& c = t.card(m.cardId);
-    if (c.pile == Pile::Stock || c.pile == Pile::Foundation || !c.revealed) return false;
-    const std::vector<int>& from = t.pile(c.pile, pileId(c));
-    if (from.empty() || from.back() != m.cardId) return false;
-    const std::vector<int>& to = t.foundation(m.foundationId);
-    return to.empty() ? moverules::fitsEmptyFoundation(c) : moverules::fitsOnFoundationCard(c, t.card(to.back()));
+    // Never a foundation's card (an Ace would fit another empty foundation); the legality test
+    // comes first, as it refuses an id that is no card.
+    return model_.isLegalMove({m.cardId}, Pile::Foundation, m.foundationId) &&
+           model_.table.card(m.cardId).pile != Pile::Foundation;
 }
 
 void Game::endAutoComplete() {
@@ -124,13 +119,11 @@ void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
 void Game::gameWonNow() {
     recordWinStatistics(model_);
     celebration_.start();
-    const eng::ObjPtr& nb = hud_.newButton.image;
-    animateText("Game Won!", md().cwc, nb ? nb->y - 2.5f * nb->height : md().chc, 2500, 14);
+    animateText("Game Won!", md().cwc, aboveNewButton(2.5f), 2500, 14);
 }
 
 void Game::recycleRefused() {
-    const float y = hud_.newButton.image ? hud_.newButton.image->y - 3 * hud_.newButton.image->height : md().chc;
-    animateText(kNoRecycleMessage, md().cwc, y, 2000, 14);
+    animateText(kNoRecycleMessage, md().cwc, aboveNewButton(3), 2000, 14);
 }
 
 }  // namespace sol

@@ -154,15 +154,7 @@ void CardViews::createDeckImages() {
         v.cardImageStroke->x = geo_->stockX;
         v.cardImageStroke->y = geo_->topRowY;
         v.cardImageStroke->alpha = 0;
-        eng::TextOptions o;
-        o.text = c.rank;
-        o.x = geo_->stockX;
-        o.y = geo_->topRowY - H * 0.1f;
-        o.font = md().font;
-        o.fontSize = W * 0.7f;
-        v.rankText = eng::addText(g, o);
-        v.rankText->name = name + " rank";
-        v.rankText->alpha = 0;
+        v.rankText = addTableText(g, name + " rank", c.rank, geo_->stockX, geo_->topRowY - H * 0.1f, md().font, W * 0.7f, 0);
         v.suitImage = eng::addImage(g, "assets/" + c.suit + ".png", W * 0.3f, W * 0.3f);
         v.suitImage->name = name + " suit";
         v.suitImage->x = geo_->stockX;
@@ -287,7 +279,7 @@ void CardViews::moveCardToOriginalPosition(int cardId) {
     case Pile::Column: {
         const int col = std::clamp(c.columnId, 1, 7);
         const auto& cards = model_->table.column(col);
-        x = geo_->columnX[static_cast<std::size_t>(col - 1)];
+        x = geo_->columnXOf(col);
         y = columnCardY(col, cardId);
         const bool covered = !cards.empty() && cards.back() != cardId;
         c.columnDisplay = !c.revealed ? FaceLayout::Hide : covered ? FaceLayout::Top : FaceLayout::Center;
@@ -297,7 +289,7 @@ void CardViews::moveCardToOriginalPosition(int cardId) {
         break;
     }
     case Pile::Foundation:
-        x = geo_->foundationX[static_cast<std::size_t>(std::clamp(c.foundationId, 1, 4) - 1)];
+        x = geo_->foundationXOf(c.foundationId);
         break;
     default:  // the stock: face unseen under the back image
         faceAlpha = 0;
@@ -321,7 +313,7 @@ void CardViews::cardTransition(int cardId, FaceLayout mode) {
     const CardView& v = view(cardId);
     float x = v.cardImage->x, y = v.cardImage->y;
     if (c.pile == Pile::Column && c.columnId >= 1 && c.columnId <= 7) {
-        x = geo_->columnX[static_cast<std::size_t>(c.columnId - 1)];
+        x = geo_->columnXOf(c.columnId);
         y = columnCardY(c.columnId, cardId);
     }
     faceLayout(cardId, mode, x, y, mode == FaceLayout::Hide ? 0.f : 1.f);

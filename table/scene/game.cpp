@@ -305,8 +305,7 @@ bool Game::onKey(const eng::KeyEvent& e) {
     } else if (k == "w") {
         highlightObject(cards_.stockSlot, 1);
     } else if (k == "m") {
-        const eng::ObjPtr& nb = hud_.newButton.image;
-        animateText("\xF0\x9F\x9B\x91 No more moves available!", m.cwc, nb->y - nb->height * 2, 2000, 14);
+        animateText("\xF0\x9F\x9B\x91 No more moves available!", m.cwc, aboveNewButton(2), 2000, 14);
     } else if (k == "z") {
         for (auto& o : {hud_.settingsButton.image, hud_.themeButton.image, hud_.timeLabel, hud_.timeText,
                         hud_.movesLabel, hud_.movesText, hud_.scoreLabel, hud_.scoreText})

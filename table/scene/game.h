@@ -75,6 +75,9 @@ public:
     }
     void showHint();
     void animateText(const std::string& text, float x, float y, float durationMs, float size);
+    // The height of a message line this many button heights above the New button (the
+    // content's middle before the HUD is built).
+    float aboveNewButton(float heights) const;
 
     // --- read-only views
     const Klondike& model() const { return model_; }
