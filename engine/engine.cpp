@@ -156,23 +156,20 @@ struct Engine::Input {
 // The roots and tags under a pause. Roots are held weakly; one removed or destroyed covers
 // nothing and is dropped.
 struct Engine::Pauses {
-    struct Root {
-        std::weak_ptr<const DisplayObject> weak;
-        const DisplayObject* raw;
-        bool gone() const { return weak.expired() || raw->isRemoved(); }
-    };
-    std::vector<Root> roots;
+    std::vector<OwnerRef> roots;
     std::vector<std::string> tags;
 
     bool coversObject(const DisplayObject& o) const {
-        return std::any_of(roots.begin(), roots.end(),
-                           [&](const Root& r) { return !r.gone() && o.isWithin(*r.raw); });
+        return std::any_of(roots.begin(), roots.end(), [&](const OwnerRef& r) {
+            const DisplayObject* root = r.get();
+            return root && o.isWithin(*root);
+        });
     }
     bool covers(const DisplayObject* o, const std::string& tag) const {
         if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) != tags.end()) return true;
         return o && coversObject(*o);
     }
-    void prune() { std::erase_if(roots, [](const Root& r) { return r.gone(); }); }
+    void prune() { std::erase_if(roots, [](const OwnerRef& r) { return r.gone(); }); }
 };
 
 Engine::Engine()
@@ -188,12 +185,10 @@ Engine::Engine()
     frontLayer_ = addGroup(stage_.get());
     frontLayer_->name = "frontLayer";
     scenes_ = std::make_unique<SceneManager>(*sceneLayer_);
-    tweens_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
-    sequences_.setGuard([this](const std::function<void()>& fn) { guard(fn); });
-    auto pausedBy = [this](const DisplayObject* o, const std::string& tag) { return pauses_->covers(o, tag); };
-    tweens_.setPausedBy(pausedBy);
-    timers_.setPausedBy(pausedBy);
-    sequences_.setPausedBy(pausedBy);
+    for (live::List* l : lists()) {
+        l->setGuard([this](const std::function<void()>& fn) { guard(fn); });
+        l->setPausedBy([this](const DisplayObject* o, const std::string& tag) { return pauses_->covers(o, tag); });
+    }
     engines().push_back(this);
 }
 
@@ -311,11 +306,10 @@ void Engine::advance(double ms) {
         sequences_.setClock(t);
         dirty_ = true;
     };
-    auto guardFn = [this](const std::function<void()>& fn) { guard(fn); };
     while (now_ < target) {
         double end = std::min(now_ + kFrameMs, target);
         if (target - end < 1e-9) end = target;
-        timers_.fireDue(end, setClock, guardFn);
+        timers_.fireDue(end, setClock);
         now_ = end;
         tweens_.update(end);
         if (sequences_.update(end)) dirty_ = true;
@@ -439,11 +433,9 @@ void Engine::pauseOwned(const DisplayObject& root) {
     }
     pauses_->prune();
     auto& roots = pauses_->roots;
-    if (std::none_of(roots.begin(), roots.end(), [&](const auto& r) { return r.raw == &root; }))
-        roots.push_back({weak, &root});
-    tweens_.pauseWithin(root);
-    timers_.pauseWithin(root);
-    sequences_.pauseWithin(root);
+    if (std::none_of(roots.begin(), roots.end(), [&](const OwnerRef& r) { return r.get() == &root; }))
+        roots.emplace_back(std::const_pointer_cast<DisplayObject>(weak.lock()));
+    for (live::List* l : lists()) l->pauseWithin(root);
     for (auto& [id, f] : input_->focus) {
         ObjPtr o = f.weak.lock();
         if (o && !o->isRemoved() && o->isWithin(root)) f.cancelPending = true;
@@ -451,40 +443,30 @@ void Engine::pauseOwned(const DisplayObject& root) {
 }
 
 void Engine::resumeOwned(const DisplayObject& root) {
-    std::erase_if(pauses_->roots, [&](const auto& r) { return r.raw == &root || r.gone(); });
-    tweens_.resumeWithin(root);
-    timers_.resumeWithin(root);
-    sequences_.resumeWithin(root);
+    std::erase_if(pauses_->roots, [&](const OwnerRef& r) { return r.gone() || r.get() == &root; });
+    for (live::List* l : lists()) l->resumeWithin(root);
 }
 
 void Engine::cancelOwned(const DisplayObject& root) {
-    tweens_.cancelWithin(root);
-    timers_.cancelWithin(root);
-    sequences_.cancelWithin(root);
+    for (live::List* l : lists()) l->cancelWithin(root);
 }
 
 void Engine::pauseTagged(const std::string& tag) {
     if (refuseTag(tag)) return;
     auto& tags = pauses_->tags;
     if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-    tweens_.pauseTag(tag);
-    timers_.pauseTag(tag);
-    sequences_.pauseTag(tag);
+    for (live::List* l : lists()) l->pauseTag(tag);
 }
 
 void Engine::resumeTagged(const std::string& tag) {
     if (refuseTag(tag)) return;
     std::erase(pauses_->tags, tag);
-    tweens_.resumeTag(tag);
-    timers_.resumeTag(tag);
-    sequences_.resumeTag(tag);
+    for (live::List* l : lists()) l->resumeTag(tag);
 }
 
 void Engine::cancelTagged(const std::string& tag) {
     if (refuseTag(tag)) return;
-    tweens_.cancelTag(tag);
-    timers_.cancelTag(tag);
-    sequences_.cancelTag(tag);
+    for (live::List* l : lists()) l->cancelTag(tag);
 }
 
 bool Engine::inPausedSubtree(const DisplayObject& obj) const { return pauses_->coversObject(obj); }

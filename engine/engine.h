@@ -8,6 +8,7 @@
 //
 // One Engine exists at a time; engine() returns it. Tests make a fresh one per test.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -214,6 +215,8 @@ private:
     Tweens tweens_;
     Timers timers_;
     Sequences sequences_;
+    // The three share their pauses, cancels and error guard.
+    std::array<live::List*, 3> lists() { return {&tweens_, &timers_, &sequences_}; }
     std::unique_ptr<SceneManager> scenes_;
     ScreenMetrics screen_;
     Files files_;

@@ -11,14 +11,6 @@
 
 namespace eng {
 
-namespace {
-
-constexpr double kSlackMs = 1e-6;  // frame steps are sums of thirds of milliseconds
-
-double saneMs(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
-
-}  // namespace
-
 struct Sequence::Step {
     enum class Kind { Tween, Delay, Call };
     Kind kind = Kind::Delay;
@@ -144,8 +136,9 @@ bool Sequences::advance(Seq& s, double nowMs) {
             s.dead = true;  // done
             break;
         }
-        auto step = s.steps[s.index];  // held: the step outlives a callback that cancels
-        Sequence::Step& st = *step;
+        // A callback that cancels leaves the steps in place: the list drops ended entries only
+        // after its walk.
+        Sequence::Step& st = *s.steps[s.index];
         if (st.kind == Sequence::Step::Kind::Call) {
             s.next();
             run(st.fn);
@@ -154,7 +147,7 @@ bool Sequences::advance(Seq& s, double nowMs) {
         }
         if (st.kind == Sequence::Step::Kind::Delay) {
             double need = st.delayMs - s.inStepMs;
-            if (budget + kSlackMs < need) {
+            if (budget + kFrameSlackMs < need) {
                 s.inStepMs += budget;
                 break;
             }
@@ -169,7 +162,7 @@ bool Sequences::advance(Seq& s, double nowMs) {
         }
         s.inStepMs += budget;
         budget = 0;
-        if (s.inStepMs + kSlackMs < st.delayMs) break;
+        if (s.inStepMs + kFrameSlackMs < st.delayMs) break;
         if (!s.begun) {
             s.begun = true;
             st.motion.begin(*obj);

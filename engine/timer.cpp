@@ -80,8 +80,7 @@ double Timers::nextDue() const {
     return best;
 }
 
-void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
-                     const std::function<void(const std::function<void()>&)>& guard) {
+void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock) {
     ++depth_;
     while (true) {
         // The earliest due timer; ties go to the older one (lower id, earlier in the list).
@@ -101,8 +100,7 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock,
         TimerEvent ev{next->id, next->count};
         auto fn = next->fn;  // the callback may cancel its own timer
         if (last) next->dead = true;
-        if (guard) guard([&] { fn(ev); });
-        else fn(ev);
+        run([&] { fn(ev); });
     }
     if (nowMs > now_) now_ = nowMs;
     --depth_;

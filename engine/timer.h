@@ -42,9 +42,9 @@ public:
     // Engine use: the earliest due time of a running timer, or a negative number.
     double nextDue() const;
     // Engine use: fires every timer due at or before nowMs, in due order; `setClock` is called
-    // with each firing's due time first, so callbacks read the exact time.
-    void fireDue(double nowMs, const std::function<void(double)>& setClock,
-                 const std::function<void(const std::function<void()>&)>& guard);
+    // with each firing's due time first, so callbacks read the exact time. Callbacks run under
+    // the list's guard.
+    void fireDue(double nowMs, const std::function<void(double)>& setClock);
 
 private:
     struct Timer;

@@ -19,11 +19,6 @@ float ease(Easing e, float t) {
     return t;
 }
 
-namespace {
-
-double sane(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-
-}  // namespace
 
 float* field(DisplayObject& o, Prop p) {
     switch (p) {
@@ -51,9 +46,7 @@ inline void applyMotion(const PropMotion& m, DisplayObject& o, float eased, bool
 }
 
 inline TweenAt at(double ranMs, double timeMs, int iterations, Easing easing) {
-    // Frame steps are sums of thirds of milliseconds: allow for the rounding so that a tween
-    // of 200 ms ends on the step that reaches 200 ms, not one frame later.
-    double ran = ranMs + 1e-6;
+    double ran = ranMs + kFrameSlackMs;
     if (timeMs <= 0) return {1, true};
     double loops = std::floor(ran / timeMs);
     if (iterations > 0 && loops >= iterations) return {1, true};
@@ -88,7 +81,7 @@ struct Tweens::Tween final : live::Entry {
     double elapsed = 0;  // counted time, delay included
     bool started = false;
     // Within its delay: step() leaves it and its object untouched.
-    bool waiting() const { return elapsed + 1e-6 < delayMs; }
+    bool waiting() const { return elapsed + kFrameSlackMs < delayMs; }
     // It has no owner (ended() is dead alone): it finds its object gone when it next steps.
     const DisplayObject* object() const override {
         return raw && !obj.expired() && !raw->isRemoved() ? raw : nullptr;
@@ -99,8 +92,8 @@ Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
 TweenId Tweens::add(std::unique_ptr<Tween> t) {
-    t->timeMs = std::max(0.0, sane(t->timeMs, 0));
-    t->delayMs = std::max(0.0, sane(t->delayMs, 0));
+    t->timeMs = saneMs(t->timeMs);
+    t->delayMs = saneMs(t->delayMs);
     t->lastTime = now_;
     return enter(std::move(t));
 }

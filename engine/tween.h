@@ -4,6 +4,7 @@
 // tweens whose object lies in root's subtree (root included). A tween that the engine's pause
 // by owner or tag covers starts paused, and no resume lets it run until that pause is lifted.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,11 @@ struct TweenAt {
     bool finished;
 };
 TweenAt tweenAt(double ranMs, double timeMs, int iterations, Easing easing);
+// Engine use: frame steps are sums of thirds of milliseconds, so times are compared with this
+// much allowance for the rounding (a 200 ms tween ends on the step that reaches 200 ms).
+inline constexpr double kFrameSlackMs = 1e-6;
+// Engine use: a duration or delay as used: a negative or not finite one is 0.
+inline double saneMs(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
 
 struct TweenParams {
     std::vector<std::pair<Prop, float>> to;  // target values
