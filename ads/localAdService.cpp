@@ -32,7 +32,7 @@ std::optional<double> parseMs(const std::string& s) {
 
 }  // namespace
 
-LocalAdSettings readLocalAdSettings(const AppSettings& appSettings) {
+LocalAdSettings readLocalAdSettings(const eng::AppSettings& appSettings) {
     LocalAdSettings s;
     for (const auto& setting : appSettings) {
         // Plain references, not a structured binding: the browser's compiler cannot capture those.
@@ -58,18 +58,19 @@ LocalAdSettings readLocalAdSettings(const AppSettings& appSettings) {
     return s;
 }
 
-void useLocalAdService(eng::Engine& e, const AppSettings& appSettings) {
+void useLocalAdService(eng::Engine& e, const eng::AppSettings& appSettings, HouseAdTarget target) {
     const LocalAdSettings s = readLocalAdSettings(appSettings);
     if (s.adsOff) {
         md().adsEnabled = false;
         eng::log::line("Adverts off for this run (ads=off)");
     }
-    if (!e.adService()) e.setAdService(std::make_unique<LocalAdService>(e, s));
+    if (!e.adService()) e.setAdService(std::make_unique<LocalAdService>(e, s, std::move(target)));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-LocalAdService::LocalAdService(eng::Engine& e, LocalAdSettings settings) : e_(e), settings_(settings) {}
+LocalAdService::LocalAdService(eng::Engine& e, LocalAdSettings settings, HouseAdTarget target)
+    : e_(e), settings_(settings), target_(std::move(target)) {}
 
 LocalAdService::~LocalAdService() {
     // Nothing of ours may call back once we are gone. The advert's close timer ends with its
@@ -114,7 +115,7 @@ void LocalAdService::load(eng::AdType type, const std::string& unitId) {
     }
     eng::log::line("Local adverts: loading an interstitial for \"" + unitId + "\"");
     loadTimer_ = e_.timers().after(settings_.loadMs, [this](const eng::TimerEvent&) {
-        loadTimer_ = 0;
+        loadTimer_ = {};
         if (settings_.failLoads) {
             emit(eng::AdEventKind::Failed, eng::AdType::Interstitial, "failed");
             return;
@@ -143,7 +144,6 @@ void LocalAdService::show(eng::AdType type) {
         close_->canTouch = true;
         close_->image->alpha = 1;
     });
-    e_.markDirty();
     emit(eng::AdEventKind::Displayed, eng::AdType::Interstitial, "displayed");
 }
 
@@ -164,7 +164,7 @@ void LocalAdService::buildView() {
     advert_->name = "advertImage";
     advert_->x = m.cwc;
     advert_->y = m.chc;
-    advert_->addTouchListener([this](const eng::TouchEvent& t) { return onAdvertTouch(t); });
+    advert_->addTouchListener([this](const eng::TouchEvent& t) { return onAdvertTouch(t, *advert_, false); });
 
     // The advert's words, over the picture's empty band (the rasteriser draws no text).
     const float advertTop = m.chc - kAdvertHeight / 2;
@@ -187,6 +187,14 @@ void LocalAdService::buildView() {
         o.fontSize = l.size;
         eng::addText(view_.get(), o)->fill = rgb(l.colour);
     }
+    // The picture's "Try a theme" button (its rectangle in the drawing's units), above the words.
+    auto tryTheme = eng::addRect(view_.get(), m.cwc, advertTop + 344, 140, 36);
+    tryTheme->name = "advertTryTheme";
+    tryTheme->alpha = 0;
+    tryTheme->touchableWhenClear = true;
+    tryTheme->addTouchListener([this, area = tryTheme.get()](const eng::TouchEvent& t) {
+        return onAdvertTouch(t, *area, true);
+    });
 
     eng::TextOptions label;
     label.text = testMode_ ? "Test advertisement" : "Advertisement";
@@ -217,39 +225,54 @@ void LocalAdService::buildView() {
     close_->canTouch = false;
     close_->onAction = [this](Button&) { close(); };
     close_->listen();
+    keys_ = std::make_unique<KeyFocus>();
+    keys_->bind(view_, "Advertisement");
+    keys_->addButton(*close_, "Close advertisement");
+    keys_->ring().useColours(rgb("#ffffff"), rgb("#0e1014"));
+    keys_->start(false);
 }
 
 void LocalAdService::close() {
     if (!view_) return;
     if (keyListener_) e_.removeKeyListener(keyListener_);
-    keyListener_ = 0;
+    keyListener_ = {};
     close_->stopListening();
+    keys_->stop();  // kept until the next advert: close() may run from inside its onKey
     view_->remove();  // its close timer ends with it; a finger still on it loses its focus
     view_.reset();
     advert_.reset();
     advertTouch_ = -1;
-    e_.markDirty();
     emit(eng::AdEventKind::Closed, eng::AdType::Interstitial, "closed");
 }
 
 bool LocalAdService::onKey(const eng::KeyEvent& k) {
     // The desktop's back keys, as the app has them: Escape (the phone's back) and B.
     if ((k.keyName == "back" || k.keyName == "b") && k.phase == eng::KeyPhase::Up) close();
+    else if (keys_) keys_->onKey(k);
     return true;  // every key is the advert's while it shows
 }
 
-bool LocalAdService::onAdvertTouch(const eng::TouchEvent& t) {
+bool LocalAdService::onAdvertTouch(const eng::TouchEvent& t, eng::DisplayObject& area, bool opens) {
     switch (t.phase) {
     case eng::TouchPhase::Began:
         advertTouch_ = t.id;
-        e_.captureTouch(advert_.get(), t.id);
+        e_.captureTouch(&area, t.id);
         break;
     case eng::TouchPhase::Moved: break;
     case eng::TouchPhase::Ended:
-        if (advertTouch_ == t.id && utils::isInRect(t.x, t.y, advert_->contentBounds())) {
-            // A phone would open the advertiser's page; the house advert opens nothing.
-            eng::log::line("Local adverts: the house advert was tapped; nothing opens");
+        if (advertTouch_ == t.id && utils::isInRect(t.x, t.y, area.contentBounds())) {
+            advertTouch_ = -1;
             emit(eng::AdEventKind::Clicked, eng::AdType::Interstitial, "clicked");
+            if (!opens) {
+                // A phone would open the advertiser's page; the picture of the house advert opens nothing.
+                eng::log::line("Local adverts: the house advert was tapped; nothing opens");
+                break;
+            }
+            // The house advert's advertiser is the app: its button leads to the themes.
+            eng::log::line("Local adverts: \"Try a theme\" was tapped; the theme selector opens");
+            close();
+            if (target_) target_();
+            break;
         }
         advertTouch_ = -1;
         break;

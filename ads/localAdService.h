@@ -11,14 +11,15 @@
 //     close button answers only after closeDelayMs, so the tap that started a new game cannot
 //     close it by accident.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "engine/adService.h"
 #include "engine/engine.h"
 #include "screens/button.h"
+#include "screens/keyFocus.h"
 
 namespace sol {
 
@@ -40,15 +41,19 @@ inline constexpr const char* localAdSettingsHelp =
 
 // The settings from the shell's app settings; an unknown name or a bad value is logged and
 // leaves the default.
-LocalAdSettings readLocalAdSettings(const AppSettings& appSettings);
+LocalAdSettings readLocalAdSettings(const eng::AppSettings& appSettings);
+
+// What the house advert's "Try a theme" button opens once the advert has closed (the app's
+// theme selector); nothing when empty.
+using HouseAdTarget = std::function<void()>;
 
 // Start-up: gives the engine the local service unless the platform gave it one, and applies
 // "ads=off" to md. Runs after md's advert fields are set.
-void useLocalAdService(eng::Engine& e, const AppSettings& appSettings);
+void useLocalAdService(eng::Engine& e, const eng::AppSettings& appSettings, HouseAdTarget target = {});
 
 class LocalAdService : public eng::AdService {
 public:
-    LocalAdService(eng::Engine& e, LocalAdSettings settings);
+    LocalAdService(eng::Engine& e, LocalAdSettings settings, HouseAdTarget target = {});
     ~LocalAdService() override;
     LocalAdService(const LocalAdService&) = delete;
     LocalAdService& operator=(const LocalAdService&) = delete;
@@ -63,21 +68,25 @@ private:
     void buildView();
     void close();
     bool onKey(const eng::KeyEvent& k);
-    bool onAdvertTouch(const eng::TouchEvent& t);
+    // A tap on the picture is the advertiser's: logged as a click. On its "Try a theme" button
+    // (opens true) the advert also closes and the target opens.
+    bool onAdvertTouch(const eng::TouchEvent& t, eng::DisplayObject& area, bool opens);
 
     eng::Engine& e_;
     LocalAdSettings settings_;
+    HouseAdTarget target_;
     Handler handler_;
     bool testMode_ = false;
     bool loaded_ = false;
-    eng::TimerId loadTimer_ = 0;
+    eng::TimerId loadTimer_;
     std::vector<eng::TimerId> outbox_;  // events on their way to the handler
 
     // The interstitial while it shows.
     eng::GroupPtr view_;
     eng::ObjPtr advert_;
+    std::unique_ptr<KeyFocus> keys_;  // the close button's focus, fed by onKey
     std::unique_ptr<Button> close_;  // answers (canTouch) once closeDelayMs has passed (a timer bound to view_)
-    eng::ListenerId keyListener_ = 0;
+    eng::ListenerId keyListener_;
     int advertTouch_ = -1;  // the touch that began on the advert, or -1
 };
 

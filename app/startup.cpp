@@ -12,10 +12,12 @@
 #include "ads/localAdService.h"
 #include "app/config.h"
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
 #include "hints/scene/simulation.h"
 #include "screens/newGame.h"
+#include "screens/winPanel.h"
 #include "screens/settings.h"
 #include "screens/splashscreen.h"
 #include "screens/stats.h"
@@ -101,15 +103,16 @@ void makeBackground(eng::Engine& e) {
 
 void registerScenes(eng::Engine& e) {
     auto& s = e.scenes();
-    s.registerScene("splashscreen", [] { return std::make_unique<Splashscreen>(); });
-    s.registerScene("game", [] { return std::make_unique<Game>(); });
-    s.registerScene("newGame", [] { return std::make_unique<NewGame>(); });
-    s.registerScene("themeSelector", [] { return std::make_unique<ThemeSelector>(); });
-    s.registerScene("settings", [] { return std::make_unique<Settings>(); });
-    s.registerScene("warning", [] { return std::make_unique<Warning>(); });
-    s.registerScene("stats", [] { return std::make_unique<Stats>(); });
-    s.registerScene("simulation", [] { return std::make_unique<Simulation>(1); });
-    s.registerScene("simulation2", [] { return std::make_unique<Simulation>(2); });
+    s.registerScene(kScenes.splashscreen, [] { return std::make_unique<Splashscreen>(); });
+    s.registerScene(kScenes.game, [] { return std::make_unique<Game>(); });
+    s.registerScene(kScenes.newGame, [] { return std::make_unique<NewGame>(); });
+    s.registerScene(kScenes.winPanel, [] { return std::make_unique<WinPanel>(); });
+    s.registerScene(kScenes.themeSelector, [] { return std::make_unique<ThemeSelector>(); });
+    s.registerScene(kScenes.settings, [] { return std::make_unique<Settings>(); });
+    s.registerScene(kScenes.warning, [] { return std::make_unique<Warning>(); });
+    s.registerScene(kScenes.stats, [] { return std::make_unique<Stats>(); });
+    s.registerScene(kScenes.simulation, [] { return std::make_unique<Simulation>(1); });
+    s.registerScene(kScenes.simulation2, [] { return std::make_unique<Simulation>(2); });
 }
 
 void startApp(eng::Engine& e, const StartOptions& opts) {
@@ -130,8 +133,12 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
     m.font2 = "Figtree-Medium.ttf";
     m.gameVersion = 5;
 
+    // A kill between the renames of the game's save leaves its history in a temporary: it is
+    // put in place before the clean-up would remove it, so the game keeps its undo.
+    gamesave::finishInterruptedPair(eng::engine().files(), "gameState.json", "history.json");
     gamesave::removeInterruptedSaves(eng::engine().files());
-    preferences::load(eng::engine().files());
+    if (!preferences::load(eng::engine().files()))
+        services.notice("Your saved settings were damaged and set aside");
     theme::initThemes();
     theme::setCurrentTheme(preferences::getInt("currentTheme"));
     shuffles().prepare(eng::engine().files());  // each list is read when first needed
@@ -151,18 +158,23 @@ void startApp(eng::Engine& e, const StartOptions& opts) {
 
     m.interstitialAdID = config::interstitialAdID;
     m.splashScreenBGColor = "#1a1b20";
-    useLocalAdService(e, opts.settings);
+    // The house advert's "Try a theme": the theme selector over the table, as its own button
+    // opens it, when the advert closes over the table alone.
+    useLocalAdService(e, opts.settings, [&e] {
+        auto* table = dynamic_cast<Game*>(e.scenes().current());
+        if (table && !e.scenes().overlay()) table->showThemes();
+    });
 
     makeBackground(e);
 
     registerScenes(e);
     if (opts.gotoSplash) {
-        const std::string first = opts.firstScene.empty() ? "splashscreen" : opts.firstScene;
+        const std::string first = opts.firstScene.empty() ? kScenes.splashscreen : opts.firstScene;
         if (e.scenes().isRegistered(first)) {
             e.scenes().changeScene(first, 200);
         } else {
             eng::log::line("Unknown first scene \"" + first + "\"; opening the splash screen");
-            e.scenes().changeScene("splashscreen", 200);
+            e.scenes().changeScene(kScenes.splashscreen, 200);
         }
     }
 

@@ -3,20 +3,15 @@
 // and error handlers. The desktop shell and the headless tests both start the app this way.
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/engine.h"
 
 namespace sol {
 
-// Settings for trying and testing, NAME=VALUE pairs from the desktop shell's --set.
-using AppSettings = std::vector<std::pair<std::string, std::string>>;
-
 struct StartOptions {
     bool gotoSplash = true;   // false: tests go to a scene themselves
     std::string firstScene;   // "" = the splash; "simulation", "simulation2" for development
-    AppSettings settings{};   // the advert service's behaviour (ads/localAdService.h)
+    eng::AppSettings settings{};   // the advert service's behaviour (ads/localAdService.h)
 };
 
 // The engine's folders, screen and services must be set before.

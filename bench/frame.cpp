@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchMode.h"
 #include "bench/drawTargets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -74,6 +75,6 @@ void BM_FrameSoftware(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
+BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchMode.h"
 #include "app/md.h"
 #include "app/startup.h"
 #include "bench/drawTargets.h"
@@ -156,7 +157,7 @@ void BM_TableFrameOpenGL(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TableUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_TableFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_TableFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_TableUpdate)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0))->UseRealTime();
+BENCHMARK(BM_TableFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
+BENCHMARK(BM_TableFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchMode.h"
 #include "hints/dealPlayer.h"
 
 namespace {
@@ -19,7 +20,7 @@ void BM_deals(benchmark::State& state, sol::ScoringMode mode, int draw) {
     o.draw = draw;
     o.keep = 0;
     o.threads = static_cast<int>(state.range(0));
-    o.maxDeals = 2000L * o.threads;
+    o.maxDeals = bench::length(2000L, 20L) * o.threads;
     long deals = 0, wins = 0;
     for (auto _ : state) {
         const sol::DealRunReport r = sol::runDeals(fileOrder(), o);

@@ -23,6 +23,7 @@
 
 #include "app/md.h"
 #include "app/startup.h"
+#include "bench/benchMode.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/shell.h"
@@ -83,7 +84,7 @@ void BM_StartupInProcess(benchmark::State& state) {
     state.counters["gameMs"] = runs ? gameMs / runs : 0;
     state.counters["platformMs"] = runs ? platformMs / runs : 0;
 }
-BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 void BM_ProcessStart(benchmark::State& state) {
     const std::string exe = fs::path(SOL_RES_DIR).parent_path() / "platform" / "solitaire";
@@ -120,7 +121,7 @@ void BM_ProcessStart(benchmark::State& state) {
     state.counters["peakRssMB"] = static_cast<double>(peakKb) / 1024.0;
     state.counters["frames"] = kFramesToTable;
 }
-BENCHMARK(BM_ProcessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 }  // namespace
 

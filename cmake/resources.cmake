@@ -1,6 +1,6 @@
 # Resources are gathered into ${SOL_RES_DIR} here (images rasterised from assets/src, fonts, cards.json, shuffles).
 #
-#   res/cards.json, res/shuffles/*.json      copied from resources/
+#   res/cards.json, res/shuffles/deckShuffle*.json copied from resources/
 #   res/assets/<name>.png                    every assets/src/<name>.svg, rasterised
 #   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
 #   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
@@ -63,7 +63,8 @@ set(SOL_RASTER_SIZES
   spades            128 128
   houseAd          1056 1584  # the local service's house advert, 264 x 396 content
   close             128 128   # its close button, 32 x 32 content
-  quorvel          1280 370)  # splash logo: content width, 1/3.46 of it high
+  quorvel          1280 370   # splash logo: content width, 1/3.46 of it high
+  icon              256 256)  # the window's icon (the desktop's are made by cmake/install.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/signs.cmake)
 
@@ -96,7 +97,8 @@ function(_sol_resources_finish)
   set(outputs "")
 
   _sol_copy_resource(${CMAKE_SOURCE_DIR}/resources/cards.json ${SOL_RES_DIR}/cards.json)
-  file(GLOB shuffles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/shuffles/*.json)
+  # The deal lists; their rating files (deckRating*.json) are for the tools, not the game.
+  file(GLOB shuffles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/shuffles/deckShuffle*.json)
   foreach(f ${shuffles})
     get_filename_component(n ${f} NAME)
     _sol_copy_resource(${f} ${SOL_RES_DIR}/shuffles/${n})
@@ -113,6 +115,9 @@ function(_sol_resources_finish)
     file(MAKE_DIRECTORY ${SOL_RES_DIR}/assets)
     foreach(svg ${svgs})
       get_filename_component(n ${svg} NAME_WE)
+      if(EMSCRIPTEN AND n STREQUAL "icon")
+        continue()  # the window's icon: a page has none, and the download stays smaller
+      endif()
       _sol_raster_size(${n} w h)
       if(n STREQUAL "quorvel")
         set(png ${SOL_RES_DIR}/quorvel.png)
@@ -132,20 +137,6 @@ function(_sol_resources_finish)
     message(WARNING "No rasteriser (SDL2_image missing): ${SOL_RES_DIR} gets no images")
   endif()
 
-  # The fonts are downloaded by scripts/fonts.sh; a plain configure without
-  # them still builds, so that the headless tests run.
-  foreach(pair "Figtree-Bold.ttf;Figtree_700Bold.ttf" "Figtree-Medium.ttf;Figtree_500Medium.ttf")
-    list(GET pair 0 shipped)
-    list(GET pair 1 packaged)
-    if(EXISTS ${SOL_FONT_DIR}/${packaged})
-      _sol_copy_resource(${SOL_FONT_DIR}/${packaged} ${SOL_RES_DIR}/${shipped})
-    elseif(EXISTS ${SOL_FONT_DIR}/${shipped})
-      _sol_copy_resource(${SOL_FONT_DIR}/${shipped} ${SOL_RES_DIR}/${shipped})
-    else()
-      message(WARNING "Font ${packaged} not found in ${SOL_FONT_DIR}: run scripts/fonts.sh "
-                      "or pass -DSOL_FONT_DIR=<folder>. ${SOL_RES_DIR} gets no ${shipped}.")
-    endif()
-  endforeach()
   # The two fonts for what Figtree lacks, cut to the signs of the code's texts (read from the
   # sources themselves: a new text with a new sign is covered by the next build) or whole.
   find_program(SOL_PYFTSUBSET pyftsubset)
@@ -161,6 +152,33 @@ function(_sol_resources_finish)
   elseif(SOL_SUBSET_FALLBACK)
     message(WARNING "pyftsubset not found (Debian: fonttools): fallback.ttf and emoji.ttf are shipped whole")
   endif()
+
+  # The fonts are downloaded by scripts/fonts.sh; a plain configure without
+  # them still builds, so that the headless tests run. Cut like the two above, the browser's
+  # keep printable ASCII (numbers, scores and times are made at run time) and the code's signs.
+  foreach(pair "Figtree-Bold.ttf;Figtree_700Bold.ttf" "Figtree-Medium.ttf;Figtree_500Medium.ttf")
+    list(GET pair 0 shipped)
+    list(GET pair 1 packaged)
+    set(from "")
+    if(EXISTS ${SOL_FONT_DIR}/${packaged})
+      set(from ${SOL_FONT_DIR}/${packaged})
+    elseif(EXISTS ${SOL_FONT_DIR}/${shipped})
+      set(from ${SOL_FONT_DIR}/${shipped})
+    else()
+      message(WARNING "Font ${packaged} not found in ${SOL_FONT_DIR}: run scripts/fonts.sh "
+                      "or pass -DSOL_FONT_DIR=<folder>. ${SOL_RES_DIR} gets no ${shipped}.")
+    endif()
+    if(from AND subset)
+      add_custom_command(OUTPUT ${SOL_RES_DIR}/${shipped}
+        COMMAND ${SOL_PYFTSUBSET} ${from} --text-file=${signs} --unicodes=U+0020-007E
+                --output-file=${SOL_RES_DIR}/${shipped}
+        DEPENDS ${from} ${signs}
+        COMMENT "${shipped}: printable ASCII and the signs of the code's texts" VERBATIM)
+      list(APPEND outputs ${SOL_RES_DIR}/${shipped})
+    elseif(from)
+      _sol_copy_resource(${from} ${SOL_RES_DIR}/${shipped})
+    endif()
+  endforeach()
   foreach(font "fallback.ttf;${SOL_FALLBACK_FONT}" "emoji.ttf;${SOL_EMOJI_FONT}")
     list(GET font 0 name)
     list(GET font 1 from)  # "" when no colour emoji font is wanted

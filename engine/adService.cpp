@@ -1,3 +1,4 @@
+// The advert types' names, as the advert events and their log lines spell them.
 #include "engine/adService.h"
 
 namespace eng {

@@ -226,8 +226,8 @@ Bounds DisplayObject::touchBounds() const {
 }
 
 ListenerId DisplayObject::addTouchListener(TouchListener fn) {
-    if (removed_ || !fn) return 0;  // a removed object never hears anything again
-    ListenerId id = nextListener_++;
+    if (removed_ || !fn) return {};  // a removed object never hears anything again
+    ListenerId id(nextListener_++);
     listeners_.push_back({id, std::move(fn)});
     return id;
 }

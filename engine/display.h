@@ -17,6 +17,7 @@
 
 #include "engine/bounds.h"
 #include "engine/color.h"
+#include "engine/handle.h"
 
 namespace eng {
 
@@ -42,7 +43,6 @@ struct TouchEvent {
 
 // Returns true to consume the event; false lets it pass to the object beneath.
 using TouchListener = std::function<bool(const TouchEvent&)>;
-using ListenerId = std::uint64_t;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
@@ -52,7 +52,6 @@ public:
     DisplayObject& operator=(const DisplayObject&) = delete;
 
     ObjKind kind() const { return kind_; }
-    bool isText() const { return kind_ == ObjKind::Text; }
 
     // Names let tests and tools find objects ("newButton", "card 17").
     std::string name;
@@ -71,6 +70,9 @@ public:
     // A touch catcher: takes touches even at opacity 0, where it draws nothing (an object that
     // is not isVisible still takes none).
     bool touchableWhenClear = false;
+    // False for an object that takes touches only to swallow them (a face-down card): the
+    // pointer shows no hand over it (Engine::touchableAt), though nothing beneath hears them.
+    bool answersTouch = true;
 
     Color fill;    // image tint, shape fill, text colour
     Color stroke;  // shape outline
@@ -131,7 +133,7 @@ private:
     ObjKind kind_;
     struct Listener { ListenerId id; TouchListener fn; };
     std::vector<Listener> listeners_;
-    ListenerId nextListener_ = 1;
+    std::uint64_t nextListener_ = 1;
 };
 
 class Group : public DisplayObject {
@@ -140,6 +142,9 @@ public:
     // A clipping group (scrolling areas): its children are drawn and touched only inside its
     // own rectangle, width × height centred on its position; its bounds are that rectangle.
     bool clipsChildren = false;
+    // A clipping group's soft edges: its texts fade out over this many content units as they
+    // near its top or bottom edge, and are gone before the edge would slice them. 0: sliced.
+    float edgeFade = 0;
     void insert(const ObjPtr& child);             // on top; moves it from its old group
     void insert(std::size_t index, const ObjPtr& child);
     std::size_t numChildren() const { return children_.size(); }

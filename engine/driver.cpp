@@ -1,3 +1,5 @@
+// The test driver's gestures: each finds its object by name and sends the touches a finger
+// would, at the object's centre, through the engine's dispatch.
 #include "engine/driver.h"
 
 #include "engine/log.h"
@@ -100,9 +102,9 @@ bool Driver::dragTo(const std::string& name, const std::string& targetName, int 
     return drag(name, tx, ty, steps);
 }
 
-bool Driver::key(const std::string& keyName) {
-    bool down = e_.dispatchKey({keyName, KeyPhase::Down});
-    bool up = e_.dispatchKey({keyName, KeyPhase::Up});
+bool Driver::key(const std::string& keyName, KeyModifiers mods) {
+    bool down = e_.dispatchKey({keyName, KeyPhase::Down, mods});
+    bool up = e_.dispatchKey({keyName, KeyPhase::Up, mods});
     return down || up;
 }
 

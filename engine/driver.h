@@ -33,7 +33,7 @@ public:
     void cancel(const std::string& name);   // cancelled, the touch of the last press
 
     void advance(double ms) { e_.advance(ms); }
-    bool key(const std::string& keyName);  // down + up; true when either was consumed
+    bool key(const std::string& keyName, KeyModifiers mods = {});  // down + up; true when either was consumed
 
     int lastTouchId() const { return nextId_ - 1; }
     // One touch event at a content point, begun at (x0, y0), for gestures the calls above lack

@@ -110,13 +110,14 @@ struct Engine::Input {
     };
     std::vector<Entry<KeyListener>> keys;
     std::vector<Entry<SystemListener>> systems;
-    ListenerId nextId = 1;
+    std::vector<Entry<std::function<void(bool)>>> keyFocus;
+    std::uint64_t nextId = 1;
 
     template <class Fn>
     ListenerId add(std::vector<Entry<Fn>>& list, Fn fn, OwnerRef owner = {}) {
-        if (!fn) return 0;
+        if (!fn) return {};
         dropOrphans(list);  // a list that is never dispatched still lets go of removed owners
-        ListenerId id = nextId++;
+        ListenerId id(nextId++);
         list.push_back({id, std::make_shared<Fn>(std::move(fn)), std::move(owner)});
         return id;
     }
@@ -206,12 +207,6 @@ Engine& engine() {
 
 bool hasEngine() { return !engines().empty(); }
 
-bool Engine::takeDirty() {
-    bool d = dirty_ || animating();
-    dirty_ = false;
-    return d;
-}
-
 bool Engine::animating() const {
     return tweens_.anyRunning() || sequences_.anyMoving() || scenes_->inTransition();
 }
@@ -226,6 +221,11 @@ double Engine::nextDue() const {
 void Engine::guard(const std::function<void()>& fn) {
     std::string message;
     try {
+        struct Depth {
+            int& d;
+            explicit Depth(int& n) : d(++n) {}
+            ~Depth() { --d; }
+        } depth(callbackDepth_);
         fn();
         return;
     } catch (const std::exception& e) {
@@ -255,6 +255,7 @@ void Engine::frame(double dtMs) {
 }
 
 void Engine::drainInput() {
+    draining_ = true;
     deliverCancels();
     std::vector<Input::Queued> pending;
     pending.swap(input_->queue);
@@ -270,6 +271,13 @@ void Engine::drainInput() {
             dispatchSystem(std::get<SystemEvent>(q));
         }
     }
+    draining_ = false;
+    scenes_->settle();
+}
+
+// A dispatch made by hand (a test, the platform outside a frame) is its own settle point.
+void Engine::settleAfterDispatch() {
+    if (!draining_ && !inCallback()) scenes_->settle();
 }
 
 void Engine::deliverCancels() {
@@ -288,7 +296,6 @@ void Engine::deliverCancels() {
         c.phase = TouchPhase::Cancelled;
         c.id = id;
         c.target = o.get();
-        dirty_ = true;
         guard([&] { o->deliverTouch(c); });
     }
 }
@@ -304,7 +311,6 @@ void Engine::advance(double ms) {
         now_ = t;
         tweens_.setClock(t);
         sequences_.setClock(t);
-        dirty_ = true;
     };
     while (now_ < target) {
         double end = std::min(now_ + kFrameMs, target);
@@ -312,7 +318,7 @@ void Engine::advance(double ms) {
         timers_.fireDue(end, setClock);
         now_ = end;
         tweens_.update(end);
-        if (sequences_.update(end)) dirty_ = true;
+        sequences_.update(end);
         scenes_->update(end);
     }
 }
@@ -332,10 +338,19 @@ std::vector<ObjPtr> Engine::hitsAt(float x, float y) const {
     return hits;
 }
 
-bool Engine::touchableAt(float x, float y) const { return !hitsAt(x, y).empty(); }
+bool Engine::touchableAt(float x, float y) const {
+    // The first object to hear a touch there decides: one that only swallows it answers nothing.
+    const auto hits = hitsAt(x, y);
+    return !hits.empty() && hits.front()->answersTouch;
+}
 
 void Engine::dispatchTouch(TouchEvent e) {
-    dirty_ = true;
+    routeTouch(std::move(e));
+    settleAfterDispatch();
+}
+
+void Engine::routeTouch(TouchEvent e) {
+    if (e.phase == TouchPhase::Began) setKeyFocusShown(false);  // a touch or click: the pointer is back
     const bool over = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
     if (over) input_->seen.erase(e.id);
     else input_->seen[e.id] = e;
@@ -381,7 +396,6 @@ bool Engine::dispatchWheel(const WheelEvent& e) {
     if (!reachable(*root)) return false;
     ScrollView* area = scrollAt(*root, e.x, e.y);
     if (!area) return false;
-    dirty_ = true;
     area->scrollBy(e.dy);
     return true;
 }
@@ -394,21 +408,21 @@ void Engine::queueKey(const KeyEvent& e, std::function<void(bool consumed)> onDo
 void Engine::queueSystem(SystemEvent e) { input_->queue.emplace_back(e); }
 
 bool Engine::dispatchKey(const KeyEvent& e) {
-    dirty_ = true;
     bool consumed = false;
     input_->each(input_->keys, [&](const KeyListener& fn) {
         guard([&] { consumed = fn(e); });
         return consumed;
     });
+    settleAfterDispatch();
     return consumed;
 }
 
 void Engine::dispatchSystem(SystemEvent e) {
-    dirty_ = true;
     input_->each(input_->systems, [&](const SystemListener& fn) {
         guard([&] { fn(e); });
         return false;
     });
+    settleAfterDispatch();
 }
 
 void Engine::captureTouch(DisplayObject* obj, int touchId) {
@@ -481,13 +495,28 @@ ListenerId Engine::addKeyListener(KeyListener fn, bool first) {
 ListenerId Engine::addSystemListener(SystemListener fn) { return input_->add(input_->systems, std::move(fn)); }
 
 ListenerId Engine::addKeyListener(const ObjPtr& owner, KeyListener fn) {
-    if (refuseOwner(owner)) return 0;
+    if (refuseOwner(owner)) return {};
     return input_->add(input_->keys, std::move(fn), OwnerRef(owner));
 }
 ListenerId Engine::addSystemListener(const ObjPtr& owner, SystemListener fn) {
-    if (refuseOwner(owner)) return 0;
+    if (refuseOwner(owner)) return {};
     return input_->add(input_->systems, std::move(fn), OwnerRef(owner));
 }
+void Engine::setKeyFocusShown(bool shown) {
+    if (shown == keyFocusShown_) return;
+    keyFocusShown_ = shown;
+    input_->each(input_->keyFocus, [&](const std::function<void(bool)>& fn) {
+        guard([&] { fn(shown); });
+        return false;
+    });
+}
+
+ListenerId Engine::addKeyFocusListener(const ObjPtr& owner, std::function<void(bool shown)> fn) {
+    if (refuseOwner(owner)) return {};
+    return input_->add(input_->keyFocus, std::move(fn), OwnerRef(owner));
+}
+void Engine::removeKeyFocusListener(ListenerId id) { Input::remove(input_->keyFocus, id); }
+
 void Engine::removeKeyListener(ListenerId id) { Input::remove(input_->keys, id); }
 void Engine::removeSystemListener(ListenerId id) { Input::remove(input_->systems, id); }
 

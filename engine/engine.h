@@ -56,6 +56,10 @@ struct WheelEvent {
 enum class SystemEvent { Start, Suspend, Resume, Exit };
 using SystemListener = std::function<void(SystemEvent)>;
 
+// The app's own settings for trying and testing, NAME=VALUE pairs that the platform hands on
+// unread (the desktop shell's --set).
+using AppSettings = std::vector<std::pair<std::string, std::string>>;
+
 // Returns true when it handled the error (the platform then reports nothing).
 using ErrorHandler = std::function<bool(const std::string& message)>;
 
@@ -74,11 +78,27 @@ public:
     virtual void share(const std::string& message, const std::string& url) { lastShare = message + " " + url; }
     virtual bool openUrl(const std::string& url) { lastUrl = url; return false; }
     virtual double wallClockSeconds() const;  // real time; tests may override
+    // A sentence for a player who cannot see the screen. `speak`: the player turned speech on;
+    // the desktop speaks only then, the browser's live region takes every one (a screen reader
+    // reads it when it runs). The default keeps them for tests.
+    virtual void announce(const std::string& sentence, bool speak) {
+        (void)speak;
+        announcements.push_back(sentence);
+    }
+    // A brief notice to the player that no screen of the app owns (a copy on the clipboard,
+    // where a screenshot went, saved files that were damaged): the platform shows it for a
+    // moment over whatever is in front.
+    virtual void notice(const std::string& text) { notices.push_back(text); }
 
     std::vector<SystemBarMode> systemBarModes;
     bool statusBarHidden = false;
     int captures = 0;
     std::string lastShare, lastUrl;
+    std::vector<std::string> announcements;
+    // The system asks for less motion (the browser's prefers-reduced-motion).
+    virtual bool prefersReducedMotion() const { return reduceMotion; }
+    bool reduceMotion = false;
+    std::vector<std::string> notices;
     std::string env = "device";
 };
 
@@ -97,7 +117,8 @@ public:
     // dispatches the queued input in order. Input queued meanwhile waits for the next one.
     void drainInput();
     // Advances the clock by ms in steps of at most one frame (1000/60 ms): due timers fire at
-    // their exact due times; tweens, then sequences, then scene fades update at each step's end.
+    // their exact due times; tweens, then sequences, then the scene manager (the scene changes
+    // asked for meanwhile, then its fades) update at each step's end.
     void advance(double ms);
     // For a loop that sleeps when idle: something moves on screen (a tween past its delay, a
     // sequence on a tween step, a scene fade), and the earliest clock time a timer, a sequence
@@ -152,6 +173,8 @@ public:
 
     // --- input (content coordinates). dispatch* acts now; queue* waits for the next input
     // point (drainInput, which frame() runs first), where the queue is dispatched in order.
+    // The scene changes the listeners ask for take effect at the end of the input point, or
+    // of a dispatch made outside one (scene.h).
     void dispatchTouch(TouchEvent e);
     void queueTouch(const TouchEvent& e);
     bool dispatchKey(const KeyEvent& e);  // true when a listener consumed it
@@ -184,12 +207,23 @@ public:
     ListenerId addSystemListener(const ObjPtr& owner, SystemListener fn);
     void removeSystemListener(ListenerId id);
 
+    // --- the keyboard focus: shown from the first key that moves it, hidden by the next touch
+    // that begins. Each screen draws its own ring; the listeners (ending with their owner, in
+    // order of addition) hear each change.
+    bool keyFocusShown() const { return keyFocusShown_; }
+    void setKeyFocusShown(bool shown);
+    ListenerId addKeyFocusListener(const ObjPtr& owner, std::function<void(bool shown)> fn);
+    void removeKeyFocusListener(ListenerId id);
+
     // --- errors
     void setUnhandledErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
     // Runs fn; an escaping exception goes to the handler. Unhandled, it is logged as
     // "Runtime error: <message>" (the platform's own report) and counted.
     void guard(const std::function<void()>& fn);
     int unreportedErrors() const { return unhandledCount_; }
+    // A callback is running (under guard): the scene manager holds its requests back for the
+    // settle point (scene.h).
+    bool inCallback() const { return callbackDepth_ > 0; }
 
     // --- system
     Files& files() { return files_; }
@@ -199,13 +233,6 @@ public:
     // The advertising service, or nullptr when the platform has none.
     AdService* adService() { return adService_.get(); }
     void setAdService(std::unique_ptr<AdService> s) { adService_ = std::move(s); }
-
-    // Whether something may have changed since the last take: a running tween, a sequence on a
-    // tween step or running a call, a scene fade, input, a timer firing, or an explicit mark.
-    // For a backend that cannot compare frames; the desktop and browser shell compares the
-    // stage's hash instead.
-    void markDirty() { dirty_ = true; }
-    bool takeDirty();
 
 private:
     std::vector<ObjPtr> hitsAt(float x, float y) const;
@@ -224,7 +251,11 @@ private:
     std::unique_ptr<Services> services_;
     ErrorHandler errorHandler_;
     int unhandledCount_ = 0;
-    bool dirty_ = true;
+    int callbackDepth_ = 0;
+    bool draining_ = false;  // inside drainInput: its end is the settle point
+    void settleAfterDispatch();
+    void routeTouch(TouchEvent e);  // dispatchTouch without its settle point
+    bool keyFocusShown_ = false;
     struct Input;
     std::unique_ptr<Input> input_;
     struct Pauses;

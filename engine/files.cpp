@@ -76,6 +76,52 @@ int writeTemporary(const std::string& tmp, const std::string& text, bool& create
 
 std::string temporaryFor(const std::string& target) { return target + ".tmp-" + std::to_string(::getpid()); }
 
+// A regular file opened for reading without waiting: a FIFO would wait here for a writer, a
+// device would feed its reader without end. The type is taken from the open file itself, so
+// nothing can be swapped in between the check and the read. -1 with the reason otherwise.
+int openRegular(const std::string& path, struct stat& st, std::string& why, bool& missing) {
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        why = errnoText(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) why = errnoText(errno);
+    else if (!S_ISREG(st.st_mode)) why = "not a regular file";
+    else return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool probeRegular(const std::string& path, std::string& why, bool& missing) {
+    struct stat st {};
+    const int fd = openRegular(path, st, why, missing);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+std::optional<std::string> readAll(int fd, std::size_t expected, std::size_t maxBytes, std::string& why) {
+    std::string text;
+    text.reserve(expected);
+    char buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = errnoText(errno);
+            return std::nullopt;
+        }
+        if (n == 0) return text;
+        // A file that grows while it is read is still held to the limit.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            why = tooLarge(maxBytes);
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace
 
 void Files::setFolder(Folder f, const std::string& dir) {
@@ -103,48 +149,7 @@ std::optional<std::string> Files::readText(const std::string& name, Folder f, st
         lastError_ = "unsafe name or folder not set";
         return std::nullopt;
     }
-    // Without O_NONBLOCK a FIFO would wait here for a writer. The type is then taken from the
-    // open file itself, so nothing can be swapped in between the check and the read.
-    int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        lastMissing_ = errno == ENOENT;
-        lastError_ = errnoText(errno);
-        return std::nullopt;
-    }
-    struct stat st {};
-    std::optional<std::string> out;
-    if (::fstat(fd, &st) != 0) {
-        lastError_ = errnoText(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        lastError_ = "not a regular file";
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        lastError_ = tooLarge(maxBytes);
-    } else {
-        out = readAll(fd, static_cast<std::size_t>(st.st_size), maxBytes);
-    }
-    ::close(fd);
-    return out;
-}
-
-std::optional<std::string> Files::readAll(int fd, std::size_t expected, std::size_t maxBytes) const {
-    std::string text;
-    text.reserve(expected);
-    char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            lastError_ = errnoText(errno);
-            return std::nullopt;
-        }
-        if (n == 0) return text;
-        // A file that grows while it is read is still held to the limit.
-        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
-            lastError_ = tooLarge(maxBytes);
-            return std::nullopt;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-    }
+    return readFileAt(*p, maxBytes, lastError_, &lastMissing_);
 }
 
 bool Files::exists(const std::string& name, Folder f) const {
@@ -155,17 +160,33 @@ bool Files::exists(const std::string& name, Folder f) const {
 }
 
 bool isRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
+    std::string why;
+    bool missing = false;
+    return probeRegular(path, why, missing);
+}
+
+std::optional<std::string> readFileAt(const std::string& path, std::size_t maxBytes, std::string& error,
+                                      bool* missing) {
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool absent = false;
+    const int fd = openRegular(path, st, error, absent);
+    if (missing) *missing = absent;
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> out;
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) error = tooLarge(maxBytes);
+    else out = readAll(fd, static_cast<std::size_t>(st.st_size), maxBytes, error);
     ::close(fd);
-    return regular;
+    return out;
 }
 
 bool Files::canRead(const std::string& name, Folder f) const {
+    lastMissing_ = false;
     auto p = path(name, f);
-    return p && isRegularFile(*p);
+    if (!p) {
+        lastError_ = "unsafe name or folder not set";
+        return false;
+    }
+    return probeRegular(*p, lastError_, lastMissing_);
 }
 
 bool Files::writeTextAtomic(const std::string& name, Folder f, const std::string& text) const {
@@ -202,6 +223,7 @@ std::size_t Files::writeTextsAtomic(const std::vector<std::pair<std::string, std
         if (err != 0) return fail(name, errnoText(err), 0);
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (beforeRename_) beforeRename_(pending[i].name);
         if (::rename(pending[i].tmp.c_str(), pending[i].target.c_str()) != 0) {
             const int err = errno;
             syncFolderOf(pending.front().target);  // what was renamed stays renamed
@@ -251,6 +273,37 @@ bool writeFileAtomic(const std::string& path, const std::string& text, std::stri
     return true;
 }
 
+namespace {
+// "<name>.tmp-<pid>" of a process that has ended: the temporary of a write it never finished.
+// A process still running may be writing it right now; this one's own are never stale.
+bool isStaleTemporary(const std::string& fileName) {
+    const std::size_t mark = fileName.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string digits = fileName.substr(mark + 5);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    return pid != ::getpid() && pid > 0 && !(::kill(pid, 0) == 0 || errno == EPERM);
+}
+}  // namespace
+
+std::vector<std::string> Files::staleTemporariesOf(const std::string& name, Folder f) const {
+    std::vector<std::string> out;
+    auto p = path(name, f);
+    if (!p) return out;
+    namespace fs = std::filesystem;
+    const fs::path target(*p);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const std::string sub = name.find('/') == std::string::npos ? "" : name.substr(0, name.find('/') + 1);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(target.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.rfind(prefix, 0) == 0 && it->is_regular_file(ec) && !it->is_symlink(ec) && isStaleTemporary(file))
+            out.push_back(sub + file);
+    }
+    return out;
+}
+
 int Files::removeStaleTemporaries(Folder f) const {
     const std::string& dir = folder(f);
     if (dir.empty()) return 0;
@@ -262,14 +315,7 @@ int Files::removeStaleTemporaries(Folder f) const {
         // Names are at most one sub-folder deep, so deeper folders hold nothing of ours.
         if (it.depth() >= 1) it.disable_recursion_pending();
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        const std::string name = it->path().filename().string();
-        const std::size_t mark = name.rfind(".tmp-");
-        if (mark == std::string::npos || mark == 0) continue;
-        const std::string digits = name.substr(mark + 5);
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(digits));
-        // A process still running may be writing it right now.
-        if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))) continue;
+        if (!isStaleTemporary(it->path().filename().string())) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     if (removed > 0)

@@ -37,7 +37,8 @@ public:
     std::optional<std::string> readText(const std::string& name, Folder f,
                                         std::size_t maxBytes = kDefaultMaxReadBytes) const;
     bool exists(const std::string& name, Folder f) const;
-    // A regular file that can be opened for reading (opened and closed again, without waiting).
+    // A regular file that can be opened for reading (opened and closed again, without waiting);
+    // otherwise lastError() says why and lastMissing() whether nothing is there.
     bool canRead(const std::string& name, Folder f) const;
     // Atomic (writeFileAtomic): a temporary file in the same folder, flushed and renamed over the
     // old one. On any failure the old file is left as it was and false is returned.
@@ -53,22 +54,27 @@ public:
     // Removes the temporaries ("<name>.tmp-<pid>") that a write cut short by a killed process
     // left in the folder and its sub-folders; those of a process still running stay. The count.
     int removeStaleTemporaries(Folder f) const;
+    // The temporaries of one file that ended processes left ("history.json.tmp-4711"), as names
+    // in the folder: what removeStaleTemporaries would remove of it.
+    std::vector<std::string> staleTemporariesOf(const std::string& name, Folder f) const;
 
     // Last system error text from a failed read or write, for "File error: " lines.
     const std::string& lastError() const { return lastError_; }
     // Told of each completed write, after the rename: a platform whose folders live elsewhere
     // (the browser's storage) writes them through from here.
     void setWriteListener(std::function<void(Folder)> fn) { onWrite_ = std::move(fn); }
+    // Told of each rename of a write just before it is made, with the file's name: a test stops
+    // its process there to leave what a kill between the renames of a pair leaves.
+    void setBeforeRenameHook(std::function<void(const std::string& name)> fn) { beforeRename_ = std::move(fn); }
     // The last failed read found no file at all (the ordinary first start), not a damaged one.
     bool lastMissing() const { return lastMissing_; }
     // The name whose write failed in the last failed write.
     const std::string& lastFailedName() const { return lastFailedName_; }
 
 private:
-    std::optional<std::string> readAll(int fd, std::size_t expected, std::size_t maxBytes) const;
-
     std::string dirs_[3];
     std::function<void(Folder)> onWrite_;
+    std::function<void(const std::string&)> beforeRename_;
     mutable std::string lastError_;
     mutable std::string lastFailedName_;
     mutable bool lastMissing_ = false;
@@ -77,6 +83,11 @@ private:
 // A regular file at a path, opened without waiting: a FIFO standing in for a file would block
 // its reader for ever, a device would feed it without end.
 bool isRegularFile(const std::string& path);
+// The whole file at a path the caller chose (a tool's or the shell's input), read as readText
+// reads: only a regular file, never more than maxBytes. Otherwise nullopt, `error` says why
+// ("not a regular file", the system's reason) and `missing` (when given) whether nothing is there.
+std::optional<std::string> readFileAt(const std::string& path, std::size_t maxBytes, std::string& error,
+                                      bool* missing = nullptr);
 
 // The atomic write itself, at a path of the caller's choosing (the tools' output files): a
 // temporary beside the target is written, flushed to the disk and renamed over it, then the

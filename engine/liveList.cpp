@@ -12,9 +12,9 @@ namespace eng::live {
 List::List() = default;
 List::~List() = default;
 
-void List::pause(std::uint64_t id) { pauseWhere([id](const Entry& e) { return e.id == id; }); }
-void List::resume(std::uint64_t id) { resumeWhere([id](const Entry& e) { return e.id == id; }); }
-void List::cancel(std::uint64_t id) { cancelWhere([id](const Entry& e) { return e.id == id; }); }
+void List::pauseId(std::uint64_t id) { pauseWhere([id](const Entry& e) { return e.id == id; }); }
+void List::resumeId(std::uint64_t id) { resumeWhere([id](const Entry& e) { return e.id == id; }); }
+void List::cancelId(std::uint64_t id) { cancelWhere([id](const Entry& e) { return e.id == id; }); }
 void List::pauseTag(const std::string& tag) { pauseWhere([&](const Entry& e) { return e.tag == tag; }); }
 void List::resumeTag(const std::string& tag) { resumeWhere([&](const Entry& e) { return e.tag == tag; }); }
 void List::cancelTag(const std::string& tag) { cancelWhere([&](const Entry& e) { return e.tag == tag; }); }
@@ -59,7 +59,7 @@ void List::cancelWhere(const Pred& pred) {
     tidy();
 }
 
-bool List::isActive(std::uint64_t id) const {
+bool List::isActiveId(std::uint64_t id) const {
     return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id && !e->ended(); });
 }
 

@@ -1,6 +1,6 @@
 // What the timer, tween and sequence managers share: a list of entries in creation order, each
 // with an id, a tag and the object it belongs to, and one control surface over it: pause,
-// resume and cancel by id, by tag, by root (the entries whose object lies in root's subtree,
+// resume and cancel by id (each manager's own kind of handle), by tag, by root (the entries whose object lies in root's subtree,
 // root included) or all, isActive and activeCount.
 //
 // Invariants
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/handle.h"
 
 namespace eng::live {
 
@@ -46,9 +47,6 @@ public:
     List(const List&) = delete;
     List& operator=(const List&) = delete;
 
-    void pause(std::uint64_t id);
-    void resume(std::uint64_t id);
-    void cancel(std::uint64_t id);
     void pauseTag(const std::string& tag);
     void resumeTag(const std::string& tag);
     void cancelTag(const std::string& tag);
@@ -58,7 +56,6 @@ public:
     void pauseAll();
     void resumeAll();
     void cancelAll();
-    bool isActive(std::uint64_t id) const;  // exists and has not ended (paused counts)
     std::size_t activeCount() const;
 
     // Engine use: runs the callbacks (the engine's error guard).
@@ -70,6 +67,10 @@ protected:
     List();
     virtual ~List();
     using Pred = std::function<bool(const Entry&)>;
+    void pauseId(std::uint64_t id);
+    void resumeId(std::uint64_t id);
+    void cancelId(std::uint64_t id);
+    bool isActiveId(std::uint64_t id) const;
     void pauseWhere(const Pred& pred);
     void resumeWhere(const Pred& pred);
     void cancelWhere(const Pred& pred);
@@ -89,6 +90,19 @@ private:
     std::uint64_t next_ = 1;
     Guard guard_;
     PausedBy pausedBy_;
+};
+
+// A manager's list with the controls of one entry, by its own kind of handle.
+template <class Id>
+class ListOf : public List {
+public:
+    void pause(Id id) { pauseId(id.value()); }
+    void resume(Id id) { resumeId(id.value()); }
+    void cancel(Id id) { cancelId(id.value()); }
+    bool isActive(Id id) const { return isActiveId(id.value()); }  // exists and has not ended (paused counts)
+
+protected:
+    Id enter(std::unique_ptr<Entry> e) { return Id(List::enter(std::move(e))); }
 };
 
 }  // namespace eng::live

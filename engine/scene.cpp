@@ -1,6 +1,6 @@
 // The scene manager. Its fades are plain arithmetic on the views' alpha, driven by update(),
-// so nothing the app does to its own tweens can stall a transition. State is settled before
-// each Did callback runs, so a callback may start the next transition or overlay at once.
+// so nothing the app does to its own tweens can stall a transition. Requests asked for inside a
+// callback wait in `pending` for the engine's settle point; the do* functions apply them.
 #include "engine/scene.h"
 
 #include <cmath>
@@ -36,6 +36,9 @@ struct SceneManager::Impl {
         float startAlpha = 1;
     } ov;
 
+    std::deque<Request> pending;
+    bool settling = false;
+
     double clock() const { return hasEngine() ? engine().now() : lastUpdate; }
 
     static void call(const std::function<void()>& fn) {
@@ -56,7 +59,19 @@ struct SceneManager::Impl {
     }
 };
 
+struct SceneManager::Request {
+    enum class Kind { Change, Open, Close, Remove } kind;
+    std::string name;
+    float fadeMs = 0;
+    bool modal = true;
+    Opened onOpened;
+    double at = 0;  // the clock when it was asked for
+};
+
 static float saneFade(float ms) { return std::isfinite(ms) && ms > 0 ? ms : 0; }
+
+// Scenes whose events keep asking for more scenes would never let the frame go on.
+constexpr int kMostRequestsPerSettle = 64;
 
 SceneManager::SceneManager(Group& sceneLayer) : impl_(std::make_unique<Impl>(sceneLayer)) {}
 SceneManager::~SceneManager() = default;
@@ -89,7 +104,56 @@ std::unique_ptr<Scene> SceneManager::make(const std::string& name) {
     return s;
 }
 
+bool SceneManager::deferring() const { return hasEngine() && engine().inCallback(); }
+
+void SceneManager::ask(Request r) {
+    r.at = impl_->clock();
+    if (deferring()) {
+        impl_->pending.push_back(std::move(r));
+        return;
+    }
+    apply(r);
+    settle();  // what its own events asked for
+}
+
 void SceneManager::changeScene(const std::string& name, float fadeMs) {
+    ask({Request::Kind::Change, name, fadeMs, true, {}, 0});
+}
+void SceneManager::openOverlay(const std::string& name, float fadeMs, bool modal, Opened onOpened) {
+    ask({Request::Kind::Open, name, fadeMs, modal, std::move(onOpened), 0});
+}
+void SceneManager::closeOverlay(float fadeMs) { ask({Request::Kind::Close, {}, fadeMs, true, {}, 0}); }
+void SceneManager::removeScene(const std::string& name) { ask({Request::Kind::Remove, name, 0, true, {}, 0}); }
+
+bool SceneManager::pending() const { return !impl_->pending.empty(); }
+
+void SceneManager::settle() {
+    Impl& m = *impl_;
+    if (m.settling) return;  // the loop below picks up what is asked meanwhile
+    m.settling = true;
+    for (int applied = 0; !m.pending.empty(); ++applied) {
+        if (applied == kMostRequestsPerSettle) {
+            log::line("scene: scene events keep asking for more scene changes; the rest dropped");
+            m.pending.clear();
+            break;
+        }
+        Request r = std::move(m.pending.front());
+        m.pending.pop_front();
+        apply(r);
+    }
+    m.settling = false;
+}
+
+void SceneManager::apply(Request& r) {
+    switch (r.kind) {
+    case Request::Kind::Change: doChangeScene(r.name, r.fadeMs, r.at); break;
+    case Request::Kind::Open: doOpenOverlay(r.name, r.fadeMs, r.modal, r.at, r.onOpened); break;
+    case Request::Kind::Close: doCloseOverlay(r.fadeMs, r.at); break;
+    case Request::Kind::Remove: doRemoveScene(r.name); break;
+    }
+}
+
+void SceneManager::doChangeScene(const std::string& name, float fadeMs, double at) {
     Impl& m = *impl_;
     if (!isRegistered(name)) {
         log::line("scene: changeScene of an unknown scene \"" + name + "\" ignored");
@@ -116,7 +180,7 @@ void SceneManager::changeScene(const std::string& name, float fadeMs) {
 
     std::string from = m.current;
     m.current = name;
-    m.go = {true, from, name, m.clock(), fadeMs, ++m.serial};
+    m.go = {true, from, name, at, fadeMs, ++m.serial};
     std::uint64_t mine = m.go.serial;
     if (Scene* a = m.scene(from)) Impl::call([a] { a->hide(Phase::Will); });
     if (Scene* b = m.scene(name)) Impl::call([b] { b->show(Phase::Will); });
@@ -140,23 +204,33 @@ void SceneManager::finishGoto() {
         Impl::call([b] { b->show(Phase::Did); });
 }
 
-void SceneManager::openOverlay(const std::string& name, float fadeMs, bool modal) {
+void SceneManager::doOpenOverlay(const std::string& name, float fadeMs, bool modal, double at,
+                                 const Opened& onOpened) {
     Impl& m = *impl_;
+    auto tell = [&](Scene* s) {
+        if (onOpened) Impl::call([&] { onOpened(s); });
+    };
     if (!isRegistered(name)) {
         log::line("scene: openOverlay of an unknown scene \"" + name + "\" ignored");
+        tell(nullptr);
         return;
     }
     fadeMs = saneFade(fadeMs);
     if (m.ov.scene) closeOverlayNow();
     auto made = make(name);
-    if (!made) return;
+    if (!made) {
+        tell(nullptr);
+        return;
+    }
     made->view_->bringToFront();
     Scene* o = made.get();
     m.ov.scene = std::move(made);
     m.ov.modal = modal;
     m.ov.state = Impl::OvState::In;
-    m.ov.start = m.clock();
+    m.ov.start = at;
     m.ov.fadeMs = fadeMs;
+    tell(o);
+    if (m.ov.scene.get() != o) return;
     Impl::call([o] { o->show(Phase::Will); });
     if (fadeMs <= 0 && m.ov.scene.get() == o && m.ov.state == Impl::OvState::In) finishShowOverlay();
 }
@@ -170,7 +244,7 @@ void SceneManager::finishShowOverlay() {
     Impl::call([o] { o->show(Phase::Did); });
 }
 
-void SceneManager::closeOverlay(float fadeMs) {
+void SceneManager::doCloseOverlay(float fadeMs, double at) {
     Impl& m = *impl_;
     if (!m.ov.scene || m.ov.state == Impl::OvState::Out) return;
     fadeMs = saneFade(fadeMs);
@@ -181,7 +255,7 @@ void SceneManager::closeOverlay(float fadeMs) {
         if (m.ov.scene.get() != o) return;
     }
     m.ov.state = Impl::OvState::Out;
-    m.ov.start = m.clock();
+    m.ov.start = at;
     m.ov.fadeMs = fadeMs;
     m.ov.startAlpha = o->view_->alpha;
     Impl::call([o] { o->hide(Phase::Will); });
@@ -211,11 +285,11 @@ void SceneManager::finishHideOverlay() {
 void SceneManager::closeOverlayNow() {
     Impl& m = *impl_;
     if (!m.ov.scene) return;
-    if (m.ov.state != Impl::OvState::Out) closeOverlay(0);
+    if (m.ov.state != Impl::OvState::Out) doCloseOverlay(0, m.clock());
     else finishHideOverlay();
 }
 
-void SceneManager::removeScene(const std::string& name) {
+void SceneManager::doRemoveScene(const std::string& name) {
     Impl& m = *impl_;
     if (name == m.current) {
         log::line("scene: removeScene of the current scene \"" + name + "\" ignored");
@@ -255,6 +329,7 @@ bool SceneManager::modalOverlay() const { return impl_->ov.scene && impl_->ov.mo
 void SceneManager::update(double nowMs) {
     Impl& m = *impl_;
     m.lastUpdate = nowMs;
+    settle();  // what the step's timers, tweens and sequences asked for
     if (m.go.active) {
         double el = nowMs - m.go.start, half = m.go.fadeMs / 2;
         Scene* a = m.scene(m.go.from);
@@ -280,6 +355,7 @@ void SceneManager::update(double nowMs) {
             else o->view_->alpha = static_cast<float>(m.ov.startAlpha * (1 - p));
         }
     }
+    settle();  // what the Did events asked for
 }
 
 }  // namespace eng

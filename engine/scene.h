@@ -17,9 +17,18 @@
 // events first); changeScene or openOverlay while an overlay shows closes that overlay at once
 // (hide Will, hide Did, destroy); closeOverlay while the overlay still fades in delivers its
 // show(Did) first and fades out from where it stood; a second closeOverlay is ignored; a
-// changeScene of the current scene is logged and ignored. A Did callback may start the next
-// transition or overlay: the manager's state is settled before it is called.
+// changeScene of the current scene is logged and ignored.
+//
+// When requests take effect: a changeScene, openOverlay, closeOverlay or removeScene asked for
+// inside a callback (a touch, key or system listener, a timer, a tween, a sequence, or a
+// scene's own event) waits for the settle point, so that no callback ever runs on in a scene
+// that is being torn down beneath it. The engine settles at the end of its input point (or of
+// a dispatch made outside one) and at the end of each clock step, before the fades move;
+// waiting requests are applied in the order asked, and those their events ask for follow in
+// the same settle. A request keeps the clock time it was asked at: its fade counts from then.
+// Asked outside any callback (start-up, a test), a request is applied at once.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,12 +70,18 @@ public:
     explicit SceneManager(Group& sceneLayer);
     ~SceneManager();
 
+    // Hears the overlay just made and created, before its show(Will); nullptr when none was made.
+    using Opened = std::function<void(Scene*)>;
+
     void registerScene(const std::string& name, Factory f);
     bool isRegistered(const std::string& name) const;
     void changeScene(const std::string& name, float fadeMs = 200);
-    void openOverlay(const std::string& name, float fadeMs = 200, bool modal = true);
+    void openOverlay(const std::string& name, float fadeMs = 200, bool modal = true, Opened onOpened = {});
     void closeOverlay(float fadeMs = 200);
     void removeScene(const std::string& name);  // no-op for the current scene or an unknown name
+    // Engine use: applies the requests that wait for the settle point.
+    void settle();
+    bool pending() const;  // a request waits
 
     std::string currentName() const;   // "" when none
     std::string overlayName() const;   // "" when no overlay is showing
@@ -82,6 +97,14 @@ public:
 
 private:
     struct Impl;
+    struct Request;
+    bool deferring() const;
+    void ask(Request r);  // applied now, or at the settle point when asked inside a callback
+    void apply(Request& r);
+    void doChangeScene(const std::string& name, float fadeMs, double at);
+    void doOpenOverlay(const std::string& name, float fadeMs, bool modal, double at, const Opened& onOpened);
+    void doCloseOverlay(float fadeMs, double at);
+    void doRemoveScene(const std::string& name);
     std::unique_ptr<Scene> make(const std::string& name);
     void finishGoto();
     void finishShowOverlay();

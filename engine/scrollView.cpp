@@ -65,7 +65,7 @@ bool ScrollView::flicking() const { return flick_ && hasEngine() && engine().twe
 
 void ScrollView::stopFlick() {
     if (flick_ && hasEngine()) engine().tweens().cancel(flick_);
-    flick_ = 0;
+    flick_ = {};
 }
 
 void ScrollView::sample(float y) {

@@ -56,7 +56,7 @@ private:
     static constexpr int kSamples = 8;
     Sample recent_[kSamples];
     int samples_ = 0;  // how many were taken since the touch began
-    TweenId flick_ = 0;
+    TweenId flick_;
     bool flickStep_ = false;  // the flick itself is moving the content
 };
 

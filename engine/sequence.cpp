@@ -77,12 +77,12 @@ Sequence& Sequence::call(std::function<void()> fn) {
 SequenceId Sequence::start() {
     if (started_) {
         log::line("sequence: started twice; the second start is ignored");
-        return 0;
+        return {};
     }
     started_ = true;
     if (refused_ || owner_.gone()) {
         log::line("sequence: its owner has gone; nothing started");
-        return 0;
+        return {};
     }
     return manager_->add(owner_, std::move(tag_), std::move(steps_));
 }
@@ -126,10 +126,9 @@ double Sequences::nextDue() const {
     return best;
 }
 
-bool Sequences::advance(Seq& s, double nowMs) {
+void Sequences::advance(Seq& s, double nowMs) {
     double budget = std::max(0.0, nowMs - s.lastTime);
     s.lastTime = nowMs;
-    bool called = false;
     // A callback may pause, cancel or orphan this sequence: look again before every step.
     while (!s.ended() && !s.paused) {
         if (s.index >= s.steps.size()) {
@@ -142,7 +141,6 @@ bool Sequences::advance(Seq& s, double nowMs) {
         if (st.kind == Sequence::Step::Kind::Call) {
             s.next();
             run(st.fn);
-            called = true;
             continue;
         }
         if (st.kind == Sequence::Step::Kind::Delay) {
@@ -173,18 +171,13 @@ bool Sequences::advance(Seq& s, double nowMs) {
         if (!finished) break;
         budget = std::max(0.0, ran - st.timeMs * std::max(1, st.iterations));
         s.next();
-        if (st.fn) {
-            run(st.fn);
-            called = true;
-        }
+        if (st.fn) run(st.fn);
     }
-    return called;
 }
 
-bool Sequences::update(double nowMs) {
+void Sequences::update(double nowMs) {
     now_ = nowMs;
     ++depth_;
-    bool called = false;
     // Index loop over the count at entry: sequences started by callbacks wait for the next update.
     std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
@@ -193,11 +186,10 @@ bool Sequences::update(double nowMs) {
             s.lastTime = nowMs;
             continue;
         }
-        called = advance(s, nowMs) || called;
+        advance(s, nowMs);
     }
     --depth_;
     tidy();
-    return called;
 }
 
 }  // namespace eng

@@ -42,7 +42,6 @@
 
 namespace eng {
 
-using SequenceId = std::uint64_t;
 class Sequences;
 
 class Sequence {
@@ -68,7 +67,7 @@ private:
 
 // The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
 // list's (liveList.h); the root forms select sequences by their owner.
-class Sequences : public live::List {
+class Sequences : public live::ListOf<SequenceId> {
 public:
     Sequences();
     ~Sequences() override;
@@ -81,8 +80,8 @@ public:
     // Engine use: the earliest clock time a running sequence that is not moving needs an
     // update (a delay's end, a call now), or a negative number.
     double nextDue() const;
-    // Engine use: runs the steps up to the clock time nowMs; true when a call or completion ran.
-    bool update(double nowMs);
+    // Engine use: runs the steps up to the clock time nowMs.
+    void update(double nowMs);
     // Engine use: the clock time at which new sequences start counting.
     void setClock(double nowMs) { now_ = nowMs; }
 
@@ -91,7 +90,7 @@ private:
     struct Seq;
     SequenceId add(OwnerRef owner, std::string tag, std::vector<std::shared_ptr<Sequence::Step>> steps);
     void onResume(live::Entry& e) override;
-    bool advance(Seq& s, double nowMs);
+    void advance(Seq& s, double nowMs);
 };
 
 }  // namespace eng

@@ -32,14 +32,14 @@ TimerId Timers::after(const ObjPtr& owner, double delayMs, std::function<void(co
                       int iterations, std::string tag) {
     if (!owner || owner->isRemoved()) {
         log::line("timer: no owner, or a removed one; nothing scheduled");
-        return 0;
+        return {};
     }
     return add(OwnerRef(owner), delayMs, std::move(fn), iterations, std::move(tag));
 }
 
 TimerId Timers::add(OwnerRef owner, double delayMs, std::function<void(const TimerEvent&)> fn,
                     int iterations, std::string tag) {
-    if (!fn) return 0;
+    if (!fn) return {};
     if (!std::isfinite(delayMs) || delayMs < 0) {
         log::line("timer: impossible delay, using 0 ms");
         delayMs = 0;
@@ -97,7 +97,7 @@ void Timers::fireDue(double nowMs, const std::function<void(double)>& setClock) 
         ++next->count;
         bool last = next->iterations > 0 && next->count >= next->iterations;
         if (!last) next->due += next->delayMs;
-        TimerEvent ev{next->id, next->count};
+        TimerEvent ev{TimerId(next->id), next->count};
         auto fn = next->fn;  // the callback may cancel its own timer
         if (last) next->dead = true;
         run([&] { fn(ev); });

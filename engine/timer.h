@@ -20,14 +20,12 @@
 
 namespace eng {
 
-using TimerId = std::uint64_t;
-
 struct TimerEvent {
-    TimerId source = 0;
+    TimerId source;
     int count = 0;  // 1 on the first firing
 };
 
-class Timers : public live::List {
+class Timers : public live::ListOf<TimerId> {
 public:
     Timers();
     ~Timers() override;

@@ -101,7 +101,7 @@ TweenId Tweens::add(std::unique_ptr<Tween> t) {
 TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
     if (!obj || obj->isRemoved()) {
         log::line("tween: no object, or a removed one; nothing to animate");
-        return 0;
+        return {};
     }
     auto t = std::make_unique<Tween>();
     t->obj = obj;
@@ -119,7 +119,7 @@ TweenId Tweens::animate(const ObjPtr& obj, TweenParams p) {
 TweenId Tweens::progress(const ObjPtr& obj, float timeMs, float delayMs, Easing easing,
                          std::function<void(float)> onStep, std::string tag,
                          std::function<void()> onComplete) {
-    if (obj && obj->isRemoved()) return 0;
+    if (obj && obj->isRemoved()) return {};
     auto t = std::make_unique<Tween>();
     t->obj = obj;
     t->raw = obj.get();

@@ -23,8 +23,6 @@ float ease(Easing e, float t);  // t in 0..1
 
 enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 
-using TweenId = std::uint64_t;
-
 // Engine use: the property part of a tween, shared with the tween steps of sequences.
 struct PropMotion {
     std::vector<std::pair<Prop, float>> to;
@@ -57,7 +55,7 @@ struct TweenParams {
 
 // The controls (pause, resume, cancel by id, tag, root or all; isActive) are the shared
 // list's (liveList.h); the root forms select tweens by their object while it is there.
-class Tweens : public live::List {
+class Tweens : public live::ListOf<TweenId> {
 public:
     Tweens();
     ~Tweens() override;

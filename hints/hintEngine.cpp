@@ -228,9 +228,11 @@ bool anyColumnDown(unsigned mask, F f) {
     return false;
 }
 
-class Engine {
+// One hint search over a table: run() tries the steps in their fixed order and writes the
+// first move one proposes into `out`.
+class HintSearch {
 public:
-    Engine(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view)
+    HintSearch(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view)
         : g_(g), t_(g.table), f_(faces), out_(out), v_(view) {}
 
     void run();
@@ -305,7 +307,7 @@ private:
     int order_[4] = {1, 2, 3, 4};  // foundations by ascending size, ties by number
 };
 
-void Engine::run() {
+void HintSearch::run() {
     if (fsize(1) + fsize(2) + fsize(3) + fsize(4) >= 52) return;  // won: the empty record
     // Unchanged columns and foundations that gave nothing last time give nothing now.
     const bool columns = !v_.columnsBarren;
@@ -326,7 +328,7 @@ void Engine::run() {
 }
 
 // With `columns` false only the waste is looked at (the columns are known to offer nothing).
-bool Engine::aceHome(bool columns) {
+bool HintSearch::aceHome(bool columns) {
     const unsigned empty = ~foundationsAbove(0) & 0xFu;
     if (!empty) return false;
     const int f = lowest(empty);
@@ -337,7 +339,7 @@ bool Engine::aceHome(bool columns) {
     return false;
 }
 
-bool Engine::twoHome(bool columns) {
+bool HintSearch::twoHome(bool columns) {
     int w = wasteTop();
     for (unsigned ones = foundationsAbove(0) & ~foundationsAbove(1); ones; ones &= ones - 1) {
         const int f = lowest(ones);
@@ -350,9 +352,9 @@ bool Engine::twoHome(bool columns) {
 }
 
 // The columns whose face-up run lies on a face-down card.
-unsigned Engine::uncovering() const { return v_.runColumns & v_.faceDownColumns; }
+unsigned HintSearch::uncovering() const { return v_.runColumns & v_.faceDownColumns; }
 
-bool Engine::uncoverByRun() {
+bool HintSearch::uncoverByRun() {
     const unsigned homes = foundationsAbove(0);
     return anyColumnDown(uncovering(), [&](int c) {
         const int b = base(c);
@@ -365,7 +367,7 @@ bool Engine::uncoverByRun() {
     });
 }
 
-bool Engine::uncoverByBaseHome() {
+bool HintSearch::uncoverByBaseHome() {
     const unsigned homes = foundationsAbove(2);
     if (!homes) return false;
     return anyColumnDown(uncovering(), [&](int c) {
@@ -378,7 +380,7 @@ bool Engine::uncoverByBaseHome() {
     });
 }
 
-bool Engine::uncoverByFoundationCard() {
+bool HintSearch::uncoverByFoundationCard() {
     // The cards that could be laid on a foundation's top (of three or more) once it is down on
     // a column.
     CardSet onHomeTops = 0;
@@ -397,7 +399,7 @@ bool Engine::uncoverByFoundationCard() {
     });
 }
 
-bool Engine::rearrange() {
+bool HintSearch::rearrange() {
     return anyColumnDown(v_.runColumns, [&](int c) {
         const unsigned d = topsTaking(base(c)) & ~bit(c);
         if (!d || value(base(c)) == 13) return false;
@@ -405,14 +407,14 @@ bool Engine::rearrange() {
     });
 }
 
-bool Engine::wasteToColumn() {
+bool HintSearch::wasteToColumn() {
     const int w = wasteTop();
     if (!w) return false;
     if (const unsigned c = columnsTaking(w)) return proposeSingle(w, Pile::Waste, 0, Pile::Column, lowest(c));
     return false;
 }
 
-bool Engine::wasteHome() {
+bool HintSearch::wasteHome() {
     const int w = wasteTop();
     if (!w) return false;
     if (const unsigned f = foundationsTaking(w) & foundationsAbove(1))
@@ -420,7 +422,7 @@ bool Engine::wasteHome() {
     return false;
 }
 
-bool Engine::columnHome() {
+bool HintSearch::columnHome() {
     for (int f : order_) {
         if (fsize(f) < 2) continue;
         if (const int c = columnHomeTo(f)) return proposeSingle(top(c), Pile::Column, c, Pile::Foundation, f);
@@ -428,7 +430,7 @@ bool Engine::columnHome() {
     return false;
 }
 
-bool Engine::digOutNextCard() {
+bool HintSearch::digOutNextCard() {
     CardSet runs = 0;
     for (const CardSet r : v_.run) runs |= r;
     for (int f : order_) {
@@ -457,7 +459,7 @@ bool Engine::digOutNextCard() {
 // The cards that successive turns bring to the top of the waste: positions n+1-k, n+1-2k, …
 // down to 1 (1 = bottom). After a recycle the stock would be the present stock, bottom to top,
 // then the waste from its top down to its bottom.
-bool Engine::stockLookAhead(bool afterRecycle) const {
+bool HintSearch::stockLookAhead(bool afterRecycle) const {
     const Cards& stock = t_.stock;
     const Cards& waste = t_.waste;
     const int ns = static_cast<int>(stock.size());
@@ -486,7 +488,7 @@ void clear(Hint& out) {
 void getHint(const Klondike& g, const CardFaces& faces, Hint& out, HintView& view, bool viewCurrent) {
     clear(out);
     if (!viewCurrent) readView(g.table, faces, view);
-    Engine(g, faces, out, view).run();
+    HintSearch(g, faces, out, view).run();
 }
 
 void refreshHintView(const Klondike& g, const CardFaces& faces, HintView& view, Pile from, int fromId, Pile to,
@@ -504,7 +506,7 @@ void getHint(const Klondike& g, const CardFaces& faces, Hint& out) {
     clear(out);
     HintView view;
     readView(g.table, faces, view);
-    Engine(g, faces, out, view).run();
+    HintSearch(g, faces, out, view).run();
 }
 
 Hint getHint(const Klondike& g) {

@@ -1,6 +1,7 @@
 // The catalogue of winnable deals. Four lists, one per scoring family and draw count, each read
 // from its working copy in the caches folder when first needed and handed out in order; how far each list
-// has been played lives in its index preference, shared by the two modes of a family.
+// has been played lives in its index preference, shared by the two modes of a family. The four
+// Hard lists are files of the same form beside them, read and handed out in the same way.
 #include "hints/shuffles.h"
 
 #include <array>
@@ -21,16 +22,21 @@ struct ListInfo {
     const char* indexKey;
 };
 
-const std::array<ListInfo, 4> kLists = {{
+const std::array<ListInfo, 8> kLists = {{
     {"deckShuffleStandard1.json", &Shuffles::Lists::card1, "gameIndex1Card"},
     {"deckShuffleStandard3.json", &Shuffles::Lists::card3, "gameIndex3Card"},
     {"deckShuffleVegas1.json", &Shuffles::Lists::vegasCard1, "gameIndex1CardVegas"},
     {"deckShuffleVegas3.json", &Shuffles::Lists::vegasCard3, "gameIndex3CardVegas"},
+    {"deckShuffleHardStandard1.json", &Shuffles::Lists::hardCard1, "gameIndex1CardHard"},
+    {"deckShuffleHardStandard3.json", &Shuffles::Lists::hardCard3, "gameIndex3CardHard"},
+    {"deckShuffleHardVegas1.json", &Shuffles::Lists::hardVegasCard1, "gameIndex1CardVegasHard"},
+    {"deckShuffleHardVegas3.json", &Shuffles::Lists::hardVegasCard3, "gameIndex3CardVegasHard"},
 }};
 
-
-// The catalogue of a rule set: its place in kLists.
-std::size_t listIndex(bool vegas, bool drawOne) { return (vegas ? 2 : 0) + (drawOne ? 0 : 1); }
+// The list of a rule set: its place in kLists.
+std::size_t listIndex(bool vegas, bool drawOne, bool hard) {
+    return (hard ? 4 : 0) + (vegas ? 2 : 0) + (drawOne ? 0 : 1);
+}
 
 }  // namespace
 
@@ -77,8 +83,8 @@ void Shuffles::prepare(eng::Files& files) {
     }
 }
 
-const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne) {
-    const std::size_t i = listIndex(vegas, drawOne);
+const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne, bool hard) {
+    const std::size_t i = listIndex(vegas, drawOne, hard);
     if (!loaded_[i] && files_) loadList(*files_, i);
     return shuffles.*kLists[i].list;
 }
@@ -89,21 +95,34 @@ void Shuffles::loadList(eng::Files& files, std::size_t index) {
     std::vector<Deal>& list = shuffles.*info.list;
     list.clear();
     const std::string shipped = std::string("shuffles/") + info.file;
-    if (!utils::doesFileExist(files, info.file, eng::Folder::Caches))
-        utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true);
     std::size_t firstBad = 0;
-    long rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
-    // A damaged working copy is made again from the shipped file, as a missing one is.
-    if (rejected != 0 && utils::doesFileExist(files, shipped, eng::Folder::Resource)) {
-        eng::log::line(std::string("Catalogue: the working copy of ") + info.file +
-                       (rejected < 0 ? " is not a list of deals" : " holds malformed deals") +
-                       "; copying the shipped file again");
-        list.clear();
-        if (utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true) ==
-            utils::CopyResult::Copied)
-            rejected = readDeals(utils::loadTable(files, info.file, eng::Folder::Caches), list, firstBad);
-        else
-            rejected = readDeals(utils::loadTable(files, shipped, eng::Folder::Resource), list, firstBad);
+    auto copy = [&] {
+        return utils::copyFile(files, shipped, eng::Folder::Resource, info.file, eng::Folder::Caches, true) ==
+               utils::CopyResult::Copied;
+    };
+    auto read = [&](const std::string& name, eng::Folder folder) {
+        return readDeals(utils::loadTable(files, name, folder), list, firstBad);
+    };
+    const bool haveCopy = utils::doesFileExist(files, info.file, eng::Folder::Caches) || copy();
+    const bool haveShipped = utils::doesFileExist(files, shipped, eng::Folder::Resource);
+    long rejected = -1;
+    if (haveCopy) {
+        rejected = read(info.file, eng::Folder::Caches);
+        // A damaged working copy is made again from the shipped file, as a missing one is.
+        if (rejected != 0 && haveShipped) {
+            eng::log::line(std::string("Catalogue: the working copy of ") + info.file +
+                           (rejected < 0 ? " is not a list of deals" : " holds malformed deals") +
+                           "; copying the shipped file again");
+            list.clear();
+            rejected = copy() ? read(info.file, eng::Folder::Caches) : read(shipped, eng::Folder::Resource);
+        }
+    } else if (haveShipped) {
+        // The failed copy said why; the shipped file serves until a copy can be made.
+        eng::log::line("Catalogue: no working copy of " + std::string(info.file) + " could be made; reading " + shipped);
+        rejected = read(shipped, eng::Folder::Resource);
+    } else {
+        eng::log::line(std::string("Catalogue: ") + info.file + ": no working copy and no usable shipped file; none used");
+        return;
     }
     if (rejected < 0) eng::log::line(std::string("Catalogue: ") + info.file + " is not a list of deals; none used");
     else if (rejected > 0)
@@ -112,11 +131,11 @@ void Shuffles::loadList(eng::Files& files, std::size_t index) {
                        (rejected == 1 ? "" : "s") + " skipped");
 }
 
-std::optional<Deal> Shuffles::getShuffle() {
+std::optional<Deal> Shuffles::getShuffle(bool hard) {
     const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
-    const ListInfo& info = kLists[listIndex(vegas, drawOne)];
-    const std::vector<Deal>& list = this->list(vegas, drawOne);
+    const ListInfo& info = kLists[listIndex(vegas, drawOne, hard)];
+    const std::vector<Deal>& list = this->list(vegas, drawOne, hard);
 
     int k = preferences::getInt(info.indexKey);
     if (k < 0) {

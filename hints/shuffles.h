@@ -1,4 +1,6 @@
-// The catalogue of winnable deals: four lists, handed out in order, one per new game.
+// The catalogue of winnable deals: four lists, handed out in order, one per new game; and the
+// four Hard lists beside it (deals proven winnable that the hint engine does not win), handed
+// out the same way from positions of their own.
 #pragma once
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ class Shuffles {
 public:
     struct Lists {
         std::vector<Deal> card1, card3, vegasCard1, vegasCard3;
+        std::vector<Deal> hardCard1, hardCard3, hardVegasCard1, hardVegasCard3;
     } shuffles;
 
     // Fills the four lists from the caches folder's working copies, made from "shuffles/" when
@@ -27,14 +30,15 @@ public:
     // must outlive those calls (the app's engine; each start prepares again).
     void prepare(eng::Files& files);
     // One list, read first if it was not yet.
-    const std::vector<Deal>& list(bool vegas, bool drawOne);
-    // The next deal for the stored "cardsToDraw" and "scoreMode"; nullopt for an empty list.
-    std::optional<Deal> getShuffle();
+    const std::vector<Deal>& list(bool vegas, bool drawOne, bool hard = false);
+    // The next deal for the stored "cardsToDraw" and "scoreMode", from the catalogue or the
+    // Hard lists; nullopt for an empty list.
+    std::optional<Deal> getShuffle(bool hard = false);
 
 private:
     void loadList(eng::Files& files, std::size_t index);
     eng::Files* files_ = nullptr;
-    bool loaded_[4] = {true, true, true, true};  // an unprepared catalogue reads nothing
+    bool loaded_[8] = {true, true, true, true, true, true, true, true};  // an unprepared catalogue reads nothing
 };
 
 Shuffles& shuffles();

@@ -1,3 +1,5 @@
+// SDL events to the engine's input records: key names, touch and mouse points in content
+// coordinates, and the lifecycle events each told once.
 #include "platform/input.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The SDL renderer of the display tree: the texture caches (images with their levels, shapes
+// per pixel size, texts per font, size and scale), freed when unused, and the draw of each kind
+// of object.
 #include "platform/renderer.h"
 
 #include <algorithm>
@@ -264,7 +267,13 @@ void Renderer::drawClipped(const eng::Group& g, const Affine& m, float alpha) {
     if (outer) SDL_RenderGetClipRect(r_, &prev);
     if (clip.w <= 0 || clip.h <= 0 || (outer && !SDL_IntersectRect(&clip, &prev, &clip))) return;
     SDL_RenderSetClipRect(r_, &clip);
+    const EdgeFade outerFade = edgeFade_;
+    if (g.edgeFade > 0) {
+        const SDL_Rect own = clipRectOf(g, m);
+        edgeFade_ = {static_cast<float>(own.y), static_cast<float>(own.y + own.h), g.edgeFade * std::hypot(m.c, m.d)};
+    }
     for (const auto& child : g.children()) drawObject(*child, m, alpha);
+    edgeFade_ = outerFade;
     SDL_RenderSetClipRect(r_, outer ? &prev : nullptr);
 }
 
@@ -452,15 +461,23 @@ const std::vector<Renderer::ImageLevel>& Renderer::image(const std::string& path
     return levels;
 }
 
-void Renderer::drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint) {
+void Renderer::drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint, bool pixelExact) {
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     const float dot = m.a * m.c + m.b * m.d;
     if (sx * sy > 0 && std::fabs(dot) <= 1e-4f * sx * sy) {
         // No shear: one copy, which the software renderer blits far faster than triangles.
-        const float dw = w * sx, dh = h * sy;
-        const SDL_FRect dst{m.tx - dw / 2, m.ty - dh / 2, dw, dh};
+        float dw = w * sx, dh = h * sy;
+        SDL_FRect dst{m.tx - dw / 2, m.ty - dh / 2, dw, dh};
+        if (pixelExact && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+            // Made for its size in pixels (a text, a shape's coverage) and drawn upright: texel
+            // on pixel, at the whole pixel the software renderer truncates its place to. Placed
+            // at a half pixel, a GPU samples between texels and breaks letters and corners.
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(tw), static_cast<float>(th)};
+        }
         const double angle = std::atan2(m.b, m.a) * 180.0 / kPi;
         const bool mirrored = m.a * m.d - m.b * m.c < 0;
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -535,8 +552,8 @@ bool Renderer::drawRounded(const eng::DisplayObject& o, const Affine& m, float a
     ShapeTexture& t = it->second;
     t.lastFrame = frame_;
     const float uw = static_cast<float>(t.w) / sx, uh = static_cast<float>(t.h) / sy;
-    if (fill.a > 0 && t.fill) drawTexture(t.fill, uw, uh, m, fill);
-    if (stroked && t.stroke) drawTexture(t.stroke, uw, uh, m, stroke);
+    if (fill.a > 0 && t.fill) drawTexture(t.fill, uw, uh, m, fill, true);
+    if (stroked && t.stroke) drawTexture(t.stroke, uw, uh, m, stroke, true);
     return true;
 }
 
@@ -872,9 +889,17 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
     const float kx = std::hypot(m.a, m.b);
     if (kx <= 0) return;
     const float tw = static_cast<float>(tt.w) / kx, th = static_cast<float>(tt.h) / k;
-    drawTexture(tt.tex, tw, th, m, tintOf(o.fill, alpha));
+    if (edgeFade_.reach > 0) {
+        // Near a soft edge of its scrolling area the text fades, and is gone before the edge
+        // would cut through it.
+        const float half = static_cast<float>(tt.h) / 2;
+        const float room = std::min(m.ty - half - edgeFade_.top, edgeFade_.bottom - (m.ty + half));
+        alpha *= std::clamp(room / edgeFade_.reach, 0.0f, 1.0f);
+        if (alpha <= 0) return;
+    }
+    drawTexture(tt.tex, tw, th, m, tintOf(o.fill, alpha), true);
     // Colour emoji keep their own colours; only the text's opacity applies to them.
-    if (tt.colour) drawTexture(tt.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha));
+    if (tt.colour) drawTexture(tt.colour, tw, th, m, tintOf({1, 1, 1, o.fill.a}, alpha), true);
 }
 
 }  // namespace plat

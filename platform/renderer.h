@@ -118,13 +118,18 @@ private:
     bool textSize(const eng::DisplayObject& o, const Affine& m, float& w, float& h);
     void drawObject(const eng::DisplayObject& o, const Affine& parent, float alpha);
     void drawClipped(const eng::Group& g, const Affine& m, float alpha);  // children within g's rectangle
+    // The soft edges of the innermost clipping group that has them, in device pixels.
+    struct EdgeFade {
+        float top = 0, bottom = 0, reach = 0;  // reach 0: none
+    } edgeFade_;
     void drawImage(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawShape(const eng::DisplayObject& o, const Affine& m, float alpha);
     // false when the shape is too large for a texture (the caller draws it from triangles)
     bool drawRounded(const eng::DisplayObject& o, const Affine& m, float alpha, float radius);
     void drawLine(const eng::DisplayObject& o, const Affine& m, float alpha);
     void drawText(const eng::DisplayObject& o, const Affine& m, float alpha);
-    void drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint);
+    // pixelExact: the texture was made for its size in pixels, and is drawn texel on pixel when upright.
+    void drawTexture(SDL_Texture* tex, float w, float h, const Affine& m, SDL_Color tint, bool pixelExact = false);
 
     // Full path of a resource name; nullopt for a bad name.
     std::optional<std::string> resourcePath(const std::string& name) const;

@@ -1,3 +1,5 @@
+// The desktop's phone services: system-bar requests logged, captures saved as PNG files, share
+// and store links to the clipboard and the URL handler (or only to the log offscreen).
 #include "platform/services.h"
 
 #include <cstdlib>
@@ -53,6 +55,13 @@ void DesktopServices::hideStatusBar() {
     eng::log::line("Status bar: hidden");
 }
 
+std::string homeShortened(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (!h.empty() && h != "/" && (path == h || path.rfind(h + "/", 0) == 0)) return "~" + path.substr(h.size());
+    return path;
+}
+
 std::string DesktopServices::captureBaseName() const {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -76,23 +85,31 @@ bool DesktopServices::saveCapture(const std::string& path) {
 
 bool DesktopServices::captureScreenToAlbum() {
     ++captures;
-    if (picturesDir.empty()) {
-        eng::log::line("Capture error: no pictures folder");
+    auto failed = [this](const std::string& why) {
+        eng::log::line("Capture error: " + why);
+        notice("The screenshot could not be saved");
         return false;
-    }
+    };
+    if (picturesDir.empty()) return failed("no pictures folder");
     std::error_code ec;
     fs::create_directories(picturesDir, ec);
-    if (ec) {
-        eng::log::line("Capture error: " + picturesDir + ": " + ec.message());
-        return false;
-    }
+    if (ec) return failed(picturesDir + ": " + ec.message());
     const std::string base = picturesDir + "/" + captureBaseName();
     // Two captures in the same second keep both files.
     std::string path = base + ".png";
     for (int n = 2; fs::exists(path, ec); ++n) path = base + " " + std::to_string(n) + ".png";
-    if (!saveCapture(path)) return false;
+    if (!saveCapture(path)) {
+        notice("The screenshot could not be saved");  // saveCapture logged why
+        return false;
+    }
     eng::log::line("Screenshot saved: " + path);
+    notice("Screenshot saved in " + homeShortened(picturesDir));
     return true;
+}
+
+void DesktopServices::announce(const std::string& sentence, bool speak) {
+    eng::Services::announce(sentence, speak);
+    if (speak && allowSpeech) speech_.say(sentence);
 }
 
 void DesktopServices::share(const std::string& message, const std::string& url) {
@@ -101,6 +118,13 @@ void DesktopServices::share(const std::string& message, const std::string& url) 
     const bool copied = allowOpen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText((message + " " + url).c_str()) == 0;
     eng::log::line(std::string(copied ? "Share (on the clipboard): " : "Share (not copied in this mode): ") + message +
                    " " + url);
+    if (copied) notice("Copied to the clipboard");
+}
+
+void DesktopServices::notice(const std::string& text) {
+    eng::Services::notice(text);
+    eng::log::line("Notice: " + text);
+    if (showNotice) showNotice(text);
 }
 
 bool DesktopServices::openUrl(const std::string& url) {

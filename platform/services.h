@@ -1,7 +1,8 @@
 // The desktop's stand-ins for the phone services: system-bar requests are recorded and logged,
 // a screen capture is saved as a PNG in the user's pictures folder, a share puts its text on the
 // clipboard and open-url goes to the desktop's URL handler (both only to the log when opening is
-// off, as in offscreen runs).
+// off, as in offscreen runs). A copy on the clipboard and a saved capture are told to the player
+// by a notice, which the shell shows.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/engine.h"
+#include "platform/speech.h"
 
 namespace plat {
 
@@ -28,7 +30,15 @@ public:
     bool captureScreenToAlbum() override;
     void share(const std::string& message, const std::string& url) override;
     bool openUrl(const std::string& url) override;
+    // Kept for tests, and spoken through speech-dispatcher when the player asked for speech.
+    void announce(const std::string& sentence, bool speak) override;
 
+    // Off in offscreen runs and tests: nothing is spoken.
+    bool allowSpeech = true;
+    // Logged, and shown by showNotice when the shell set it.
+    void notice(const std::string& text) override;
+
+    std::function<void(const std::string&)> showNotice;
     // Where captures go: XDG_PICTURES_DIR, else ~/Pictures.
     std::string picturesDir;
     // Off in offscreen runs: nothing is launched, the request is only logged.
@@ -44,11 +54,14 @@ private:
     int apiLevel_;
     std::string appName_;
     CaptureFn capture_;
+    Speech speech_;
 };
 
 // "simulator" in a development build, "device" in a release build.
 std::string defaultEnvironment();
 std::string defaultPicturesDir();
+// A path under $HOME written from "~", as the player knows it.
+std::string homeShortened(const std::string& path);
 const char* systemBarModeName(eng::SystemBarMode m);
 
 }  // namespace plat

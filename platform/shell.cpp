@@ -1,7 +1,11 @@
+// The shell's run: the command line, SDL set up once, the window or offscreen surface, the
+// frame function, the idle sleep, and the scripted offscreen run with its screenshots.
 #include "platform/shell.h"
+#include "platform/windowPlace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +13,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "platform/deviceScreen.h"
 #include "platform/testScene.h"
@@ -77,6 +82,17 @@ SDL_Surface* readRenderer(SDL_Renderer* r) {
     return s;
 }
 
+#ifndef __EMSCRIPTEN__
+// The desktop pairs a window with its menu entry and task-bar icon by the window's class (X11's
+// WM_CLASS, Wayland's app id). SDL 2.26 reads it from the environment as video starts; a class
+// the user set is left alone.
+void nameWindowClass(const std::string& name) {
+    if (name.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+}
+#endif
+
 }  // namespace
 
 const DeviceProfile* findDevice(const std::string& name) {
@@ -85,14 +101,20 @@ const DeviceProfile* findDevice(const std::string& name) {
     return nullptr;
 }
 
-const char* usageText() {
+bool isFirstScene(const std::vector<std::string>& scenes, const std::string& name) {
+    return name == "enginetest" || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+std::string usageText(const std::vector<std::string>& scenes) {
+    std::string sceneList;
+    for (const std::string& s : scenes) sceneList += s + ", ";
     return "Usage: solitaire [options]\n"
            "  --size WxH       window size (points; pixels offscreen), default 405x720\n"
            "  --device NAME    phone 1080x1920, tall 1080x2340, tablet 1536x2048, square 1440x1440, small 720x1280\n"
            "  --data DIR       documents and caches under DIR (default: the user's app data folder)\n"
            "  --res DIR        resource folder\n"
-           "  --env NAME       environment name the game sees (simulator, device)\n"
-           "  --scene NAME     first scene: simulation, simulation2, enginetest\n"
+           "  --env NAME       environment name the game sees: simulator or device\n"
+           "  --scene NAME     first scene: " + sceneList + "or enginetest (the shell's test scene)\n"
            "  --api-level N    pretend to be Android with this API level\n"
            "  --offscreen      no window: software rendering, exact frame steps\n"
            "  --script FILE    offscreen: replay a script of timed events\n"
@@ -101,65 +123,88 @@ const char* usageText() {
            "  --record FILE    write every input and lifecycle event to FILE as a script\n"
            "  --seed DIR       copy the files of DIR into the documents folder before starting\n"
            "  --set NAME=VALUE a setting for the app (repeatable; the app's settings are below)\n"
+           "  --help           this text\n"
            "Keys of the window: Ctrl+Q quits (suspending the game first, as closing the window does),\n"
            "F11 toggles full screen. The window can be resized or maximised: the phone's screen is\n"
            "scaled to fit it, with bars beside it.\n";
 }
 
-bool parseOptions(int argc, const char* const* argv, ShellOptions& o) {
-    bool good = true;
-    auto bad = [&](const std::string& what) {
-        eng::log::line("Option error: " + what);
-        good = false;
+bool parseOptions(int argc, const char* const* argv, ShellOptions& o, std::string& error,
+                  const std::vector<std::string>& scenes) {
+    // The options that take a value; the rest are flags.
+    static const char* const kValued[] = {"--size",   "--device", "--data",  "--res",    "--env",  "--scene", "--api-level",
+                                          "--script", "--out",    "--frames", "--record", "--seed", "--set"};
+    auto bad = [&error](const std::string& what) {
+        error = what;
+        return false;
     };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
-        const bool flag = arg == "--offscreen" || arg == "--help" || arg == "-h";
-        if (!flag) {
-            const auto eq = arg.find('=');
-            if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.erase(eq);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                bad(arg + " needs a value");
-                continue;
-            }
+        const auto eq = arg.find('=');
+        const bool attached = arg.rfind("--", 0) == 0 && eq != std::string::npos;
+        if (attached) {
+            value = arg.substr(eq + 1);
+            arg.erase(eq);
         }
+        const bool valued = std::find(std::begin(kValued), std::end(kValued), arg) != std::end(kValued);
+        const bool flag = arg == "--offscreen" || arg == "--help" || arg == "-h";
+        // An unknown option takes nothing after it: what follows is read as what it is.
+        if (!valued && !flag) {
+            if (arg.empty() || arg[0] != '-') return bad("unexpected argument \"" + arg + "\"");
+            return bad("unknown option " + arg);
+        }
+        if (flag && attached) return bad(arg + " takes no value");
+        if (valued && !attached) {
+            if (i + 1 >= argc) return bad(arg + " needs a value");
+            value = argv[++i];
+        }
+        if (valued && value.empty()) return bad(arg + " needs a value");
+
         if (arg == "--offscreen") o.offscreen = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--size") {
             const auto x = value.find('x');
             auto w = x == std::string::npos ? std::nullopt : parseInt(value.substr(0, x), 16, 8192);
             auto h = x == std::string::npos ? std::nullopt : parseInt(value.substr(x + 1), 16, 8192);
-            if (w && h) { o.width = *w; o.height = *h; }
-            else bad("--size wants WxH, 16 to 8192 each: \"" + value + "\"");
+            if (!w || !h) return bad("--size wants WxH, 16 to 8192 each: \"" + value + "\"");
+            o.width = *w;
+            o.height = *h;
+            o.sizeGiven = true;
         } else if (arg == "--device") {
-            if (const auto* d = findDevice(value)) { o.width = d->width; o.height = d->height; }
-            else bad("unknown device \"" + value + "\"");
+            const auto* d = findDevice(value);
+            if (!d) return bad("--device: unknown device \"" + value + "\"");
+            o.width = d->width;
+            o.height = d->height;
+            o.sizeGiven = true;
         } else if (arg == "--frames") {
-            if (auto n = parseInt(value, 0, 10'000'000)) o.frames = *n;
-            else bad("--frames wants a count: \"" + value + "\"");
+            auto n = parseInt(value, 0, 10'000'000);
+            if (!n) return bad("--frames wants a count from 0 to 10000000: \"" + value + "\"");
+            o.frames = *n;
         } else if (arg == "--api-level") {
-            if (auto n = parseInt(value, 0, 1000)) o.apiLevel = *n;
-            else bad("--api-level wants a number: \"" + value + "\"");
-        } else if (arg == "--data") o.dataDir = value;
+            auto n = parseInt(value, 0, 1000);
+            if (!n) return bad("--api-level wants a number from 0 to 1000: \"" + value + "\"");
+            o.apiLevel = *n;
+        } else if (arg == "--env") {
+            if (value != "simulator" && value != "device") return bad("--env wants simulator or device: \"" + value + "\"");
+            o.env = value;
+        } else if (arg == "--scene") {
+            if (!isFirstScene(scenes, value)) return bad("--scene: no first scene \"" + value + "\"");
+            o.scene = value;
+        } else if (arg == "--set") {
+            const auto at = value.find('=');
+            if (at == std::string::npos || at == 0) return bad("--set wants NAME=VALUE: \"" + value + "\"");
+            o.appSettings.emplace_back(value.substr(0, at), value.substr(at + 1));
+        }
+        else if (arg == "--data") o.dataDir = value;
         else if (arg == "--res") o.resDir = value;
-        else if (arg == "--env") o.env = value;
-        else if (arg == "--scene") o.scene = value;
         else if (arg == "--script") o.script = value;
         else if (arg == "--out") o.outDir = value;
         else if (arg == "--record") o.record = value;
         else if (arg == "--seed") o.seedDir = value;
-        else if (arg == "--set") {
-            const auto eq = value.find('=');
-            if (eq != std::string::npos && eq > 0) o.appSettings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-            else bad("--set wants NAME=VALUE: \"" + value + "\"");
-        }
-        else bad("unknown option " + arg);
     }
-    return good;
+    if (!o.offscreen && (!o.script.empty() || o.frames >= 0))
+        return bad(std::string(o.script.empty() ? "--frames" : "--script") + " works only with --offscreen");
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -263,12 +308,18 @@ Shell::~Shell() {
 
 bool Shell::setUpFolders() {
     std::error_code ec;
-    if (!o_.resDir.empty()) res_ = o_.resDir;
-    else if (fs::is_directory(SOL_RES_DIR, ec)) res_ = SOL_RES_DIR;
-    else if (char* base = SDL_GetBasePath()) {
-        res_ = std::string(base) + "res";
-        SDL_free(base);
+    // An installed game's resources come first: an installed tree unpacked on the machine that
+    // built it must not read the build's folder instead.
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
     }
+    const std::string installed = base.empty() ? "" : (fs::path(base) / SOL_INSTALLED_RES).lexically_normal().string();
+    if (!o_.resDir.empty()) res_ = o_.resDir;
+    else if (!installed.empty() && fs::is_directory(installed, ec)) res_ = installed;
+    else if (fs::is_directory(SOL_RES_DIR, ec)) res_ = SOL_RES_DIR;
+    else if (!base.empty()) res_ = base + "res";
     std::string data;
     if (!o_.dataDir.empty()) {
         data = o_.dataDir + "/";
@@ -307,9 +358,7 @@ void Shell::seedDocuments() {
 
 void Shell::startGame() {
     std::string scene = o_.scene;
-    const bool known = scene.empty() || scene == "enginetest" ||
-                       std::find(app_.firstScenes.begin(), app_.firstScenes.end(), scene) != app_.firstScenes.end();
-    if (!known) {
+    if (!scene.empty() && !isFirstScene(app_.firstScenes, scene)) {
         eng::log::line("Option error: unknown scene \"" + scene + "\"; starting normally");
         scene.clear();
     }
@@ -339,11 +388,16 @@ void Shell::apply(const InputAction& a) {
         if (a.key.keyName == "back" && a.key.phase == eng::KeyPhase::Up && !o_.offscreen) {
             // As on a phone, a back key the app leaves alone leaves the app. The exit is
             // queued behind it and drained before the clock moves on (see frame).
+#ifdef __EMSCRIPTEN__
+            // A page cannot close itself: only the browser's own back leaves it (webBrowserBack).
+            engine_->queueKey(a.key);
+#else
             engine_->queueKey(a.key, [this](bool consumed) {
                 if (consumed) return;
                 eng::log::line("Back key not consumed: leaving the app");
                 applyAll(input_.system(eng::SystemEvent::Exit));
             });
+#endif
         } else {
             engine_->queueKey(a.key);
         }
@@ -398,6 +452,39 @@ void Shell::updateWindowMetrics() {
     forceDraw_ = true;
 }
 
+void Shell::showNotice(const std::string& text) {
+    if (notice_) notice_->remove();
+    notice_ = eng::addGroup(&engine_->frontLayer());
+    notice_->name = "platformNotice";
+    const float w = app_.contentWidth, bottom = (app_.contentHeight + engine_->screen().windowSize.height) / 2;
+    eng::TextOptions t;
+    t.text = text;
+    t.font = app_.noticeFont;
+    t.fontSize = 13;
+    t.x = w / 2;
+    t.y = bottom - 84;  // above the table's bottom row of buttons
+    auto label = eng::addText(notice_.get(), t);
+    label->fill = {0.96f, 0.96f, 0.96f, 1};
+    const float boxW = std::min(w - 16, label->measuredWidth() + 28), boxH = label->measuredHeight() + 14;
+    auto box = eng::addRoundedRect(notice_.get(), t.x, t.y, boxW, boxH, boxH / 2);
+    box->fill = {0.12f, 0.12f, 0.13f, 0.92f};
+    box->sendToBack();
+    notice_->alpha = 0;
+    eng::GroupPtr shown = notice_;
+    auto fade = [](float to, float ms) {
+        eng::TweenParams p;
+        p.to = {{eng::Prop::Alpha, to}};
+        p.timeMs = ms;
+        return p;
+    };
+    engine_->sequence(shown)
+        .tween(shown, fade(1, 200))
+        .delay(2600)
+        .tween(shown, fade(0, 300))
+        .call([shown] { shown->remove(); })
+        .start();
+}
+
 void Shell::saveShot(const std::string& name) {
     engine_->drainInput();  // the picture shows the input before it, as the next frame would
     const std::string path = out_ + "/" + name;
@@ -409,6 +496,25 @@ bool Shell::openWindow() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     int w = o_.width, h = o_.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#ifndef __EMSCRIPTEN__
+    // The window as it was left, unless a size was asked for; at its place only while that
+    // still lies on a display (a screen may have gone since).
+    if (!o_.sizeGiven) {
+        if (const auto last = readWindowPlace(caches_ + "/" + kWindowFile)) {
+            w = last->width;
+            h = last->height;
+            const SDL_Point centre{last->x + last->width / 2, last->y + last->height / 2};
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                SDL_Rect b;
+                if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&centre, &b)) {
+                    x = last->x;
+                    y = last->y;
+                }
+            }
+        }
+    }
+#endif
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // A device profile larger than the desktop is shown scaled down, same shape.
@@ -418,8 +524,7 @@ bool Shell::openWindow() {
     }
     // In the browser the page's style sizes the canvas to the viewport; SDL follows it at the
     // device's pixel ratio (resizable and high-density).
-    window_ = SDL_CreateWindow(app_.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(app_.appName.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         eng::log::line(std::string("SDL error: ") + SDL_GetError());
         return false;
@@ -444,6 +549,7 @@ bool Shell::openWindow() {
     // browser's canvas is the page's to size.
     const eng::Size least = minimumWindow(screenW_, screenH_, app_.contentWidth, app_.contentHeight);
     SDL_SetWindowMinimumSize(window_, static_cast<int>(least.width), static_cast<int>(least.height));
+    setWindowIcon();  // the browser's tab shows the page's own icons
 #endif
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
@@ -455,10 +561,36 @@ bool Shell::openWindow() {
     return true;
 }
 
+void Shell::setWindowIcon() {
+    if (app_.iconFile.empty()) return;
+    const std::string path = res_ + "/" + app_.iconFile;
+    if (!eng::isRegularFile(path)) {
+        eng::log::line("Icon error: " + path + ": not a regular file");
+        return;
+    }
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        eng::log::line("Icon error: " + path + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 int Shell::run() {
+    // A script that cannot be read ends the run before anything starts.
+    if (o_.offscreen && !o_.script.empty()) {
+        auto loaded = loadScript(o_.script);
+        if (!loaded) return 1;
+        script_ = std::move(*loaded);
+    }
     if (!setUpFolders()) return 1;
+#ifndef __EMSCRIPTEN__
+    if (!o_.offscreen) nameWindowClass(app_.windowClass);
+#endif
     libs_ = std::make_unique<SdlLibs>(!o_.offscreen);
     if (!libs_->ok()) return 1;
+    if (!o_.offscreen && !displayFound()) return 1;
 
     if (o_.offscreen) {
         off_ = std::make_unique<Offscreen>(o_.width, o_.height, app_.contentWidth, app_.contentHeight);
@@ -483,6 +615,8 @@ int Shell::run() {
     auto services = std::make_unique<DesktopServices>(app_.appName, env, o_.apiLevel, capture);
 #endif
     services->allowOpen = !o_.offscreen;
+    services->allowSpeech = !o_.offscreen;
+    services->showNotice = [this](const std::string& text) { showNotice(text); };
     engine_->setServices(std::move(services));
     if (off_) {
         off_->attach(*engine_);
@@ -503,7 +637,20 @@ int Shell::run() {
     return runWindow();
 }
 
+void Shell::keepWindowPlace() {
+#ifndef __EMSCRIPTEN__
+    // A full-screen, maximised or minimised window is no size to open at: the last normal one stays.
+    if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    writeWindowPlace(caches_ + "/" + kWindowFile, p);
+#endif
+}
+
 void Shell::finish() {
+    keepWindowPlace();
     if (!input_.exited()) applyAll(input_.system(eng::SystemEvent::Exit));
     engine_->drainInput();  // what the last frame left queued, and the exit, at the clock's last time
     if (engine_->unreportedErrors() > 0)
@@ -531,16 +678,10 @@ int Shell::runWindow() {
     lastFrame_ = clock_->nowMs();
     allowanceMs_ = kMaxFrameMs;
 #ifdef __EMSCRIPTEN__
-    // One call per animation frame; this unwinds run()'s stack and never returns here.
-    emscripten_set_main_loop_arg(
-        [](void* self) {
-            auto* sh = static_cast<Shell*>(self);
-            if (sh->frame()) return;
-            emscripten_cancel_main_loop();
-            SDL_DelEventWatch(&Shell::lifecycleWatch, sh);
-            sh->finish();
-        },
-        this, 0, 1);
+    // The page (pre.js) calls webFrame on animation frames and webTick on timeouts, and only
+    // while there is something to do. Starting it unwinds run()'s stack: run never returns.
+    web::startLoop(this);
+    emscripten_exit_with_live_runtime();
 #else
     while (frame()) waitForNextFrame();
     SDL_DelEventWatch(&Shell::lifecycleWatch, this);
@@ -597,6 +738,64 @@ bool Shell::frame() {
     allowanceMs_ = kMaxFrameMs;
     return running_;
 }
+
+#ifdef __EMSCRIPTEN__
+double Shell::webFrame() {
+    // The page slept through an idle stretch: that time is game time, as the desktop's sleep is.
+    if (idleCounts_) allowanceMs_ = std::max(kMaxFrameMs, clock_->nowMs() - lastFrame_ + 1);
+    idleCounts_ = false;
+    if (!frame()) {
+        SDL_DelEventWatch(&Shell::lifecycleWatch, this);
+        finish();
+        return -2;
+    }
+    return webNext();
+}
+
+double Shell::webTick() {
+    // A timer fell due while the page slept: the clock moves on without drawing, and a frame is
+    // asked for only when that changed the picture (the table's clock ticks every second, hidden
+    // or unchanged on screen most of the time).
+    const double now = clock_->nowMs();
+    engine_->advance(std::max(0.0, now - lastFrame_));
+    lastFrame_ = now;
+    idleCounts_ = false;
+    animating_ = engine_->animating();
+    drew_ = false;
+    if (animating_ || (!input_.suspended() && renderer_->stageHash(*engine_) != lastHash_)) return 0;
+    return webNext();
+}
+
+void Shell::webSuspend() {
+    applyAll(input_.system(eng::SystemEvent::Suspend));
+    engine_->drainInput();
+}
+
+bool Shell::webBrowserBack() {
+    if (app_.backLeavesApp && app_.backLeavesApp(*engine_)) {
+        eng::log::line("Back at the table: leaving the page");
+        return true;
+    }
+    InputAction a;
+    a.kind = InputAction::Kind::Key;
+    a.key.keyName = "back";
+    for (const auto phase : {eng::KeyPhase::Down, eng::KeyPhase::Up}) {
+        a.key.phase = phase;
+        apply(a);
+    }
+    return false;
+}
+
+double Shell::webNext() {
+    if (drew_ || animating_) return 0;  // one more frame after a drawn one, as on the desktop
+    // A hidden tab's time is a stall, not game time: it waits to be shown, as it waited for
+    // animation frames before.
+    if (input_.suspended()) return -1;
+    idleCounts_ = true;
+    const double due = engine_->nextDue();
+    return due >= 0 ? std::max(1.0, std::ceil(due - engine_->now())) : -1;
+}
+#endif
 
 void Shell::waitForNextFrame() {
     if (!drew_ && !animating_) {
@@ -659,13 +858,25 @@ void Shell::runScriptItem(const ScriptItem& it, std::map<int, std::pair<float, f
     }
 }
 
+bool Shell::displayFound() const {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
+    // A driver asked for by name is taken as it is (tests ask for "dummy"). Without one SDL
+    // falls back on its offscreen driver when it finds no display: the window would then open
+    // nowhere, and the game run unseen until killed.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((asked && *asked) || !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return true;
+    eng::log::line("No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run with --offscreen "
+                   "to render without a window");
+    return false;
+#endif
+}
+
 int Shell::runOffscreen() {
-    std::vector<ScriptItem> items;
-    if (!o_.script.empty()) {
-        auto loaded = loadScript(o_.script);
-        if (!loaded) return 1;
-        items = std::move(*loaded);
-    }
+    const std::vector<ScriptItem>& items = script_;
     const bool wantsShots = o_.script.empty() ||
                             std::any_of(items.begin(), items.end(), [](const ScriptItem& i) { return i.kind == ScriptItem::Kind::Shot; });
     if (wantsShots && !makeDir(out_)) return 1;

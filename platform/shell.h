@@ -37,7 +37,7 @@ namespace plat {
 // What the shell knows of the app it runs: its names, its content area and frame rate, and how
 // to start it. The executable fills it in; the shell itself knows no game.
 // The app's own settings, NAME=VALUE pairs from --set, which the shell hands on unread.
-using AppSettings = std::vector<std::pair<std::string, std::string>>;
+using AppSettings = eng::AppSettings;
 
 struct AppInfo {
     std::string orgName = "app", appName = "app";  // the data folder, the window title, captures
@@ -45,7 +45,13 @@ struct AppInfo {
     int fps = 60;
     std::vector<std::string> firstScenes;  // scenes --scene may name, beside "enginetest"
     std::string settingsHelp;              // the settings --set may give, for --help
+    std::string iconFile;                  // the window's icon, a PNG in the resource folder
+    std::string windowClass;               // the desktop's name for the window (its menu entry's)
     std::function<void(eng::Engine&, const std::string& firstScene, const AppSettings& settings)> start;
+    std::string noticeFont;  // the resource font of the platform's notices
+    // Whether the back key would do nothing now but what a phone does with it: leave the app
+    // (the table with nothing over it). The browser's own back then leaves the page.
+    std::function<bool(eng::Engine&)> backLeavesApp;
 };
 
 struct DeviceProfile {
@@ -57,6 +63,7 @@ const DeviceProfile* findDevice(const std::string& name);
 
 struct ShellOptions {
     int width = 405, height = 720;  // window size: points on screen, pixels offscreen
+    bool sizeGiven = false;         // --size or --device: the window's last place is not taken
     std::string dataDir, resDir, env, scene, script, outDir, record;
     std::string seedDir;  // files copied into the documents folder before the app starts
     AppSettings appSettings;  // --set NAME=VALUE, in order
@@ -65,9 +72,16 @@ struct ShellOptions {
     int apiLevel = 0;
     bool help = false;
 };
-// Unknown options and bad values are logged and leave the default; false when any was bad.
-bool parseOptions(int argc, const char* const* argv, ShellOptions& o);
-const char* usageText();
+// The shell's command line into o. False at the first argument that is no option, an unknown
+// option, a value missing or bad, or an option that needs --offscreen without it: `error` then
+// says which in one line (without the usage), and o holds what came before it. `scenes` are
+// the app's first scenes that --scene may name beside "enginetest".
+bool parseOptions(int argc, const char* const* argv, ShellOptions& o, std::string& error,
+                  const std::vector<std::string>& scenes = {});
+// The options, with the app's first scenes.
+std::string usageText(const std::vector<std::string>& scenes);
+// A scene --scene may name: one of the app's, or the shell's own "enginetest".
+bool isFirstScene(const std::vector<std::string>& scenes, const std::string& name);
 
 // Initialises SDL (video only when asked), SDL_image and SDL_ttf for as long as it lives.
 class SdlLibs {
@@ -140,11 +154,28 @@ public:
     long framesDrawn() const { return framesDrawn_.load(); }
     // The window loop's time from c (which must outlive the run) instead of SDL's; tests only.
     void setClock(LoopClock* c);
+#ifdef __EMSCRIPTEN__
+    // The browser's loop: the page calls webFrame on an animation frame and webTick on a
+    // timeout when a timer is due while idle. Each says when to call again: 0 at the next
+    // animation frame, a positive number of ms (the next due timer), -1 only on input, a
+    // resize or a shown tab, -2 never (the app has quit).
+    double webFrame();
+    double webTick();
+    // Another tab takes the game: this one suspends (and so saves) at once, and plays no more.
+    void webSuspend();
+    // The browser's back: true when it should leave the page (see AppInfo::backLeavesApp), else
+    // it is queued as the back key.
+    bool webBrowserBack();
+#endif
 
 private:
     bool setUpFolders();
     void seedDocuments();
     bool openWindow();
+    void keepWindowPlace();  // the desktop window's size and position, for the next start
+    void setWindowIcon();
+    // False, with a log line pointing to --offscreen, when SDL found no display to open a window on.
+    bool displayFound() const;
     void startGame();
     void apply(const InputAction& a);
     void applyAll(const std::vector<InputAction>& acts);
@@ -164,9 +195,13 @@ private:
     // A pointing hand over whatever would take a touch at the mouse's place, an arrow elsewhere.
     void updateCursor();
     void saveShot(const std::string& name);
+    // A line over the bottom of the screen for a few seconds, above every scene; a new one
+    // replaces it.
+    void showNotice(const std::string& text);
 
     ShellOptions o_;
     AppInfo app_;
+    std::vector<ScriptItem> script_;  // offscreen: the items of --script, read before the start
     double frameMs_;
     std::string res_, docs_, caches_, out_;
     std::unique_ptr<SdlLibs> libs_;
@@ -190,7 +225,12 @@ private:
     bool pointerKnown_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the mouse, content coordinates
     float screenW_ = 405, screenH_ = 720;  // the phone's screen shape: the window's at its opening
+    eng::GroupPtr notice_;
     std::atomic<long> framesDrawn_{0};  // read from a benchmark's timer thread
+#ifdef __EMSCRIPTEN__
+    double webNext();
+    bool idleCounts_ = false;  // the page sleeps and the time it sleeps is game time
+#endif
     std::unique_ptr<LoopClock> sdlClock_;
     LoopClock* clock_ = nullptr;  // sdlClock_ unless a test set its own
 };

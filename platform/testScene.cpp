@@ -1,3 +1,5 @@
+// The shell's own test scene "enginetest": a few of every kind of display object, a tap
+// counter and a pulse, for trying the platform without the game.
 #include "platform/testScene.h"
 
 #include <string>
@@ -116,7 +118,7 @@ public:
 private:
     eng::Engine& e_;
     eng::ObjPtr panel_, circle_, counter_;
-    eng::ListenerId keyListener_ = 0, systemListener_ = 0;
+    eng::ListenerId keyListener_, systemListener_;
     int taps_ = 0;
     bool dark_ = true;
 };

@@ -17,6 +17,10 @@ namespace {
 using Json = nlohmann::json;
 using namespace jsonread;
 
+// The deal as it was dealt. The key's misspelling is kept on purpose: it is what every saved
+// game holds, and a corrected key would refuse them all.
+constexpr const char* kInitialCardsKey = "intitalCards";
+
 Json idList(const std::vector<int>& ids) { return Json(ids); }
 
 Json cardRecord(const Card& c) {
@@ -134,8 +138,9 @@ bool readSaved(const Json& v, Saved& s, std::string& why) {
     }
     if (faces.size() != 52 || suits.size() != 4) return why = "\"deck\" does not hold 52 different cards", false;
 
-    const Json* initial = member(v, "intitalCards");
-    if (!initial || !initial->is_array()) return why = "\"intitalCards\" is missing or not a list", false;
+    const Json* initial = member(v, kInitialCardsKey);
+    if (!initial || !initial->is_array())
+        return why = "\"" + std::string(kInitialCardsKey) + "\" is missing or not a list", false;
 
     if (!intMember(v, "cardsToDraw", s.cardsToDraw) || (s.cardsToDraw != 1 && s.cardsToDraw != 3))
         return why = "\"cardsToDraw\" is not 1 or 3", false;
@@ -261,7 +266,7 @@ Json gameStateToJson(const Klondike& g) {
             {"foundation", std::move(foundations)},
             {"column", std::move(columns)},
             {"deck", std::move(deck)},
-            {"intitalCards", Json(t.deck.deal())},
+            {kInitialCardsKey, Json(t.deck.deal())},
             {"cardsToDraw", g.cardsToDraw},
             {"gameWon", g.gameWon},
             {"isRandomShuffle", g.isRandomShuffle},

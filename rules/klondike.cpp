@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "rules/moveRules.h"
+#include "storage/limits.h"
 
 namespace sol {
 
@@ -22,6 +23,12 @@ bool buildsOnFoundation(const Card& c, const Card* top) {
 // Which column cards show their faces, as the pick-up rule asks it.
 auto faceUpOn(const TableModel& t) {
     return [&t](int id) { return t.card(id).revealed; };
+}
+
+// A counter stops at the largest the saved game's loader accepts, so the game's own save of
+// it always loads again.
+void countUp(int& counter) {
+    if (counter < limits::kMaxCount) ++counter;
 }
 
 // "column 3", "waste": a pile as the log names it.
@@ -131,7 +138,7 @@ bool Klondike::applyMove(const std::vector<int>& cards, Pile toPile, int toPileI
 
     if (observer) observer->moveStarted();
     const ScoreState before = scoreState;
-    if (!gameWon) ++moveCount;
+    if (!gameWon) countUp(moveCount);
 
     const bool record = kind == MoveKind::Move && history;
     int entry = 0;
@@ -222,10 +229,11 @@ void Klondike::stockPileTouch() {
             return;
         }
         // Raised first: the recycle's score reads the new count.
-        ++recycleCount;
+        const int passes = recycleCount;
+        countUp(recycleCount);
         turned_.assign(waste.rbegin(), waste.rend());
         if (!applyMove(turned_, Pile::Stock, 0, MoveKind::Move)) {
-            --recycleCount;
+            recycleCount = passes;
             return;
         }
         if (observer) observer->stockIconChanged();
@@ -295,7 +303,7 @@ void Klondike::reapplyMove() {
     for (const HistoryCard& hc : e.cards)
         if (!hc.revealed) list.push_back(hc.cardId);
     if (from == Pile::Waste && to == Pile::Stock) {
-        ++recycleCount;
+        countUp(recycleCount);
         if (observer) observer->stockIconChanged();
     }
     applyMove(list, to, e.toPileId, MoveKind::Redo);
@@ -347,7 +355,7 @@ bool Klondike::recycleMayFollow(int passes) const {
 bool Klondike::stockIconIsCross() const { return !canRecycle(); }
 
 bool Klondike::clockTick() {
-    if (gameWon) return false;
+    if (gameWon || elapsedSeconds >= limits::kMaxCount) return false;
     ++elapsedSeconds;
     if (elapsedSeconds > 0 && elapsedSeconds % 10 == 0 && scoreState.mode == ScoringMode::StandardTimed) {
         const int penalty = 2;

@@ -53,6 +53,7 @@ class Klondike {
 public:
     TableModel table;
     int cardsToDraw = 3;
+    // The three counters stop at limits::kMaxCount, the most a saved game may hold.
     int recycleCount = 1;
     int moveCount = 0;
     bool gameWon = false;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "rules/scoringMode.h"
+#include "storage/scoringMode.h"
 
 namespace sol {
 

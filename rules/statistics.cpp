@@ -11,8 +11,10 @@ void raiseToOne(const std::string& key) {
     if (preferences::getInt(key) == 0) preferences::add(key, 1);
 }
 
-void keepHigher(const std::string& key, int value) {
-    if (value > preferences::getInt(key)) preferences::set(key, value);
+bool keepHigher(const std::string& key, int value) {
+    if (value <= preferences::getInt(key)) return false;
+    preferences::set(key, value);
+    return true;
 }
 }  // namespace
 
@@ -29,7 +31,8 @@ int dealVegasCumulativeStart(ScoringMode mode) {
     return start;
 }
 
-void recordWinStatistics(const Klondike& g) {
+WinRecords recordWinStatistics(const Klondike& g) {
+    WinRecords r;
     const ScoreState& s = g.scoreState;
     raiseToOne("gamesPlayed");
     preferences::add("gamesWon", 1);
@@ -39,22 +42,28 @@ void recordWinStatistics(const Klondike& g) {
     }
     if (s.mode == ScoringMode::VegasCumulative) {
         preferences::set("vegasCumulativeScore", s.vegasCumulative);
-        keepHigher("highscoreVegasCumulative", s.vegasCumulative);
+        r.highScore = keepHigher("highscoreVegasCumulative", s.vegasCumulative);
     }
     const std::string draw = g.cardsToDraw == 1 ? "1Card" : "3Card";
     raiseToOne("gamesPlayed" + draw);
     preferences::add("gamesWon" + draw, 1);
     switch (s.mode) {
-        case ScoringMode::Standard: keepHigher("highscore" + draw + "Standard", s.standard); break;
-        case ScoringMode::StandardTimed: keepHigher("highscore" + draw + "StandardTimed", s.standard); break;
-        case ScoringMode::Vegas: keepHigher("highscore" + draw + "Vegas", s.vegas); break;
+        case ScoringMode::Standard: r.highScore = keepHigher("highscore" + draw + "Standard", s.standard); break;
+        case ScoringMode::StandardTimed:
+            r.highScore = keepHigher("highscore" + draw + "StandardTimed", s.standard);
+            break;
+        case ScoringMode::Vegas: r.highScore = keepHigher("highscore" + draw + "Vegas", s.vegas); break;
         case ScoringMode::VegasCumulative:  // its high score is kept above, across games
         case ScoringMode::None: break;
     }
     const std::string best = "bestTime" + draw;
     const int bestTime = preferences::getInt(best);
-    if (g.elapsedSeconds < bestTime || bestTime == 0) preferences::set(best, g.elapsedSeconds);
+    if (g.elapsedSeconds < bestTime || bestTime == 0) {
+        preferences::set(best, g.elapsedSeconds);
+        r.bestTime = true;
+    }
     preferences::save();
+    return r;
 }
 
 }  // namespace sol

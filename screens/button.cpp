@@ -74,9 +74,16 @@ void Button::listen() {
 
 void Button::stopListening() {
     if (image && listener_) image->removeTouchListener(listener_);
-    listener_ = 0;
+    listener_ = {};
     pressed_ = false;
     endHold(false);
+}
+
+bool Button::activate() {
+    if (!listening() || !canTouch || !image || !image->isVisible || image->alpha <= 0) return false;
+    if (beforeTouch) beforeTouch();
+    act();
+    return true;
 }
 
 void Button::applyTheme() {
@@ -110,7 +117,7 @@ void Button::setOffered(bool offered, bool animate) {
 void Button::stopOfferFade() {
     auto& tw = eng::engine().tweens();
     for (eng::TweenId id : offerFades_) tw.cancel(id);
-    offerFades_[0] = offerFades_[1] = 0;
+    offerFades_[0] = offerFades_[1] = {};
 }
 
 bool Button::onTouch(const eng::TouchEvent& e) {
@@ -149,7 +156,7 @@ bool Button::onTouch(const eng::TouchEvent& e) {
     }
     if (spec_.strictRelease && (!wasPressed || e.phase != eng::TouchPhase::Ended)) return true;
     if (!utils::isInRect(e.x, e.y, image->touchBounds())) return true;
-    if (onAction) onAction(*this);
+    act();
     return true;
 }
 
@@ -171,21 +178,21 @@ void Button::startHold() {
     holdTimer_ = timers.after(
         image, spec_.holdRepeatMs,
         [this](const eng::TimerEvent&) {
-            if (onAction) onAction(*this);
+            act();
             ++holdSteps_;
         },
         0, spec_.tag);
 }
 
 void Button::endHold(bool stepIfShort) {
-    if (holdTimer_ == 0) return;
+    if (!holdTimer_) return;
     auto& timers = eng::engine().timers();
     // A tap shorter than one repeat still does its one step, at the release.
     const bool shortTap = timers.isActive(holdTimer_) && holdSteps_ == 0;
     timers.cancel(holdTimer_);
-    holdTimer_ = 0;
+    holdTimer_ = {};
     holdSteps_ = 0;
-    if (stepIfShort && shortTap && onAction) onAction(*this);
+    if (stepIfShort && shortTap) act();
 }
 
 }  // namespace sol

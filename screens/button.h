@@ -77,13 +77,22 @@ public:
 
     // Every touch event first calls beforeTouch, even when the button is off.
     std::function<void()> beforeTouch;
+    // What the button does: each screen binds its own to each of its buttons.
     std::function<void(Button&)> onAction;
+    // Runs onAction as a release inside the button would (a keyboard shortcut).
+    void act() {
+        if (onAction) onAction(*this);
+    }
 
     void listen();
     // Also ends a hold in progress without its step, by hand: a screen stops listening as it
     // hides, while the image its hold timer is bound to stays.
     void stopListening();
-    bool listening() const { return listener_ != 0; }
+    bool listening() const { return static_cast<bool>(listener_); }
+
+    // Enter on the focused button: the action, as a tap inside would run it, when the button
+    // answers touches now (listening, canTouch, drawn); false when it does not.
+    bool activate();
 
     void applyTheme();  // image and label "ui", backdrop "cardFront"
     void moveTo(float x);  // the image and its backdrop to another x
@@ -107,11 +116,11 @@ private:
     void endHold(bool stepIfShort);
 
     ButtonSpec spec_;
-    eng::ListenerId listener_ = 0;
+    eng::ListenerId listener_;
     bool pressed_ = false;
-    eng::TimerId holdTimer_ = 0;
+    eng::TimerId holdTimer_;
     int holdSteps_ = 0;  // 0: the hold timer has not fired yet
-    eng::TweenId offerFades_[2] = {0, 0};
+    eng::TweenId offerFades_[2];
 };
 
 }  // namespace sol

@@ -28,12 +28,16 @@ void NewGame::create() {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i].build(group.get(), dialog.buttonSpec(choices[i].name, choices[i].action, choices[i].label, choices[i].y));
         buttons[i].onAction = [this](Button& pressed) { answer(pressed.action); };
+        keys.addButton(buttons[i], choices[i].label);
     }
+    keys.bindScene(*this, "New game? Your current game progress will be lost");
+    keys.setDefault(0);
 }
 
 void NewGame::applyTheme() {
     dialog.applyTheme();
     for (Button& b : buttons) b.applyTheme();
+    keys.applyTheme();
 }
 
 void NewGame::show(eng::Phase phase) {
@@ -43,11 +47,13 @@ void NewGame::show(eng::Phase phase) {
     }
     if (closing) return;  // closed while it was still fading in
     for (Button& b : buttons) b.listen();
+    keys.start();
 }
 
 void NewGame::hide(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
         for (Button& b : buttons) b.stopListening();
+        keys.stop();
         return;
     }
     // Whatever the answer, the opener decides what follows.

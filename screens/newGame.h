@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "screens/button.h"
 #include "screens/dialogPanel.h"
+#include "screens/keyFocus.h"
 
 namespace sol {
 
@@ -31,6 +32,7 @@ private:
     eng::GroupPtr group;
     DialogPanel dialog;
     std::array<Button, 2> buttons;  // "New Game", "Cancel"
+    KeyFocus keys;                  // New Game answers Enter
     bool closing = false;
     std::function<void()> onClosed;
 };

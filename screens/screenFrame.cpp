@@ -27,6 +27,7 @@ void ScreenFrame::build(eng::Group* parent, const std::string& titleText, const 
     const float areaBottom = m.ch + m.bleedHeightHalf;
     scroll = eng::addScrollView(parent, m.cwc, (areaTop + areaBottom) * 0.5f, m.cw, areaBottom - areaTop);
     scroll->name = backName + " scroll";
+    scroll->edgeFade = 6;  // text scrolled under the header or off the bottom fades rather than being cut
 
     ButtonSpec b = roundButton(backName, "back", "assets/undo.png", 8 + kMinTouchSize * 0.5f, headerY, kMinTouchSize,
                                kMinTouchSize * 0.5f);

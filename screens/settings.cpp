@@ -1,14 +1,15 @@
-// The settings screen. The seven rows are one table (name, options, group, preference and the
+// The settings screen. The option rows are one table (name, options, group, preference and the
 // stored value of each option), read by the layout, by optionIndexFor and by onOptionChanged,
 // so that a row's texts and its stored values cannot drift apart.
 #include "screens/settings.h"
 
 #include "app/config.h"
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "engine/log.h"
-#include "rules/scoringMode.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
+#include "storage/scoringMode.h"
 
 namespace sol {
 
@@ -26,19 +27,25 @@ struct Row {
     const char* group;
     const char* key;
     std::vector<Json> stored;  // the n-th option stores the n-th value
+    int otherOption;           // the option shown for a stored value that none stores
+    bool access = false;       // laid out under "Accessibility", below the buttons
 };
 
 const std::vector<Row>& rowTable() {
     static const std::vector<Row> rows = {
         {"Scoring", {"Standard", "Standard Timed", "Vegas", "Vegas Cumulative"}, "score", "scoreMode",
          {scoringModeName(ScoringMode::Standard), scoringModeName(ScoringMode::StandardTimed),
-          scoringModeName(ScoringMode::Vegas), scoringModeName(ScoringMode::VegasCumulative)}},
-        {"Draw", {"1 card", "3 cards"}, "cardsToDraw", "cardsToDraw", {1, 3}},
-        {"Layout", {"Left", "Right"}, "layout", "gamePosition", {"left", "right"}},
-        {"Shuffle", {"Winning", "Random"}, "shuffle", "shuffleMethod", {"winning", "random"}},
-        {"Hints", {"On", "Off"}, "showHint", "showHintButton", {true, false}},
-        {"Hint Action", {"Move Cards", "Highlight"}, "hint", "hintAction", {"move", "highlight"}},
-        {"Tap to Move", {"On", "Off"}, "cardTap", "enableTapToMove", {true, false}},
+          scoringModeName(ScoringMode::Vegas), scoringModeName(ScoringMode::VegasCumulative)},
+         1},
+        {"Draw", {"1 card", "3 cards"}, "cardsToDraw", "cardsToDraw", {1, 3}, 2},
+        {"Layout", {"Left", "Right"}, "layout", "gamePosition", {"left", "right"}, 2},
+        {"Shuffle", {"Winning", "Random", "Hard"}, "shuffle", "shuffleMethod", {"winning", "random", "hard"}, 2},
+        {"Hints", {"On", "Off"}, "showHint", "showHintButton", {true, false}, 2},
+        {"Hint Action", {"Move Cards", "Highlight"}, "hint", "hintAction", {"move", "highlight"}, 2},
+        {"Tap to Move", {"On", "Off"}, "cardTap", "enableTapToMove", {true, false}, 2},
+        {"Referee", {"On", "Off"}, "referee", "enableReferee", {true, false}, 2},
+        {"Announcements", {"On", "Off"}, "speech", "announcements", {true, false}, 2, true},
+        {"Reduced Motion", {"System", "On", "Off"}, "motion", "reducedMotion", {"system", "on", "off"}, 1, true},
     };
     return rows;
 }
@@ -130,8 +137,8 @@ int Settings::optionIndexFor(const std::string& key) {
     const auto value = preferences::get(key);
     for (std::size_t i = 0; value && i < row->stored.size(); ++i)
         if (*value == row->stored[i]) return static_cast<int>(i) + 1;
-    // Anything else: the scoring row falls back to its first option, the two-way rows to their second.
-    return row->stored.size() == 2 ? 2 : 1;
+    // Anything else: the scoring row falls back to its first option, the others to their second.
+    return row->otherOption;
 }
 
 void Settings::onOptionChanged(const std::string& groupName, int option, [[maybe_unused]] const std::string& text) {
@@ -146,7 +153,7 @@ void Settings::onOptionChanged(const std::string& groupName, int option, [[maybe
     } else if (option >= 1 && option <= n) {
         preferences::set(row->key, row->stored[static_cast<std::size_t>(option - 1)]);
     }
-    if (groupName == "cardsToDraw") eng::engine().scenes().openOverlay("warning", 200, true);
+    if (groupName == "cardsToDraw") eng::engine().scenes().openOverlay(kScenes.warning, 200, true);
     preferences::save();
 }
 
@@ -163,27 +170,36 @@ void Settings::create() {
     const float S = m.sizingRatio;
     group = eng::addGroup(&view());
     frame.build(group.get(), "Settings", "settingsBack");
-    frame.back.onAction = [this](Button& b) { onButton(b); };
+    frame.back.onAction = [this](Button&) { gotoGame(); };
+    keys.bindScene(*this, "Settings", frame.scroll.get());
+    keys.addButton(frame.back, "Back");
 
     // The scoring row: its name above a wider selector, for "Vegas Cumulative".
     const auto& table = rowTable();
-    float y = 24 * S;
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    rows.resize(table.size());
+    auto layRow = [&](std::size_t i, float& y) {
         const Row& r = table[i];
         rows[i] = std::make_unique<OptionSelector>();
-        if (i == 0) {
-            frame.addText(r.name, m.cwc, y, 16 * S, eng::TextAlign::Center, std::string(r.group) + " name");
-            y += 34 * S;
-            optionSelector(*rows[i], m.cwc, y, r.options, optionIndexFor(r.key), true, r.group, 100 * S,
-                           onOptionChanged);
-            y += 56 * S;
-            continue;
-        }
-        frame.addText(r.name, 24, y, 16 * S, eng::TextAlign::Left, std::string(r.group) + " name");
-        optionSelector(*rows[i], m.cw - 88 * S, y, r.options, optionIndexFor(r.key), true, r.group, 62 * S,
-                       onOptionChanged);
-        y += 48 * S;
-    }
+        const bool wide = i == 0;
+        eng::ObjPtr name = frame.addText(r.name, wide ? m.cwc : 24, y, 16 * S,
+                                         wide ? eng::TextAlign::Center : eng::TextAlign::Left,
+                                         std::string(r.group) + " name");
+        if (wide) y += 34 * S;
+        optionSelector(*rows[i], wide ? m.cwc : m.cw - 88 * S, y, r.options, optionIndexFor(r.key), true, r.group,
+                       (wide ? 100 : 62) * S, onOptionChanged);
+        y += (wide ? 56 : 48) * S;
+        // Enter steps on as the right arrow does; the focus says the option and where it stands.
+        OptionSelector* sel = rows[i].get();
+        keys.add(FocusItem{r.name, {name, sel->leftArrow.image, sel->rightArrow.image},
+                           [sel] { sel->step(1); return true; }, [sel](int by) { sel->step(by); },
+                           [sel] {
+                               return sel->options[static_cast<std::size_t>(sel->current - 1)] + ", option " +
+                                      std::to_string(sel->current) + " of " + std::to_string(sel->options.size());
+                           }});
+    };
+    float y = 24 * S;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!table[i].access) layRow(i, y);
 
     y += 16 * S;
     frame.addTextButton(moreGames, "moreGamesButton", "more", "More Games", m.cwc, y, 180 * S, true);
@@ -191,8 +207,22 @@ void Settings::create() {
     frame.addRoundButton(share, "shareButton", "share", "assets/share.png", m.cwc - 80 * S, y);
     frame.addRoundButton(rate, "rateButton", "rate", "assets/rate.png", m.cwc, y);
     frame.addRoundButton(stats, "statsButton", "stats", "assets/stats.png", m.cwc + 80 * S, y);
-    frame.scroll->setScrollHeight(y + kMinTouchSize * 0.5f + 24 * S);
-    for (Button* b : {&moreGames, &share, &rate, &stats}) b->onAction = [this](Button& pressed) { onButton(pressed); };
+    moreGames.onAction = [](Button&) { eng::engine().services().openUrl(config::developerStoreUrl); };
+    share.onAction = [this](Button&) { shareGame(); };
+    rate.onAction = [this](Button&) { rateGame(); };
+    stats.onAction = [this](Button&) { gotoStats(); };
+    keys.addButton(moreGames, "More Games");
+    keys.addButton(share, "Share");
+    keys.addButton(rate, "Rate");
+    keys.addButton(stats, "Statistics");
+
+    // Below the buttons, the rows for playing without sight or with less motion.
+    y += 58 * S;
+    frame.addText("Accessibility", m.cwc, y, 16 * S, eng::TextAlign::Center, "accessibility title");
+    y += 40 * S;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].access) layRow(i, y);
+    frame.scroll->setScrollHeight(y - 24 * S + kMinTouchSize * 0.5f + 24 * S);
 }
 
 void Settings::applyTheme() {
@@ -201,6 +231,7 @@ void Settings::applyTheme() {
         r->leftArrow.applyTheme();
         r->rightArrow.applyTheme();
     }
+    keys.applyTheme();
 }
 
 void Settings::show(eng::Phase phase) {
@@ -211,16 +242,18 @@ void Settings::show(eng::Phase phase) {
     }
     // The table and the statistics are built afresh from what is stored the next time they
     // show. The scene we came from is still fading out at Will, so they go once we have appeared.
-    for (const char* name : {"game", "stats"})
+    for (const char* name : {kScenes.game, kScenes.stats})
         if (scenes.find(name)) scenes.removeScene(name);
     for (Button* b : {&frame.back, &moreGames, &share, &rate, &stats}) b->listen();
     for (auto& r : rows) r->listen();
+    keys.start();
 }
 
 void Settings::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     for (Button* b : {&frame.back, &moreGames, &share, &rate, &stats}) b->stopListening();
     for (auto& r : rows) r->stopListening();
+    keys.stop();
 }
 
 void Settings::destroy() {
@@ -228,23 +261,12 @@ void Settings::destroy() {
     group.reset();
 }
 
-void Settings::onButton(const Button& b) {
-    auto& e = eng::engine();
-    if (b.action == "back") {
-        gotoGame();
-    } else if (b.action == "more") {
-        e.services().openUrl(config::developerStoreUrl);
-    } else if (b.action == "share") {
-        shareGame();
-    } else if (b.action == "rate") {
-        rateGame();
-    } else if (b.action == "stats") {
-        preferences::save();
-        e.scenes().changeScene("stats", 200);
-    }
+void Settings::gotoStats() {
+    preferences::save();
+    eng::engine().scenes().changeScene(kScenes.stats, 200);
 }
 
-void Settings::gotoGame() { eng::engine().scenes().changeScene("game", 200); }
+void Settings::gotoGame() { eng::engine().scenes().changeScene(kScenes.game, 200); }
 void Settings::rateGame() { eng::engine().services().openUrl(config::appStoreUrl); }
 void Settings::shareGame() { eng::engine().services().share(kShareMessage, config::appStoreUrl); }
 

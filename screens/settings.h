@@ -1,5 +1,6 @@
-// The scene `settings`: the seven option rows (scoring, draw, layout, shuffle, hints, hint
-// action, tap-to-move), "More Games", share, rate and the way to the statistics. Every step of
+// The scene `settings`: the option rows (scoring, draw, layout, shuffle, hints, hint action,
+// tap-to-move, referee; announcements and reduced motion under "Accessibility"), "More Games",
+// share, rate and the way to the statistics. Every step of
 // an arrow is stored and saved at once; the table reads the stored values when it is built again.
 //
 // Invariants: the buttons and arrows listen only while the screen is fully shown; each
@@ -15,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "screens/button.h"
+#include "screens/keyFocus.h"
 #include "screens/screenFrame.h"
 
 namespace sol {
@@ -49,6 +51,7 @@ public:
     void onBackButtonEvent() override { gotoGame(); }
 
     void gotoGame();
+    void gotoStats();  // saves the preferences first
     void rateGame();
     void shareGame();
     void applyTheme();
@@ -64,12 +67,13 @@ public:
 
     const OptionSelector& selector(const std::string& group) const;
     ScreenFrame frame;
+    const KeyFocus& keyFocus() const { return keys; }
 
 private:
-    void onButton(const Button& b);
     eng::GroupPtr group;
-    std::array<std::unique_ptr<OptionSelector>, 7> rows;
+    std::vector<std::unique_ptr<OptionSelector>> rows;
     Button moreGames, share, rate, stats;
+    KeyFocus keys;  // back, each row (Left/Right step it), the four buttons
 };
 
 }  // namespace sol

@@ -2,6 +2,7 @@
 #include "screens/splashscreen.h"
 
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "engine/engine.h"
 
 namespace sol {
@@ -35,7 +36,7 @@ void Splashscreen::show(eng::Phase phase) {
     eng::TweenParams p;
     p.to = {{eng::Prop::Alpha, 1}};
     p.timeMs = 100;
-    p.onComplete = [] { eng::engine().scenes().changeScene("game", 200); };
+    p.onComplete = [] { eng::engine().scenes().changeScene(kScenes.game, 200); };
     eng::engine().tweens().animate(logo, std::move(p));
 }
 

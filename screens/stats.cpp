@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "storage/preferences.h"
 
 namespace sol {
@@ -52,6 +53,18 @@ std::string rate(const std::string& playedKey, const std::string& wonKey) {
     return winRateText(preferences::getNumber(playedKey), preferences::getNumber(wonKey));
 }
 
+constexpr float kColumnGap = 58;  // between the value columns' centres, before sizing
+
+// Shrinks a single-line text until it is at most `room` wide; a few steps, since the font's
+// sizes are whole pixels and the measure follows them.
+void fitWidth(eng::DisplayObject& text, float room) {
+    for (int i = 0; i < 4 && room > 0; ++i) {
+        const float w = text.measuredWidth();
+        if (w <= room) return;
+        text.fontSize *= room / w * (i == 0 ? 1.f : 0.95f);
+    }
+}
+
 }  // namespace
 
 void Stats::create() {
@@ -63,6 +76,9 @@ void Stats::create() {
     const float S = m.sizingRatio;
     frame.addTextButton(resetButton, "resetButton", "reset", "Reset", m.cwc, tableBottom + 40 * S, 150 * S, false);
     resetButton.onAction = [this](Button&) { reset(); };
+    keys.bindScene(*this, "Game Stats", frame.scroll.get());
+    keys.addButton(frame.back, "Back");
+    keys.addButton(resetButton, "Reset statistics");
     frame.scroll->setScrollHeight(tableBottom + 40 * S + kMinTouchSize * 0.5f + 24 * S);
 }
 
@@ -71,7 +87,7 @@ void Stats::buildTable() {
     const float S = m.sizingRatio;
     const float size = 13 * S, rowStep = 28 * S;
     // The names from the left edge, the three value columns centred to the right of the middle.
-    const float col2 = m.cwc + 18 * S, col3 = col2 + 58 * S, col4 = col3 + 58 * S;
+    const float col2 = m.cwc + 18 * S, col3 = col2 + kColumnGap * S, col4 = col3 + kColumnGap * S;
     const float xs[4] = {16, col2, col3, col4};
     // A row: up to four texts; an empty text leaves the column empty. "-" draws a line.
     using R = std::vector<std::string>;
@@ -109,8 +125,14 @@ void Stats::buildTable() {
         }
         for (std::size_t c = 0; c < r.size(); ++c) {
             const auto align = c == 0 ? eng::TextAlign::Left : eng::TextAlign::Center;
-            cells.push_back(frame.addText(r[c], xs[c], y, size, align,
-                                          "stat " + std::to_string(row) + "," + std::to_string(c)));
+            eng::ObjPtr cell = frame.addText(r[c], xs[c], y, size, align,
+                                             "stat " + std::to_string(row) + "," + std::to_string(c));
+            // Every value fits its cell, whatever its length (an hour's best time, an edited
+            // file's huge count): a longer one is drawn smaller, as phones do.
+            const float room = c == 0 ? col2 - kColumnGap * S * 0.5f - xs[0] : (kColumnGap - 4) * S;
+            fitWidth(*cell, room);
+            if (c == 0) cell->x = xs[0] + cell->measuredWidth() * 0.5f;
+            cells.push_back(cell);
         }
         y += rowStep;
         ++row;
@@ -130,19 +152,22 @@ void Stats::show(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
         frame.back.applyTheme();
         resetButton.applyTheme();
+        keys.applyTheme();
         return;
     }
     // Coming from the settings screen the table is gone already; a stray one must not linger.
     auto& scenes = eng::engine().scenes();
-    if (scenes.find("game")) scenes.removeScene("game");
+    if (scenes.find(kScenes.game)) scenes.removeScene(kScenes.game);
     frame.back.listen();
     resetButton.listen();
+    keys.start();
 }
 
 void Stats::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     frame.back.stopListening();
     resetButton.stopListening();
+    keys.stop();
 }
 
 void Stats::destroy() {
@@ -150,6 +175,6 @@ void Stats::destroy() {
     group.reset();
 }
 
-void Stats::gotoSettings() { eng::engine().scenes().changeScene("settings", 200); }
+void Stats::gotoSettings() { eng::engine().scenes().changeScene(kScenes.settings, 200); }
 
 }  // namespace sol

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "screens/button.h"
+#include "screens/keyFocus.h"
 #include "screens/screenFrame.h"
 
 namespace sol {
@@ -42,6 +43,7 @@ private:
     std::vector<eng::ObjPtr> cells;
     float tableBottom = 0;
     Button resetButton;
+    KeyFocus keys;
 };
 
 }  // namespace sol

@@ -1,12 +1,20 @@
 // The 35 colour themes and the two ways an object takes a colour from them. Themes 1 to 5 and
-// the first fields of 6 are the game's originals; from 6 on every theme keeps both suit colours
-// readable on the card face, the controls readable on the background and a pressed control
-// (uiContrast on its cardFront disc) readable too.
+// the first fields of 6 are the game's originals, but for the reds of 2 to 4, lightened in
+// their own hue just enough to stand 3:1 on the grey card face (their pressed looks kept); from
+// 6 on every theme keeps both suit colours readable on the card face, the controls readable on
+// the background and a pressed control (uiContrast on its cardFront disc) readable too. Every
+// theme also has a card edge of our own ("cardEdge"): the outline's grey over the card face,
+// moved towards black or white only as far as it takes to stand 3:1 against the table.
 #include "screens/theme.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "app/md.h"
 #include "engine/color.h"
 #include "engine/log.h"
+#include "screens/motion.h"
 #include "screens/transition_color.h"
 
 namespace sol {
@@ -20,9 +28,9 @@ struct Row {
 // bg, pile, cardBack, cardFront, black, red, ui, uiContrast, highlight
 const Row kRows[] = {
     {"#2E7D32", "#FFFFFFA0", "#1b5520", "#FFFFFF", "#212121", "#D32F2F", "#ffffff", "#1B5E20", "#FABC3F"},  // 1 green felt
-    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#F15A59", "#ffffff", "#F15A59", "#FABC3F"},  // 2 night, coral
-    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#A27B5C", "#ffffff", "#A27B5C", "#FABC3F"},  // 3 night, umber
-    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#FB773C", "#ffffff", "#FB773C", "#FABC3F"},  // 4 night, orange
+    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#F48281", "#ffffff", "#F15A59", "#FABC3F"},  // 2 night, coral
+    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#BB9E87", "#ffffff", "#A27B5C", "#FABC3F"},  // 3 night, umber
+    {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#FB814A", "#ffffff", "#FB773C", "#FABC3F"},  // 4 night, orange
     {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#6EACDA", "#ffffff", "#6EACDA", "#FABC3F"},  // 5 night, sky
     {"#000000", "#ffffffA0", "#313133", "#E9E6DF", "#1F1F22", "#C2185B", "#ffffff", "#C2185B", "#FABC3F"},  // 6 midnight accent
     {"#1E6B3A", "#FFFFFFA0", "#0F4524", "#FFFFFF", "#1A1A1A", "#C62828", "#FFFFFF", "#0B3A1D", "#FFD54F"},  // 7 classic felt
@@ -80,20 +88,90 @@ const std::string& ThemeRecord::get(const std::string& key) const {
     if (key == "ui") return ui;
     if (key == "uiContrast") return uiContrast;
     if (key == "highlight") return highlight;
+    if (key == "cardEdge") return cardEdge;
     return kEmpty;
 }
 
 namespace theme {
+
+std::string cardEdgeFor(const std::string& bgText, const std::string& frontText) {
+    const eng::Color bg = eng::parseColor(bgText).value_or(eng::Color{}),
+                     front = eng::parseColor(frontText).value_or(eng::Color{});
+    auto mix = [](const eng::Color& a, const eng::Color& b, float t) {
+        return eng::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    };
+    // The outline as it always looked: #8c8c8c at three quarters over the card's face.
+    const float grey = 0x8c / 255.f;
+    const eng::Color start = mix(front, eng::Color{grey, grey, grey, 1}, 0.75f);
+    auto hex = [](const eng::Color& c) {
+        char buf[8];
+        auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+        return std::string(buf);
+    };
+    // A little above 3, so that the colour rounded to its text still reaches it.
+    constexpr float kEdgeContrast = 3.02f;
+    const eng::Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+    for (int step = 0; step <= 50; ++step) {
+        const float t = static_cast<float>(step) / 50;
+        for (const eng::Color& towards : {black, white}) {
+            const eng::Color c = mix(start, towards, t);
+            if (eng::contrastRatio(c, bg) >= kEdgeContrast) return hex(c);
+        }
+    }
+    return hex(eng::contrastRatio(black, bg) > eng::contrastRatio(white, bg) ? black : white);
+}
 
 void initThemes() {
     // Built afresh, so a second start in the same process (tests) does not double the list.
     auto& list = state().themes;
     list.clear();
     for (const Row& r : kRows)
-        list.push_back({"color", r.bg, r.pile, r.cardBack, r.cardFront, r.black, r.red, r.ui, r.uiContrast, r.highlight});
+        list.push_back({"color", r.bg, r.pile, r.cardBack, r.cardFront, r.black, r.red, r.ui, r.uiContrast, r.highlight,
+                        cardEdgeFor(r.bg, r.cardFront)});
 }
 
 void setCurrentTheme(int n) { state().current = n; }
+const char* name(int n) {
+    static const char* const names[] = {
+        "green felt",
+        "night, coral",
+        "night, umber",
+        "night, orange",
+        "night, sky",
+        "midnight accent",
+        "classic felt",
+        "billiard",
+        "moss",
+        "deep navy",
+        "ocean",
+        "royal",
+        "slate",
+        "walnut",
+        "mahogany",
+        "oak",
+        "cherry",
+        "blush",
+        "mint",
+        "lavender",
+        "sky",
+        "peach",
+        "lemon",
+        "charcoal",
+        "graphite",
+        "obsidian green",
+        "dusk",
+        "espresso",
+        "night blue",
+        "high contrast dark",
+        "high contrast light",
+        "high contrast yellow",
+        "sandstone",
+        "teal",
+        "plum"};
+    return n >= 1 && n <= 35 ? names[n - 1] : "";
+}
+
 int currentThemeNumber() { return state().current; }
 
 const std::vector<ThemeRecord>& themes() {
@@ -121,12 +199,12 @@ void setTheme(const eng::ObjPtr& obj, const std::string& key, float timeMs) {
     const eng::Color start = colorOf(md().prevTheme, key);
     const eng::Color end = colorOf(md().currentTheme, key);
     if (record(md().currentTheme).themeType != "color") return;
-    fromtocolor(obj, start, end, timeMs, 0, eng::Easing::Linear);
+    fromtocolor(obj, start, end, motion::colourMs(timeMs), 0, eng::Easing::Linear);
 }
 
 void updateColor(const eng::ObjPtr& obj, const std::string& startKey, const std::string& endKey) {
     const int n = md().currentTheme;
-    fromtocolor(obj, colorOf(n, startKey), colorOf(n, endKey), 200, 0, eng::Easing::Linear);
+    fromtocolor(obj, colorOf(n, startKey), colorOf(n, endKey), motion::colourMs(200), 0, eng::Easing::Linear);
 }
 
 }  // namespace theme

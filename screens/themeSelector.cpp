@@ -3,11 +3,12 @@
 // the old theme to the new one), and last prevTheme, so that later colourings no longer fade.
 #include "screens/themeSelector.h"
 
+#include <algorithm>
+
 #include "app/md.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "storage/utils.h"
-#include "table/scene/game.h"
 
 namespace sol {
 
@@ -32,7 +33,9 @@ void ThemeSelector::create() {
     const float cellW = 42 * S, cellH = 44 * S;
     const int rowsOfSwatches = (kThemes + kPerRow - 1) / kPerRow;
     const float areaW = cellW * kPerRow, areaH = cellH * static_cast<float>(rowsOfSwatches) + 8 * S;
-    const float panelW = areaW + 16 * S, panelH = areaH + 24 * S;
+    // At least the content's width less a margin: at a smaller sizing (tablets, square screens)
+    // a panel as narrow as its swatches left the ends of the table's bottom row beside it.
+    const float panelW = std::max(areaW + 16 * S, m.cw - 16), panelH = areaH + 24 * S;
     const float panelY = m.ch + m.bleedHeightHalf - 16 * S - panelH * 0.5f;
 
     group = eng::addGroup(&view());
@@ -61,6 +64,16 @@ void ThemeSelector::create() {
         redDots[k] = circle(c, x, y, swatch * 0.075f, theme::colorOf(n, "red"), "swatch red " + id);
     }
     scroll->setScrollHeight(areaH);
+    keys.bindScene(*this, "Themes", scroll.get());
+    keys.setRowLength(kPerRow);
+    for (int n = 1; n <= kThemes; ++n)
+        keys.add(FocusItem{"Theme " + std::to_string(n) + ", " + theme::name(n), {ring(n)},
+                           [this, n] {
+                               choose(n);
+                               return true;
+                           },
+                           {}, [n] { return md().currentTheme == n ? std::string("in use") : std::string(); }});
+    keys.setDefault(m.currentTheme - 1);
 }
 
 void ThemeSelector::show(eng::Phase phase) {
@@ -75,6 +88,7 @@ void ThemeSelector::show(eng::Phase phase) {
         bodyListeners[static_cast<std::size_t>(n)] =
             body(n)->addTouchListener([this, n](const eng::TouchEvent& e) { return onBodyTouch(n, e); });
     closeListener = closeArea->addTouchListener([this](const eng::TouchEvent& e) { return onCloseTouch(e); });
+    keys.start();
 }
 
 void ThemeSelector::hide(eng::Phase phase) {
@@ -82,14 +96,15 @@ void ThemeSelector::hide(eng::Phase phase) {
         for (int n = 1; n <= kThemes; ++n) {
             auto& id = bodyListeners[static_cast<std::size_t>(n)];
             if (id) body(n)->removeTouchListener(id);
-            id = 0;
+            id = {};
         }
         if (closeListener) closeArea->removeTouchListener(closeListener);
-        closeListener = 0;
+        closeListener = {};
+        keys.stop();
         return;
     }
-    // Fully closed: the game's paused tweens and timers run again.
-    if (auto* table = dynamic_cast<Game*>(eng::engine().scenes().find("game"))) table->hideThemes();
+    // Fully closed: the opener's paused tweens and timers may run again.
+    if (onClosed) onClosed();
 }
 
 void ThemeSelector::destroy() {
@@ -121,10 +136,7 @@ void ThemeSelector::applyTheme() {
     theme::setTheme(panel, "bg");
     panel->stroke = theme::colorOf(md().currentTheme, "ui");
     for (int n = 1; n <= kThemes; ++n) theme::setTheme(ring(n), "ui");
-}
-
-void ThemeSelector::applyGameTheme() {
-    if (auto* table = dynamic_cast<Game*>(eng::engine().scenes().find("game"))) table->applyTheme();
+    keys.applyTheme();
 }
 
 bool ThemeSelector::onBodyTouch(int n, const eng::TouchEvent& e) {
@@ -153,7 +165,7 @@ void ThemeSelector::choose(int n) {
     selectTheme(n);
     preferences::set("currentTheme", n);
     applyTheme();
-    applyGameTheme();
+    if (onChosen) onChosen();
     m.prevTheme = n;
 }
 

@@ -7,12 +7,14 @@
 // growing to it. The preference is set on a choice but not saved: the next save point stores it.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/scrollView.h"
+#include "screens/keyFocus.h"
 
 namespace sol {
 
@@ -30,7 +32,9 @@ public:
     void selectTheme(int n);
     void unselectTheme(int n);
     void applyTheme();
-    void applyGameTheme();
+    // Whoever opened the selector: re-colour on a choice, and go on once it has fully closed.
+    void whenChosen(std::function<void()> fn) { onChosen = std::move(fn); }
+    void whenClosed(std::function<void()> fn) { onClosed = std::move(fn); }
 
     // The circles of theme n's swatch (1..35).
     eng::ObjPtr ring(int n) const { return rings[static_cast<std::size_t>(n)]; }
@@ -54,8 +58,10 @@ private:
     Circles rings, bodies, cardDiscs, blackDots, redDots;
     std::array<std::vector<eng::TweenId>, kThemes + 1> scaleTweens;
     std::array<eng::ListenerId, kThemes + 1> bodyListeners{};
-    eng::ListenerId closeListener = 0;
+    eng::ListenerId closeListener;
     bool closing = false;
+    std::function<void()> onChosen, onClosed;
+    KeyFocus keys;  // the 35 swatches in rows of 7; Enter applies one
 };
 
 }  // namespace sol

@@ -17,11 +17,15 @@ void Warning::create() {
         md().action = "new";
         close(300);
     };
+    keys.addButton(okay, "Okay");
+    keys.bindScene(*this, "Change will take effect in the next deal");
+    keys.setDefault(0);
 }
 
 void Warning::applyTheme() {
     dialog.applyTheme();
     okay.applyTheme();
+    keys.applyTheme();
 }
 
 void Warning::show(eng::Phase phase) {
@@ -32,10 +36,13 @@ void Warning::show(eng::Phase phase) {
     if (closing) return;  // closed while it was still fading in
     md().action = "";
     okay.listen();
+    keys.start();
 }
 
 void Warning::hide(eng::Phase phase) {
-    if (phase == eng::Phase::Will) okay.stopListening();
+    if (phase != eng::Phase::Will) return;
+    okay.stopListening();
+    keys.stop();
 }
 
 void Warning::destroy() {

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "screens/button.h"
 #include "screens/dialogPanel.h"
+#include "screens/keyFocus.h"
 
 namespace sol {
 
@@ -23,6 +24,7 @@ private:
     eng::GroupPtr group;
     DialogPanel dialog;
     Button okay;
+    KeyFocus keys;  // Okay answers Enter
     bool closing = false;
 };
 

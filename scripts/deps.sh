@@ -6,6 +6,9 @@
 #                          libraries (a deb-src entry is added when there is none), chromium,
 #                          python3-websocket, python3-pil, fonttools (pyftsubset: the fallback font)
 #   scripts/deps.sh web    the browser build alone (emscripten, the source packages, pyftsubset)
+#   scripts/deps.sh package  what scripts/package.sh needs beyond play: dpkg-dev (the package's
+#                          dependencies), file, fonttools; test adds the package's checks:
+#                          desktop-file-utils, appstream, lintian, man-db, x11-utils (xprop)
 # Debian packages come through apt-get (with sudo when not root; the package
 # lists are refreshed only when something is missing); the Figtree fonts through npm.
 set -euo pipefail
@@ -14,13 +17,16 @@ mode="${1:-play}"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-symbola
-          fonts-noto-color-emoji)
+          fonts-noto-color-emoji libspeechd-dev)
 # The renderer tests draw text with DejaVu, a font no game screen uses.
 [[ "$mode" == test ]] && packages+=(xvfb xauth fonts-dejavu-core)
 # The browser build: scripts/webdeps.sh builds its libraries from Debian's sources.
-web=(emscripten dpkg-dev fonttools libfreetype-dev)
+web=(emscripten dpkg-dev fonttools libfreetype-dev zopfli)
 [[ "$mode" == test || "$mode" == web ]] && packages+=("${web[@]}")
 [[ "$mode" == test ]] && packages+=(chromium python3-websocket python3-pil)
+# The Debian package (scripts/package.sh) and, for the test, its checks (tests/desktop/check.sh).
+[[ "$mode" == test || "$mode" == package ]] && packages+=(dpkg-dev file fonttools)
+[[ "$mode" == test ]] && packages+=(desktop-file-utils appstream lintian man-db x11-utils)
 
 installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]

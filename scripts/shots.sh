@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Renders a fixed set of offscreen screenshots with a built shell, so that a change that must
 # not alter the picture can be checked pixel for pixel against an earlier build:
-#   scripts/shots.sh BUILD_DIR OUT_DIR          renders table, drag, dialog, hint and win
+#   scripts/shots.sh BUILD_DIR OUT_DIR [NAME...] renders table, drag, dialog, hint, win, the result
+#                                                 panel and the referee's notice (or only the shots named)
 #   scripts/shots.sh --compare DIR_A DIR_B      exits non-zero when any picture differs
-# The games come from tests/shots/ (a saved deal and a table one card from the win), so the
-# pictures do not depend on the wall clock.
+# The games come from tests/shots/ (a saved deal, a table one card from the win, and a Vegas
+# table that a second draw loses), so the pictures do not depend on the wall clock.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -19,6 +20,8 @@ fi
 
 build="$(cd "$1" && pwd)"
 out="$(mkdir -p "$2" && cd "$2" && pwd)"
+shift 2
+only=("$@")
 shell="$build/platform/solitaire"
 [[ -x "$shell" ]] || shell="$(find "$build" -name solitaire -type f -perm -u+x | head -n 1)"
 work="$(mktemp -d)"
@@ -27,6 +30,7 @@ trap 'rm -rf "$work"' EXIT
 # shot NAME GAME SCRIPT: a fresh data folder holding GAME, then the script's items.
 shot() {
   local name="$1" game="$2" items="$3" data="$work/$1"
+  if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then return 0; fi
   mkdir -p "$data/documents"
   cp "$root/tests/shots/$game" "$data/documents/gameState.json"
   echo '{"history":[],"historyIndex":0}' >"$data/documents/history.json"
@@ -45,5 +49,16 @@ shot dialog deal.json '{"t":4000,"touch":"began","x":48,"y":471},{"t":4050,"touc
 shot hint deal.json '{"t":4000,"touch":"began","x":271,"y":471},{"t":4050,"touch":"ended","x":271,"y":471},
   {"t":4150,"shot":"hint.png"},{"t":4600,"shot":"hint2.png"}'
 shot win nearWin.json '{"t":4000,"touch":"began","x":110,"y":53},{"t":4050,"touch":"ended","x":110,"y":53},
-  {"t":4500,"shot":"win.png"},{"t":6000,"shot":"win2.png"}'
+  {"t":4500,"shot":"win.png"},{"t":6000,"shot":"win2.png"},{"t":8500,"shot":"winPanel.png"}'
+# Keyboard play's focus ring: column 6 from its first face-up card down, a card held over
+# column 7; the settings screen reached by Tab with the Draw row focused.
+shot focus deal.json '{"t":4000,"key":"6"},{"t":4050,"key":"up"},{"t":4400,"shot":"focus.png"},
+  {"t":4500,"key":"down"},{"t":4550,"key":"enter"},{"t":4600,"key":"7"},{"t":4900,"shot":"focus_held.png"},
+  {"t":5000,"key":"back"},{"t":5100,"key":"1"},{"t":5150,"key":"tab"},{"t":5200,"key":"tab"},{"t":5250,"key":"tab"},
+  {"t":5300,"key":"tab"},{"t":5350,"key":"tab"},{"t":5400,"key":"tab"},{"t":5450,"key":"tab"},{"t":5500,"key":"enter"},
+  {"t":6000,"key":"down"},{"t":6050,"key":"down"},{"t":6400,"shot":"focus_settings.png"}'
+# Two taps on the stock: the Four, then the Five over it, and the referee tells the loss.
+shot referee lostByDraw.json '{"t":4000,"touch":"began","x":25,"y":53},{"t":4050,"touch":"ended","x":25,"y":53},
+  {"t":4500,"touch":"began","x":25,"y":53},{"t":4550,"touch":"ended","x":25,"y":53},
+  {"t":5500,"shot":"referee.png"}'
 ls "$out"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   build/       warnings as errors, then ctest, then each benchmark once, briefly
+#   build-deb/   the Debian package (scripts/package.sh), then tests/desktop/check.sh: the menu
+#                entry and metadata validated, lintian, the package unpacked and its game started
 #   build-web/   the browser build (scripts/web.sh), then its ctest: the page in headless chromium
 #   build-asan/  AddressSanitizer and UBSan (its fonts cut to the code's signs), then ctest again
 # Exits non-zero when a build, a test or a benchmark run fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-jobs="$(nproc)"
+source "$root/scripts/jobs.sh"
 failures=()
 passed=0 failed=0
 
@@ -44,7 +46,8 @@ run_ctest() {
   ((rc == 0)) || failures+=("tests in $dir")
 }
 
-# Runs each benchmark for a moment: proof that it runs, not a timing.
+# Runs each benchmark for a moment: proof that it runs, not a timing (SOL_BENCH_SHORT shortens
+# the benchmarks that set their own time, bench/benchMode.h).
 run_benchmarks() {
   local dir="$1" b
   local x=()
@@ -55,7 +58,7 @@ run_benchmarks() {
   for b in "$dir"/bench/bench_*; do
     [[ -x "$b" && -f "$b" ]] || continue
     echo "== $(basename "$b")"
-    if ! "${x[@]}" "$b" --benchmark_min_time=0.01; then
+    if ! SOL_BENCH_SHORT=1 "${x[@]}" "$b" --benchmark_min_time=0.01; then
       failures+=("benchmark $(basename "$b")")
     fi
   done
@@ -68,6 +71,24 @@ if [[ -f build/CTestTestfile.cmake ]]; then
   run_ctest build
   stage "benchmarks in build/"
   run_benchmarks build
+fi
+
+# The Debian package, and the desktop install it makes checked from a scratch root.
+stage "build-deb/ (the Debian package)"
+if JOBS="$jobs" scripts/package.sh build-deb; then
+  stage "desktop install checks"
+  log="$(mktemp)"
+  tests/desktop/check.sh build-deb 2>&1 | tee "$log"
+  ((PIPESTATUS[0] == 0)) || failures+=("desktop install checks")
+  line="$(grep -E '^desktop: [0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)"
+  if [[ -n "$line" ]]; then
+    read -r ok bad < <(sed -E 's/desktop: ([0-9]+) passed, ([0-9]+) failed/\1 \2/' <<<"$line")
+    passed=$((passed + ok))
+    failed=$((failed + bad))
+  fi
+  rm -f "$log"
+else
+  failures+=("package in build-deb/")
 fi
 
 # The browser build (its libraries are cached outside the checkout after the first run) and

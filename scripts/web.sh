@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game in a browser:
-#   scripts/web.sh [build] [CMAKE_ARGS...]   builds the page into build-web/page: index.html and
-#                                           solitaire.js, .wasm and .data (the resources)
+#   scripts/web.sh [build] [CMAKE_ARGS...]   builds the page into build-web/page: index.html,
+#                                           solitaire.js, .wasm and .data (the resources), the
+#                                           catalogue, manifest, icons, service worker, .gz copies
 #   scripts/web.sh serve [--lan] [PORT]      builds it, then serves it on http://127.0.0.1:PORT/
-#                                           (8080); --lan serves on every interface, for a phone
-#                                           on the same network
+#                                           (8080), compressed (scripts/webserve.py); --lan serves
+#                                           on every interface, for a phone on the same network
 # The emscripten libraries come from scripts/webdeps.sh (cached outside the checkout); the
 # images are rasterised by the native build's tool, so build/ gets rasterize and solitaire
 # (the browser test's reference) too.
@@ -16,7 +17,7 @@ if [[ "${1:-}" == build || "${1:-}" == serve ]]; then
   mode="$1"
   shift
 fi
-jobs="$(nproc)"
+source "$root/scripts/jobs.sh"
 
 scripts/deps.sh web
 # Its progress shows on stderr; its last line is the prefix.
@@ -43,10 +44,14 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DSOL_RASTERIZE="$root/build/tools/rasterize" -DSOL_NATIVE_SHELL="$root/build/platform/solitaire" \
   "${cmake_args[@]}"
 cmake --build build-web -j"$jobs"
-echo "Page: $root/build-web/page (bytes to download, raw and gzip -9)"
+echo "Page: $root/build-web/page (bytes before the first frame, raw and as served: gzip, made by zopfli when it is installed)"
+total=0
 for f in build-web/page/index.html build-web/page/solitaire.{js,wasm,data}; do
-  printf '  %-16s %9d %9d\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+  gz="$(stat -c %s "$f.gz")"
+  total=$((total + gz))
+  printf '  %-16s %9d %9d\n' "$(basename "$f")" "$(stat -c %s "$f")" "$gz"
 done
+printf '  %-16s %9s %9d\n' total "" "$total"
 
 if [[ "$mode" == serve ]]; then
   bind=127.0.0.1
@@ -61,5 +66,5 @@ if [[ "$mode" == serve ]]; then
   else
     echo "Open http://127.0.0.1:$port/"
   fi
-  exec python3 -m http.server --bind "$bind" --directory build-web/page "$port"
+  exec /usr/bin/python3 scripts/webserve.py build-web/page --bind "$bind" --port "$port"
 fi

@@ -25,14 +25,62 @@ bool prettySave(eng::Files& files, const Json& value, const std::string& fileNam
 }
 
 bool prettySavePair(eng::Files& files, const Json& first, const std::string& firstName, const Json& second,
-                    const std::string& secondName, eng::Folder folder) {
-    const std::size_t renamed =
-        files.writeTextsAtomic({{firstName, eng::jsonPretty(first)}, {secondName, eng::jsonPretty(second)}}, folder);
+                    const std::string& secondName, eng::Folder folder, std::optional<long long> generation) {
+    auto stamped = [&generation](const Json& v) {
+        if (!generation || !v.is_object()) return eng::jsonPretty(v);
+        Json copy = v;
+        copy[kSaveGeneration] = *generation;
+        return eng::jsonPretty(copy);
+    };
+    const std::size_t renamed = files.writeTextsAtomic({{firstName, stamped(first)}, {secondName, stamped(second)}}, folder);
     if (renamed == 2) return true;
     std::string line = "Save failed: " + files.lastFailedName() + ": " + files.lastError();
     if (renamed == 1) line += "; " + firstName + " was saved without it";
     else line += "; " + firstName + " and " + secondName + " are as they were";
     eng::log::line(line);
+    return false;
+}
+
+std::optional<long long> saveGenerationOf(const Json& value) {
+    if (!value.is_object()) return std::nullopt;
+    const auto it = value.find(kSaveGeneration);
+    // A count from 0 that every JSON reader keeps exact, so one more save cannot overflow; a
+    // negative, fractional or larger number (a hand-edited file) is no save number of ours.
+    constexpr unsigned long long kMost = 1ULL << 53;
+    if (it == value.end() || !it->is_number_unsigned() || it->get<unsigned long long>() >= kMost) return std::nullopt;
+    return static_cast<long long>(it->get<unsigned long long>());
+}
+
+namespace {
+// A file's save generation, read without a log line: the pair's own load reports its files.
+// `kind` names the file whose size limit applies (a temporary is held to its target's).
+std::optional<long long> generationIn(eng::Files& files, const std::string& name, eng::Folder folder,
+                                      const std::string& kind) {
+    const auto text = files.readText(name, folder, limits::maxBytes(kind));
+    const auto value = text ? eng::jsonParse(*text) : std::nullopt;
+    return value ? saveGenerationOf(*value) : std::nullopt;
+}
+}  // namespace
+
+bool finishInterruptedPair(eng::Files& files, const std::string& firstName, const std::string& secondName,
+                           eng::Folder folder) {
+    const std::vector<std::string> temporaries = files.staleTemporariesOf(secondName, folder);
+    if (temporaries.empty()) return false;
+    const std::optional<long long> generation = generationIn(files, firstName, folder, firstName);
+    if (!generation || generationIn(files, secondName, folder, secondName) == generation) return false;
+    for (const std::string& tmp : temporaries) {
+        // Each temporary was flushed whole before the first rename; one that does not decode
+        // was cut short by a kill before that, and belongs to no first file.
+        if (generationIn(files, tmp, folder, secondName) != generation) continue;
+        if (!files.rename(tmp, secondName, folder)) {
+            eng::log::line("Interrupted save: " + secondName + " of " + firstName + " could not be put in place: " +
+                           files.lastError());
+            return false;
+        }
+        eng::log::line("Interrupted save finished: " + secondName + " taken from " + tmp + ", saved with " +
+                       firstName + " (save " + std::to_string(*generation) + ")");
+        return true;
+    }
     return false;
 }
 

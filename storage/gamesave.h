@@ -19,12 +19,27 @@ bool save(eng::Files& files, const Json& value, const std::string& fileName,
           eng::Folder folder = eng::Folder::Documents);
 bool prettySave(eng::Files& files, const Json& value, const std::string& fileName,
                 eng::Folder folder = eng::Folder::Documents);
+// The key under which both files of a pair carry the number of the save that wrote them.
+inline constexpr const char* kSaveGeneration = "saveGeneration";
+
 // Two files that must agree (the game and its history): both are written to temporaries
 // first, then renamed, first then second. On a failure before the renames both old files
 // stay; should the second rename fail, the first is new and the second old, and the reader of
-// the pair must notice that they do not belong together.
+// the pair must notice that they do not belong together. With a generation, both objects are
+// written with it under kSaveGeneration, so that finishInterruptedPair can tell which
+// temporary belongs to which first file.
 bool prettySavePair(eng::Files& files, const Json& first, const std::string& firstName, const Json& second,
-                    const std::string& secondName, eng::Folder folder = eng::Folder::Documents);
+                    const std::string& secondName, eng::Folder folder = eng::Folder::Documents,
+                    std::optional<long long> generation = std::nullopt);
+// The save generation a file of a pair carries, a whole number from 0 to 2^53 - 1; nullopt for
+// none (a file of an older version) and for any other value.
+std::optional<long long> saveGenerationOf(const Json& value);
+// At start-up, before removeInterruptedSaves: a process killed between the two renames of a
+// pair left the first file new, the second old, and the second's whole temporary beside it.
+// A temporary of an ended process that is JSON of the first file's generation (and not the
+// second's) is renamed over the second, with a log line; true when one was.
+bool finishInterruptedPair(eng::Files& files, const std::string& firstName, const std::string& secondName,
+                           eng::Folder folder = eng::Folder::Documents);
 // nullopt when missing, unreadable, too large, empty or not JSON. A file that is there but
 // cannot be read (not a regular file, beyond its limit, a read error) is logged; the rest not.
 std::optional<Json> load(eng::Files& files, const std::string& fileName, eng::Folder folder = eng::Folder::Documents);

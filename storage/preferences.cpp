@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "rules/scoringMode.h"
 #include "storage/gamesave.h"
 #include "storage/limits.h"
+#include "storage/scoringMode.h"
 
 namespace sol::preferences {
 
@@ -71,6 +71,10 @@ const std::vector<std::pair<std::string, Json>>& defaults() {
         {"gameIndex3Card", 0},
         {"gameIndex1CardVegas", 0},
         {"gameIndex3CardVegas", 0},
+        {"gameIndex1CardHard", 0},
+        {"gameIndex3CardHard", 0},
+        {"gameIndex1CardVegasHard", 0},
+        {"gameIndex3CardVegasHard", 0},
         {"hintAction", "highlight"},
         {"hintCount", 9999},
         {"vegasCumulativeScore", 0},
@@ -87,6 +91,9 @@ const std::vector<std::pair<std::string, Json>>& defaults() {
         {"showHintButton", true},
         {"shuffleMethod", "winning"},
         {"gamePosition", "left"},
+        {"announcements", false},
+        {"reducedMotion", "system"},
+        {"enableReferee", true},
     };
     return d;
 }
@@ -103,8 +110,9 @@ bool allowed(const std::string& key, const Json& v) {
     if (key == "currentTheme") return v.is_number() && v.get<double>() >= 1 && v.get<double>() <= 35;
     if (key == "scoreMode") return v.is_string() && scoringModeFromName(v.get<std::string>()) != ScoringMode::None;
     if (key == "hintAction") return oneOf({"highlight", "move"});
-    if (key == "shuffleMethod") return oneOf({"winning", "random"});
+    if (key == "shuffleMethod") return oneOf({"winning", "random", "hard"});
     if (key == "gamePosition") return oneOf({"left", "right"});
+    if (key == "reducedMotion") return oneOf({"system", "on", "off"});
     return true;
 }
 
@@ -133,9 +141,10 @@ Store& store() {
     return s;
 }
 
-void report(const std::string& key, const Json& v, const char* why) {
+// `instead` is what is read in its place: the default unless said otherwise.
+void report(const std::string& key, const Json& v, const char* why, const std::string& instead = "its default") {
     if (!store().reported.insert(key).second) return;
-    eng::log::line("Preference \"" + key + "\" holds " + v.dump() + " (" + why + "); using its default");
+    eng::log::line("Preference \"" + key + "\" holds " + v.dump() + " (" + why + "); using " + instead);
 }
 
 // The stored value when it is usable as the default's type and within the key's set, else
@@ -165,9 +174,10 @@ std::optional<Json> checked(const std::string& key, bool whole) {
         const Range r = rangeOf(key);
         if (d < r.lo || d > r.hi) {
             // Held at the end of the range, so a counter saturates rather than restarting at 0.
-            report(key, *v, "out of range");
             const double end = d < r.lo ? r.lo : r.hi;
-            return whole ? Json(static_cast<std::int64_t>(end)) : Json(end);
+            const Json held = whole ? Json(static_cast<std::int64_t>(end)) : Json(end);
+            report(key, *v, "out of range", "the end of its range, " + held.dump());
+            return held;
         }
     }
     return v;
@@ -210,7 +220,7 @@ void setInitialPreferences() {
     for (const auto& [k, v] : defaults()) t[k] = v;
 }
 
-void load(eng::Files& files) {
+bool load(eng::Files& files) {
     store().table = Json::object();
     store().reported.clear();
     store().files = &files;
@@ -219,9 +229,9 @@ void load(eng::Files& files) {
     if (auto stored = readConfig(files, kFile, text, why)) {
         store().table = gamesave::shallowCopy(stored, std::move(store().table));
         keepBackup(files, text);
-        return;
+        return true;
     }
-    if (why.empty()) return;  // no file: the first start
+    if (why.empty()) return true;  // no file: the first start
     // Kept for a person to look at; the next save writes a sound file in its place.
     std::string line = std::string(kFile) + " cannot be read (" + why + "); ";
     line += files.rename(kFile, kDamaged, eng::Folder::Documents)
@@ -234,6 +244,7 @@ void load(eng::Files& files) {
     } else {
         eng::log::line(line + "; using the defaults");
     }
+    return false;
 }
 
 bool save() {

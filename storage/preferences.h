@@ -16,7 +16,8 @@ using Json = nlohmann::json;
 // Defaults, then "config.json" laid over them. The store keeps `files` for its saves. A file
 // that cannot be read is renamed "config.json.damaged", and the last good file, which every
 // good load keeps as "config.json.backup", is laid over the defaults instead (one log line).
-void load(eng::Files& files);
+// False when a damaged file was set aside that way (the player is told).
+bool load(eng::Files& files);
 bool save();                   // the whole table, indented; false (and logged) before any load
 void setInitialPreferences();  // every key with a default gets it; other keys stay
 std::optional<Json> get(const std::string& key);

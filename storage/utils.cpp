@@ -39,7 +39,12 @@ bool doesFileExist(eng::Files& files, const std::string& name, eng::Folder folde
 
 CopyResult copyFile(eng::Files& files, const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
                     eng::Folder dstFolder, bool overwrite) {
-    if (!doesFileExist(files, srcName, srcFolder)) return CopyResult::NoSource;
+    if (!doesFileExist(files, srcName, srcFolder)) {
+        // Nothing there is for the caller to tell; something else in its place (a FIFO, a
+        // device, a folder, a file that cannot be opened) is said here.
+        if (!files.lastMissing()) eng::log::line("Copy failed: " + srcName + ": " + files.lastError());
+        return CopyResult::NoSource;
+    }
     if (!overwrite && doesFileExist(files, dstName, dstFolder)) return CopyResult::Kept;
     if (!files.path(dstName, dstFolder)) return CopyResult::Failed;
     auto bytes = files.readText(srcName, srcFolder, limits::maxBytes(srcName));

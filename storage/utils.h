@@ -16,6 +16,8 @@ using Json = nlohmann::json;
 bool doesFileExist(eng::Files& files, const std::string& name, eng::Folder folder = eng::Folder::Resource);
 
 // Results of copyFile: nothing (no source), false (failure), 1 (kept, no overwrite), 2 (copied).
+// Every failure, and a source that is there but no regular file (given as no source), writes
+// "Copy failed: <file>: <reason>".
 enum class CopyResult { NoSource, Failed, Kept, Copied };
 CopyResult copyFile(eng::Files& files, const std::string& srcName, eng::Folder srcFolder, const std::string& dstName,
                     eng::Folder dstFolder, bool overwrite);

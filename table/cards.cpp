@@ -26,6 +26,8 @@ bool checkCardList(const nlohmann::json& cardsData, std::string& why) {
     // The suits whose symbols the game draws, each with its colour.
     static const std::pair<const char*, const char*> kSuits[] = {
         {"clubs", "black"}, {"diamonds", "red"}, {"hearts", "red"}, {"spades", "black"}};
+    // The label of each value, 1 to 13.
+    static const char* const kRankLabels[14] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
     bool seen[4][14] = {};
     for (std::size_t k = 0; k < list->size(); ++k) {
         const nlohmann::json& d = (*list)[k];
@@ -50,15 +52,19 @@ bool checkCardList(const nlohmann::json& cardsData, std::string& why) {
         if (!whole("value", 1, 13)) return why = at + " has no value from 1 to 13", false;
         if (!whole("id", static_cast<long long>(k + 1), static_cast<long long>(k + 1)))
             return why = at + " does not have the id " + std::to_string(k + 1), false;
-        if (!rank || rank->get_ref<const std::string&>().empty() || rank->get_ref<const std::string&>().size() > 8)
-            return why = at + " has no short rank label", false;
+        // The label is what the player reads: it must name the value the rules play, or an "A"
+        // would play as a 9.
+        const int value = d["value"].get<int>();
+        if (!rank || rank->get_ref<const std::string&>() != kRankLabels[value])
+            return why = at + " is not labelled \"" + kRankLabels[value] + "\" like every card of value " +
+                         std::to_string(value), false;
         int s = -1;
         for (int i = 0; i < 4 && suit; ++i)
             if (suit->get_ref<const std::string&>() == kSuits[i].first) s = i;
         if (s < 0) return why = at + " is of no known suit", false;
         if (!color || color->get_ref<const std::string&>() != kSuits[s].second)
             return why = at + " is not " + kSuits[s].second + " like every card of its suit", false;
-        bool& once = seen[s][d["value"].get<int>()];
+        bool& once = seen[s][value];
         if (once) return why = at + " is there twice", false;
         once = true;
     }
@@ -125,7 +131,8 @@ std::vector<int> Deck::deal() const {
 namespace cards {
 std::optional<Deck> create(eng::Files& files) {
     // The working copy is refreshed on every start so an updated app never reads a stale list.
-    utils::copyFile(files, "cards.json", eng::Folder::Resource, "cards.json", eng::Folder::Caches, true);
+    const bool refreshed = utils::copyFile(files, "cards.json", eng::Folder::Resource, "cards.json",
+                                           eng::Folder::Caches, true) == utils::CopyResult::Copied;
     auto fromList = [&files](eng::Folder folder, const char* which) -> std::optional<Deck> {
         std::optional<nlohmann::json> data = utils::loadTable(files, "cards.json", folder);  // logs why not
         if (!data) return std::nullopt;
@@ -136,7 +143,10 @@ std::optional<Deck> create(eng::Files& files) {
         }
         return Deck(std::move(*data));
     };
-    if (auto deck = fromList(eng::Folder::Caches, "the working copy")) return deck;
+    if (auto deck = fromList(eng::Folder::Caches, "the working copy")) {
+        if (!refreshed) eng::log::line("cards.json: the shipped list could not be copied; using the working copy as it was");
+        return deck;
+    }
     eng::log::line("cards.json: the working copy in the caches folder cannot be used; reading the shipped list");
     if (auto deck = fromList(eng::Folder::Resource, "the shipped list")) return deck;
     eng::log::line("cards.json: no usable card list; no deck, and the saved game is left as it is");

@@ -37,9 +37,9 @@ public:
 bool isValidDeal(const std::vector<int>& positions);
 
 // True when a decoded "cards.json" is a deck: an object whose "cards" holds 52 descriptions,
-// the k-th with the id k, a value 1-13, a rank label of 1-8 bytes, one of the four suits
-// ("clubs", "diamonds", "hearts", "spades") and its colour ("black" for clubs and spades,
-// "red" for the others), no suit and value twice. Otherwise false and the reason in `why`.
+// the k-th with the id k, a value 1-13 with its label ("A", "2" to "10", "J", "Q", "K"), one of
+// the four suits ("clubs", "diamonds", "hearts", "spades") and its colour ("black" for clubs
+// and spades, "red" for the others), no suit and value twice. Otherwise false and the reason in `why`.
 // A Deck is only ever built from such a list; from anything else it stays empty.
 bool checkCardList(const nlohmann::json& cardsData, std::string& why);
 

@@ -1,11 +1,12 @@
-# Keeps the includes pointing one way, from the folder names alone:
+# Keeps the includes pointing one way, from the file names alone:
 #   cmake -DROOT=<source dir> -P tests/layers.cmake
-# Fails, listing every offending line, when
+# Every file of the game lies on one floor (the README's source-tree table, top to bottom), and
+# may include files of its own floor and of the floors below it, never above. The check fails,
+# listing every offending line, when
 #   - the engine includes anything of the game or of the platform;
-#   - a model file (storage/, and the files at the top of table/, rules/ and hints/) includes
-#     scene code (any scene/ folder, screens/, app/, ads/, platform/) or an engine header other
-#     than the display-free ones below;
-#   - scene code includes the platform;
+#   - a model file includes scene code, an engine header other than the display-free ones
+#     below, or a model floor above its own: storage, then table, then rules, then hints;
+#   - scene code includes the platform, or a scene floor above its own (the scene floors below);
 #   - the platform (outside main/, the executable that joins it to the game) includes the game;
 #   - a file outside platform/, tools/, their tests and the benchmarks includes SDL.
 if(NOT ROOT)
@@ -15,6 +16,42 @@ endif()
 # Engine headers that display-free code may use: files and JSON, the log, the random
 # generator, a plain rectangle.
 set(MODEL_ENGINE_OK engine/files.h engine/log.h engine/random.h engine/bounds.h)
+
+# The floors of the model and of the scenes, lowest first: a name, @, and the paths on it. The
+# first that matches a file is its floor. The shared state md, the table's tag, the scene
+# names and the build settings lie below every other scene file; start-up, which knows every
+# scene, lies on top.
+set(MODEL_FLOORS
+  "storage@^storage/"
+  "table@^table/[^/]*$"
+  "rules@^rules/[^/]*$"
+  "hints@^hints/[^/]*$")
+set(SCENE_FLOORS
+  "shared state (app/md, app/tags, app/sceneNames, app/config)@^app/(md|tags|sceneNames|config)\\.(h|cpp)$"
+  "screens@^screens/"
+  "ads@^ads/"
+  "table/scene@^table/scene/"
+  "rules/scene@^rules/scene/"
+  "hints/scene@^hints/scene/"
+  "start-up (app/)@^app/")
+
+# floor_of(<floors> <path> <index var> <name var>): the floor's place in the list (-1: none).
+function(floor_of floors path out_index out_name)
+  set(i 0)
+  foreach(fl ${${floors}})
+    string(REPLACE "@" ";" parts "${fl}")
+    list(GET parts 0 name)
+    list(GET parts 1 re)
+    if(path MATCHES "${re}")
+      set(${out_index} ${i} PARENT_SCOPE)
+      set(${out_name} "${name}" PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR i "${i} + 1")
+  endforeach()
+  set(${out_index} -1 PARENT_SCOPE)
+  set(${out_name} "" PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp
@@ -31,8 +68,10 @@ set(bad "")
 foreach(f ${sources})
   if(f MATCHES "^(table|rules|hints)/scene/" OR f MATCHES "^(screens|ads|app)/")
     set(layer scene)
+    floor_of(SCENE_FLOORS ${f} own own_name)
   elseif(f MATCHES "^(storage|table|rules|hints)/")
     set(layer model)
+    floor_of(MODEL_FLOORS ${f} own own_name)
   elseif(f MATCHES "^engine/")
     set(layer engine)
   elseif(f MATCHES "^platform/main/")
@@ -57,6 +96,7 @@ foreach(f ${sources})
     elseif(layer STREQUAL engine AND delim STREQUAL "\"" AND NOT inc MATCHES "^engine/")
       set(why "the engine includes something outside itself")
     elseif(layer STREQUAL model)
+      floor_of(MODEL_FLOORS ${inc} to to_name)
       if(inc MATCHES "^(table|rules|hints)/scene/" OR inc MATCHES "^(screens|app|ads|platform)/")
         set(why "model code includes scene or platform code")
       elseif(inc MATCHES "^engine/")
@@ -64,9 +104,16 @@ foreach(f ${sources})
         if(ok EQUAL -1)
           set(why "model code includes a display or scene header of the engine")
         endif()
+      elseif(to GREATER own)
+        set(why "the model floor ${own_name} includes the higher floor ${to_name}")
       endif()
-    elseif(layer STREQUAL scene AND inc MATCHES "^platform/")
-      set(why "scene code includes the platform")
+    elseif(layer STREQUAL scene)
+      floor_of(SCENE_FLOORS ${inc} to to_name)
+      if(inc MATCHES "^platform/")
+        set(why "scene code includes the platform")
+      elseif(to GREATER own)
+        set(why "the scene floor ${own_name} includes the higher floor ${to_name}")
+      endif()
     elseif(layer STREQUAL platform AND inc MATCHES "^(storage|table|rules|hints|screens|app|ads)/")
       set(why "the platform includes the game")
     endif()

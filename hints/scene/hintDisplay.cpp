@@ -5,6 +5,7 @@
 
 #include "app/md.h"
 #include "app/tags.h"
+#include "screens/announcer.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
@@ -12,6 +13,16 @@
 
 namespace sol {
 
+namespace {
+// The message line's fades.
+eng::TweenParams fade(float alpha, float timeMs) {
+    eng::TweenParams p;
+    p.to = {{eng::Prop::Alpha, alpha}};
+    p.timeMs = timeMs;
+    p.easing = eng::Easing::OutQuad;
+    return p;
+}
+}  // namespace
 
 float Game::aboveNewButton(float heights) const {
     const eng::ObjPtr& nb = hud_.newButton.image;
@@ -21,6 +32,7 @@ float Game::aboveNewButton(float heights) const {
 void Game::showHint() {
     if (model_.isGameWon()) {
         animateText("Game Won!", md().cwc, aboveNewButton(2.5f), 2000, 14);
+        announcer::say("Game won!");
         return;
     }
     lastHint_ = getHint();
@@ -28,6 +40,7 @@ void Game::showHint() {
     const std::string action = preferences::getString("hintAction");
     if (!hint.hasMove()) {
         animateText("🛑 No more moves available!", md().cwc, aboveNewButton(2.5f), 2000, 14);
+        announcer::say("No more moves available.");
         return;
     }
 
@@ -39,8 +52,11 @@ void Game::showHint() {
     if (hint.isStockMove()) {
         if (highlight) {
             highlightObject(cards_.stockSlot, 1);
+            announcer::say("Hint: draw from the stock.");
         } else {
-            model_.stockPileTouch();
+            speech_.expect(MoveAnnouncer::Kind::Hint);
+            stockPileTouch();
+            speech_.expect(MoveAnnouncer::Kind::Move);
         }
         return;
     }
@@ -48,9 +64,14 @@ void Game::showHint() {
 
     if (!highlight) {
         const std::vector<int> list(hint.cards.rbegin(), hint.cards.rend());
+        speech_.expect(MoveAnnouncer::Kind::Hint);
         applyMove(list, hint.toPile, hint.toPileId, MoveKind::Move);
+        speech_.expect(MoveAnnouncer::Kind::Move);
         return;
     }
+    // The landing card is hint.cards' last; the move takes it and those on it.
+    announcer::say("Hint: " + speech::cardName(model_.table.card(hint.cards.back())) + " to " +
+                   speech::pileName(hint.toPile, hint.toPileId) + ".");
 
     if (!cards_.hasCards()) return;  // no card images to mark
 
@@ -108,9 +129,12 @@ void Game::removeHighlightedObjects() {
     highlightedObjects_.clear();
 }
 
-void Game::animateText(const std::string& text, float x, float y, float durationMs, float size) {
+void Game::animateText(const std::string& text, float x, float y, float durationMs, float size, bool held) {
     if (!hud_.messageText) return;
     auto& e = eng::engine();
+    // Another message takes the line from the referee's notice, and its choices go with it.
+    if (!held) notice_.hide();
+    messageHeld_ = held;
     hud_.messageText->x = x;
     hud_.messageText->y = y;
     hud_.messageText->alpha = 0;
@@ -121,19 +145,20 @@ void Game::animateText(const std::string& text, float x, float y, float duration
     // one sequence, which a new message replaces. Only the message's own fades are stopped; a
     // theme's colour fade on it runs on.
     if (messageLine_) e.sequences().cancel(messageLine_);
-    auto fade = [](float alpha, float timeMs) {
-        eng::TweenParams p;
-        p.to = {{eng::Prop::Alpha, alpha}};
-        p.timeMs = timeMs;
-        p.easing = eng::Easing::OutQuad;
-        return p;
-    };
     const float fadeInMs = 0.2f * durationMs;
-    messageLine_ = e.sequence(hud_.messageText, kGameTag)
-                       .tween(hud_.messageText, fade(1, fadeInMs))
-                       .delay(static_cast<double>(durationMs) - fadeInMs)
-                       .tween(hud_.messageText, fade(0, 0.5f * durationMs))
-                       .start();
+    eng::Sequence line = e.sequence(hud_.messageText, kGameTag).tween(hud_.messageText, fade(1, fadeInMs));
+    // A held message stays until endHeldMessage.
+    if (!held)
+        line.delay(static_cast<double>(durationMs) - fadeInMs).tween(hud_.messageText, fade(0, 0.5f * durationMs));
+    messageLine_ = line.start();
+}
+
+void Game::endHeldMessage() {
+    if (!messageHeld_ || !hud_.messageText) return;
+    messageHeld_ = false;
+    auto& e = eng::engine();
+    if (messageLine_) e.sequences().cancel(messageLine_);
+    messageLine_ = e.sequence(hud_.messageText, kGameTag).tween(hud_.messageText, fade(0, 200)).start();
 }
 
 }  // namespace sol

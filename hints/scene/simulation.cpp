@@ -39,7 +39,7 @@ struct Simulation::Impl {
     std::optional<DealPlayer> player;
     long gamesDealt = 0;
     std::vector<Deal> recordedDeals;
-    eng::TimerId autoPlayTimer = 0;
+    eng::TimerId autoPlayTimer;
     eng::ObjPtr counterText;
 
     bool isRunning() const { return autoPlayTimer && eng::engine().timers().isActive(autoPlayTimer); }
@@ -81,7 +81,7 @@ struct Simulation::Impl {
 
     void endRun() {
         eng::engine().timers().cancel(autoPlayTimer);
-        autoPlayTimer = 0;
+        autoPlayTimer = {};
     }
 
     void saveGameState() {

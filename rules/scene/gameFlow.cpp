@@ -7,6 +7,7 @@
 #include "app/tags.h"
 #include "rules/scoring.h"
 #include "rules/statistics.h"
+#include "screens/announcer.h"
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
@@ -52,8 +53,13 @@ void Game::autoCompleteGame() {
 
     hud_.autoCompleteButton.stopOfferFade();
     autoCompleteLockFades_.clear();
-    autoCompleteLockFades_.push_back(fadeTo(hud_.autoCompleteButton.text, 0, 200));
-    for (Button* b : locked) autoCompleteLockFades_.push_back(fadeTo(b->image, 0, 200));
+    // The Auto-Complete button's own fade is not among the fades the unlock cuts: a run of one
+    // card ends halfway through it, and the button must still go.
+    Button& offer = hud_.autoCompleteButton;
+    fadeTo(offer.text, 0, 200);
+    fadeTo(offer.image, 0, 200);
+    for (Button* b : locked)
+        if (b != &offer) autoCompleteLockFades_.push_back(fadeTo(b->image, 0, 200));
 
     // One sequence plays the moves, one every 100 ms, and then gives the table back: cancelled
     // or paused as one, and gone with the view.
@@ -65,7 +71,7 @@ void Game::autoCompleteGame() {
             // a foundation out of order.
             if (!autoMoveFits(m)) {
                 eng::engine().sequences().cancel(autoCompleteRun_);
-                autoCompleteRun_ = 0;
+                autoCompleteRun_ = {};
                 endAutoComplete();
                 return;
             }
@@ -102,6 +108,8 @@ void Game::endAutoComplete() {
 // --- MoveObserver, flow side
 
 void Game::moveStarted() {
+    keys_.tableChanged();
+    speech_.moveStarted();
     celebration_.end();  // an undo after the win: the table as it is, the New button at rest
     lastHint_.reset();
     preferences::add("totalMoves", 1);
@@ -109,21 +117,29 @@ void Game::moveStarted() {
 
 void Game::layoutDone(bool autoStep) {
     if (!autoStep) updateUndRedo();
+    speech_.layoutDone();
+    keys_.layoutDone();
 }
 
 void Game::solvedChecked(bool solved, const std::vector<AutoMove>& moves) {
     autoCompleteMoves_ = moves;
     hud_.autoCompleteButton.setOffered(solved, true);
+    refereeCheck(solved);
 }
 
 void Game::gameWonNow() {
-    recordWinStatistics(model_);
+    const WinRecords records = recordWinStatistics(model_);
+    const ScoreState& s = model_.scoreState;
+    winResult_ = {isVegasMode(s.mode) ? formatVegasScore(s.shown()) : std::to_string(s.shown()),
+                  formatTime(model_.elapsedSeconds), model_.moveCount, records.highScore, records.bestTime};
     celebration_.start();
     animateText("Game Won!", md().cwc, aboveNewButton(2.5f), 2500, 14);
+    announcer::say("Game won! " + statusSentence());
 }
 
 void Game::recycleRefused() {
     animateText(kNoRecycleMessage, md().cwc, aboveNewButton(3), 2000, 14);
+    announcer::say("No more passes through the stock.");
 }
 
 }  // namespace sol

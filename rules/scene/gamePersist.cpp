@@ -5,6 +5,7 @@
 
 #include "ads/adMethod.h"
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "app/tags.h"
 #include "engine/log.h"
 #include "hints/shuffles.h"
@@ -23,14 +24,16 @@ namespace sol {
 
 namespace {
 constexpr const char* kStateFile = "gameState.json";
+constexpr const char* kDamagedNotice = "The saved game was damaged: a new game is dealt";
 }  // namespace
 
 bool Game::saveGameState() {
     // A table without its deck (no usable card list) must never be written over a good game.
     if (model_.table.deck.cards.size() != 52) return eng::log::line("No deck: the saved game is left as it is"), false;
-    // As a pair, so that a restart never finds the game and its history out of step.
+    // As a pair, so that a restart never finds the game and its history out of step; both
+    // carry the save's number, so a save cut short between its renames can be finished.
     return gamesave::prettySavePair(eng::engine().files(), gameStateToJson(model_), kStateFile, history().toJson(),
-                                    "history.json");
+                                    "history.json", eng::Folder::Documents, ++saveGeneration_);
 }
 
 bool Game::loadGame() {
@@ -38,13 +41,17 @@ bool Game::loadGame() {
     if (!saved) {
         // Missing or empty is the ordinary first start; anything else was damaged.
         const auto text = eng::engine().files().readText(kStateFile, eng::Folder::Documents);
-        if (text && text->find_first_not_of(" \t\r\n") != std::string::npos)
+        if (text && text->find_first_not_of(" \t\r\n") != std::string::npos) {
             eng::log::line("Saved game unreadable, dealing a new one: gameState.json is not JSON");
+            eng::engine().services().notice(kDamagedNotice);
+        }
         return false;
     }
     if (!saved->is_object() || !saved->contains("deck")) {
-        if (!saved->is_object() || !saved->empty())
+        if (!saved->is_object() || !saved->empty()) {
             eng::log::line("Saved game refused, dealing a new one: gameState.json holds no \"deck\"");
+            eng::engine().services().notice(kDamagedNotice);
+        }
         return false;
     }
 
@@ -53,10 +60,12 @@ bool Game::loadGame() {
     std::string why;
     if (!gameStateFromJson(*saved, model_, why)) {
         eng::log::line("Saved game refused, dealing a new one: " + why);
+        eng::engine().services().notice(kDamagedNotice);
         return false;
     }
     faces_ = cardFacesOf(model_.table.deck);
     hud_.setTime(formatTime(model_.elapsedSeconds));
+    saveGeneration_ = gamesave::saveGenerationOf(*saved).value_or(0);
 
     // A history that cannot belong to this table is dropped (its load logged why): the game
     // goes on without undo rather than replaying impossible moves.
@@ -86,8 +95,9 @@ void Game::newGame() {
     if (dealt) recordDealStatistics(draw);
     else eng::log::line("No usable card list: the empty table is not counted as a game");
     bool random = true;
-    if (shuffleMethod_ == "winning") {
-        if (auto deal = shuffles().getShuffle()) random = !deck.loadCards(*deal);
+    // "hard" deals from the Hard lists as "winning" does from the catalogue; an empty list deals at random.
+    if (shuffleMethod_ == "winning" || shuffleMethod_ == "hard") {
+        if (auto deal = shuffles().getShuffle(shuffleMethod_ == "hard")) random = !deck.loadCards(*deal);
     }
     if (random) {
         deck.shuffle(eng::engine().random());
@@ -110,20 +120,45 @@ void Game::showNewGameOverlay() {
     // The pulse asked for this; a cascade would only hang in the air under the dialog.
     celebration_.end(WinCelebration::Return::AtOnce);
     auto& e = eng::engine();
-    if (!e.scenes().isRegistered("newGame")) {
+    if (!e.scenes().isRegistered(kScenes.newGame)) {
         eng::log::line("The new game dialog is not registered; the game goes on");
         return;
     }
     pauseUnderOverlay();  // the table's motion and clock wait for the answer
     saveGameState();
-    e.scenes().openOverlay("newGame", 200, true);
-    if (auto* dialog = dynamic_cast<NewGame*>(e.scenes().overlay())) {
-        dialog->whenClosed([this] { launchNewGame(); });
-    } else {
-        // No answer will come: the table must not stay frozen beneath whatever opened.
-        eng::log::line("The new game dialog did not open; the game goes on");
-        resumeFromOverlay();
-    }
+    e.scenes().openOverlay(kScenes.newGame, 200, true, [this](eng::Scene* opened) {
+        if (auto* dialog = dynamic_cast<NewGame*>(opened)) {
+            dialog->whenClosed([this] { launchNewGame(); });
+        } else {
+            // No answer will come: the table must not stay frozen beneath whatever opened.
+            eng::log::line("The new game dialog did not open; the game goes on");
+            resumeFromOverlay();
+        }
+    });
+}
+
+void Game::showWinPanel() {
+    auto& e = eng::engine();
+    // Over the table alone: a dialog opened meanwhile keeps the front, and New is pointed at.
+    if (!e.scenes().isRegistered(kScenes.winPanel) || e.scenes().overlay()) return celebration_.pointAtNew();
+    pauseUnderOverlay();
+    e.scenes().openOverlay(kScenes.winPanel, 200, true, [this](eng::Scene* opened) {
+        if (auto* panel = dynamic_cast<WinPanel*>(opened)) {
+            panel->setResult(winResult_);
+            panel->whenClosed([this] { winPanelClosed(); });
+        } else {
+            eng::log::line("The result panel did not open; the table goes on");
+            resumeFromOverlay();
+            celebration_.pointAtNew();
+        }
+    });
+}
+
+void Game::winPanelClosed() {
+    // Its New Game is a confirmed new game: dealt at once, an advert first when one is ready.
+    if (md().action == "new") return launchNewGame();
+    resumeFromOverlay();
+    celebration_.pointAtNew();
 }
 
 void Game::launchNewGame() {
@@ -133,7 +168,10 @@ void Game::launchNewGame() {
     if (md().adPlayable) adMethod::showAdmobIntAd();
 
     removeHighlightedObjects();
+    hideLostNotice();
     rebuildDeck();
+    if (referee_) referee_->newDeal();
+    refereeCheck(false);
     applyTheme();
     e.timers().after(viewPtr(), 200, [this](const eng::TimerEvent&) { cards_.applyInitialCardTransition(); }, 1, kGameTag);
     updateUndRedo();

@@ -80,6 +80,7 @@ void CardViews::applyTheme() {
         const Card& c = model_->table.deck.cards[i];
         CardView& v = views_[i];
         theme::setTheme(v.cardImage, c.revealed ? "cardFront" : "cardBack");
+        theme::setTheme(v.cardImageStroke, "cardEdge");
         theme::setTheme(v.rankText, c.color);
         theme::setTheme(v.suitImage, c.color);
     }
@@ -88,7 +89,6 @@ void CardViews::applyTheme() {
 void CardViews::updateStockPileIcon() {
     if (!stockIcon) return;
     stockIcon->imagePath = model_->stockIconIsCross() ? "assets/stockPileCross.png" : "assets/stockPileCircle.png";
-    eng::engine().markDirty();
     theme::setTheme(stockIcon, "pile");
 }
 
@@ -180,7 +180,7 @@ void CardViews::listen() {
 void CardViews::stopListening() {
     for (CardView& v : views_) {
         if (v.cardImage && v.listener) v.cardImage->removeTouchListener(v.listener);
-        v.listener = 0;
+        v.listener = {};
     }
 }
 
@@ -189,6 +189,7 @@ void CardViews::setCanTouch(bool on) {
 }
 
 void CardViews::deleteDeckImages() {
+    settleShake();
     for (CardView& v : views_)
         for (auto& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage})
             if (o) o->remove();
@@ -231,6 +232,7 @@ void CardViews::distribute() {
             }
         }
     }
+    markAllAnswering();
     stockCard->bringToFront();
 }
 
@@ -246,6 +248,7 @@ void CardViews::placeRestoredCards() {
             v.suitImage->y = geo_->columnY + H * 0.25f;
         }
     }
+    markAllAnswering();
     stockCard->bringToFront();
 }
 
@@ -290,6 +293,7 @@ void CardViews::moveCardToOriginalPosition(int cardId) {
     }
     case Pile::Foundation:
         x = geo_->foundationXOf(c.foundationId);
+        strokeAlpha = 1;  // its edge: a card face of the table's own colour must not vanish there
         break;
     default:  // the stock: face unseen under the back image
         faceAlpha = 0;
@@ -399,13 +403,61 @@ void CardViews::cardPlaced(int cardId) {
         eng::log::line("Table: card " + std::to_string(cardId) + " was placed on no pile");
         break;
     }
+    markAnswering(cardId);
     // The moved card lies above everything, the stock's back image above it again.
     bringCardToFront(cardId);
     stockCard->bringToFront();
 }
 
-void CardViews::cardRevealed(int cardId) { theme::updateColor(view(cardId).cardImage, "cardBack", "cardFront"); }
+void CardViews::shakeCards(const std::vector<int>& cardIds, float delayMs) {
+    settleShake();
+    for (int id : cardIds) {
+        if (!isCard(id)) continue;
+        const CardView& v = view(id);
+        for (const eng::ObjPtr& o : {v.cardImage, v.cardImageStroke, v.rankText, v.suitImage}) shake_.objects.push_back(o);
+    }
+    if (shake_.objects.empty()) return;
+    constexpr float kShakeMs = 150, kAmplitude = 3, kPi = 3.14159265f;
+    constexpr float kSwings = 2;  // to and fro twice, dying away
+    shake_.tween = eng::engine().tweens().progress(
+        shake_.objects.front(), kShakeMs, delayMs, eng::Easing::Linear,
+        [this](float p) {
+            if (shake_.rests.empty())
+                for (const eng::ObjPtr& o : shake_.objects) shake_.rests.push_back(o->x);
+            const float dx = kAmplitude * std::sin(2 * kPi * kSwings * p) * (1 - p);
+            for (std::size_t i = 0; i < shake_.objects.size(); ++i) shake_.objects[i]->x = shake_.rests[i] + dx;
+        },
+        kGameTag, [this] { settleShake(); });
+}
 
-void CardViews::cardHidden(int cardId) { theme::updateColor(view(cardId).cardImage, "cardFront", "cardBack"); }
+void CardViews::settleShake() {
+    // Back where they rest, and forgotten: a later glide or drag starts from there.
+    eng::engine().tweens().cancel(shake_.tween);
+    for (std::size_t i = 0; i < shake_.rests.size() && i < shake_.objects.size(); ++i)
+        shake_.objects[i]->x = shake_.rests[i];
+    shake_ = Shake{};
+}
+
+bool CardViews::shaking() const { return !shake_.objects.empty(); }
+
+void CardViews::cardRevealed(int cardId) {
+    theme::updateColor(view(cardId).cardImage, "cardBack", "cardFront");
+    markAnswering(cardId);
+}
+
+void CardViews::cardHidden(int cardId) {
+    theme::updateColor(view(cardId).cardImage, "cardFront", "cardBack");
+    markAnswering(cardId);
+}
+
+void CardViews::markAnswering(int cardId) {
+    const Card& c = model_->table.card(cardId);
+    // A face-down column card swallows a touch and does nothing: no pointing hand over it.
+    view(cardId).cardImage->answersTouch = !(c.pile == Pile::Column && !c.revealed);
+}
+
+void CardViews::markAllAnswering() {
+    for (int id = 1; isCard(id); ++id) markAnswering(id);
+}
 
 }  // namespace sol

@@ -24,7 +24,7 @@ struct CardView {
     bool canTouch = true;
     bool isMoving = false, isMoved = false;
     float startX = 0, startY = 0;
-    eng::ListenerId listener = 0;
+    eng::ListenerId listener;
 };
 
 class CardViews {
@@ -58,6 +58,12 @@ public:
     void cardTransition(int cardId, FaceLayout mode);
     void moveCard(int cardId, float touchX, float touchY);
     void bringCardToFront(int cardId);
+    float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
+    // A refused tap or drop: the cards shake sideways where they rest, 150 ms, after delayMs
+    // (a drop's glide home first). A new shake, or settleShake, ends the last one in place.
+    void shakeCards(const std::vector<int>& cardIds, float delayMs);
+    void settleShake();
+    bool shaking() const;
 
     // --- the model's move hooks, display side
     void cardPlaced(int cardId);
@@ -73,17 +79,23 @@ public:
 
 private:
     void listenToCard(int cardId);
+    void markAnswering(int cardId);  // whether the card answers a touch, as the pointer shows
+    void markAllAnswering();
     void faceUp(int cardId);
     void moveCardToWastePile(int cardId, int slot);
     // The top `count` waste cards to their fan slots: the top on 3, then 2, 1, the rest on 0.
     void layWasteTop(std::size_t count);
-    float columnCardY(int columnId, int cardId) const;  // the card's home y in its column
     void faceLayout(int cardId, FaceLayout layout, float x, float y, float faceAlpha);
 
     Klondike* model_ = nullptr;
     const TableGeometry* geo_ = nullptr;
     eng::Group* group_ = nullptr;
     std::vector<CardView> views_;  // views_[id-1]
+    struct Shake {
+        eng::TweenId tween;
+        std::vector<eng::ObjPtr> objects;
+        std::vector<float> rests;  // their x at rest, taken as the shake starts
+    } shake_;
 };
 
 }  // namespace sol

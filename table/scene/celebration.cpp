@@ -7,6 +7,7 @@
 
 #include "app/md.h"
 #include "app/tags.h"
+#include "screens/motion.h"
 
 namespace sol {
 
@@ -17,6 +18,7 @@ constexpr double kStepMs = 40;      // between two cards leaving: 52 cards in ab
 constexpr float kFlightMs = 800;    // from a foundation to below the screen
 constexpr double kPulseEveryMs = 1400;
 constexpr float kPulseMs = 600;
+constexpr int kPulses = 3;  // then New rests: an endless pulse kept the window drawing for as long as the table was left
 constexpr float kPulseGrowth = 0.18f;
 constexpr float kHaloAlpha = 0.35f;  // faint: the ui icon must stay readable on the backdrop
 constexpr float kPi = 3.14159265f;
@@ -34,7 +36,10 @@ void WinCelebration::bind(CardViews& cards, const Klondike& model, const TableGe
 
 void WinCelebration::start() {
     end(Return::None);
-    if (!cards_ || !cards_->hasCards()) return;
+    if (!cards_ || !cards_->hasCards()) return landed();
+    // The cards stay home (the cascade is all motion); what follows waits for the last card's
+    // short glide, as it waits for the cascade's.
+    if (motion::reduced()) return landAfter(motion::kShortGlideMs + 20);
     // Rounds from the top: the four Kings, then the four Queens, down to the Aces.
     order_.clear();
     const auto& t = model_->table;
@@ -43,7 +48,7 @@ void WinCelebration::start() {
             const auto& pile = t.foundation(f);
             if (depth < pile.size()) order_.push_back(pile[pile.size() - 1 - depth]);
         }
-    if (order_.empty()) return;
+    if (order_.empty()) return landed();
     cascading_ = true;
     next_ = 0;
     catchTouches();
@@ -51,7 +56,7 @@ void WinCelebration::start() {
     startTimer_ = timers.after(
         kLandMs,
         [this](const eng::TimerEvent&) {
-            startTimer_ = 0;
+            startTimer_ = {};
             launch(order_[next_++], order_.size() == 1);
             if (order_.size() < 2) return;
             launchTimer_ = eng::engine().timers().after(
@@ -115,14 +120,31 @@ void WinCelebration::launch(int cardId, bool last) {
 void WinCelebration::finishCascade() {
     if (!cascading_) return;
     end(Return::Glide);
-    startPulse();
+    // The glide home plays out before whatever follows: a panel opening over the table
+    // would pause it halfway.
+    landAfter(kLandMs);
+}
+
+void WinCelebration::landAfter(double ms) {
+    landedTimer_ = eng::engine().timers().after(
+        ms,
+        [this](const eng::TimerEvent&) {
+            landedTimer_ = {};
+            landed();
+        },
+        1, kGameTag);
+}
+
+void WinCelebration::landed() {
+    if (afterShow) afterShow();
+    else pointAtNew();
 }
 
 void WinCelebration::end(Return back) {
     auto& e = eng::engine();
-    for (eng::TimerId* t : {&startTimer_, &launchTimer_}) {
+    for (eng::TimerId* t : {&startTimer_, &launchTimer_, &landedTimer_}) {
         if (*t) e.timers().cancel(*t);
-        *t = 0;
+        *t = {};
     }
     for (eng::TweenId id : flights_) e.tweens().cancel(id);
     flights_.clear();
@@ -185,7 +207,7 @@ void WinCelebration::releaseCatcher() {
 
 // ---------------------------------------------------------------- the New button's pulse
 
-void WinCelebration::startPulse() {
+void WinCelebration::pointAtNew() {
     stopPulse();
     if (!newButton_ || !newButton_->image || !newButton_->icon) return;
     haloRestAlpha_ = newButton_->icon->alpha;
@@ -202,19 +224,24 @@ void WinCelebration::startPulse() {
         }, kGameTag);
     };
     pulse(eng::TimerEvent{});
-    pulseTimer_ = eng::engine().timers().after(kPulseEveryMs, pulse, 0, kGameTag);
+    pulseTimer_ = eng::engine().timers().after(kPulseEveryMs, pulse, kPulses - 1, kGameTag);
+}
+
+bool WinCelebration::pointingAtNew() const {
+    auto& e = eng::engine();
+    return (pulseTimer_ && e.timers().isActive(pulseTimer_)) || (pulse_ && e.tweens().isActive(pulse_));
 }
 
 void WinCelebration::stopPulse() {
     auto& e = eng::engine();
     if (pulseTimer_) e.timers().cancel(pulseTimer_);
-    pulseTimer_ = 0;
+    pulseTimer_ = {};
     if (pulse_) {
         e.tweens().cancel(pulse_);
         if (newButton_ && newButton_->image) newButton_->image->xScale = newButton_->image->yScale = 1;
         if (newButton_ && newButton_->icon) newButton_->icon->alpha = haloRestAlpha_;
     }
-    pulse_ = 0;
+    pulse_ = {};
 }
 
 }  // namespace sol

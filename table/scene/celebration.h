@@ -1,11 +1,14 @@
 // The win, as the table shows it: once the last card has landed, the cards leave the
 // foundations one after another, each thrown up and spinning off the bottom of the screen
 // (about 3 s in all); any touch ends it at once. Then the cards glide back onto the
-// foundations and the New button pulses until it is pressed or a move is made.
+// foundations and, once they have landed, afterShow is called (the table shows its result
+// panel); without one, or when the table asks for it, the New button pulses a few times
+// (unless it is pressed or a move is made first).
 // Invariants: display only — no card record, pile, score or statistic is read for anything but
 // where to draw, and none is ever written; the touch that ends the cascade does nothing else;
 // every tween and timer carries kGameTag, so an overlay pauses the show with the table.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,19 +31,24 @@ public:
         None,    // not at all: they are about to be removed
     };
 
+    // Called once the cards are home after the show (or at once when there are none to throw).
+    std::function<void()> afterShow;
+
     void start();         // the cascade, after the last card has landed
     void finishCascade(); // the cards glide home, the New button's pulse begins
-    void end(Return back = Return::Glide);  // the cascade and the pulse stop
+    void end(Return back = Return::Glide);  // the cascade, the wait for afterShow and the pulse stop
+    void pointAtNew();  // New's few pulses
 
     bool cascading() const { return cascading_; }
-    bool pointingAtNew() const { return pulseTimer_ != 0; }
+    bool pointingAtNew() const;  // New pulses: a few times after the show, then it rests
 
 private:
     void launch(int cardId, bool last);
     void catchTouches();
     bool onCatch(const eng::TouchEvent& e);
     void releaseCatcher();
-    void startPulse();
+    void landed();  // afterShow, else the pulse
+    void landAfter(double ms);  // landed() once the cards have had that long to glide home
     void stopPulse();
 
     CardViews* cards_ = nullptr;
@@ -52,14 +60,14 @@ private:
     bool cascading_ = false;
     std::vector<int> order_;  // the cards in the order they leave
     std::size_t next_ = 0;
-    eng::TimerId startTimer_ = 0, launchTimer_ = 0, pulseTimer_ = 0;
+    eng::TimerId startTimer_, launchTimer_, landedTimer_, pulseTimer_;
     std::vector<eng::TweenId> flights_;
     struct Rest {
         eng::ObjPtr obj;
         float x, y;
     };
     std::vector<Rest> rests_;  // where the objects of the cards that left lay at rest
-    eng::TweenId pulse_ = 0;
+    eng::TweenId pulse_;
     float haloRestAlpha_ = 0;  // the New button's backdrop before the pulse
     eng::ObjPtr catcher_;
     int catcherTouch_ = -1;  // the touch that ended the cascade, until it ends

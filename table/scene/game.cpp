@@ -1,6 +1,6 @@
 // The table scene: its lifecycle, the theme colouring, the undo/redo dimming, the actions of
-// the HUD buttons, the theme selector and settings passages, the desktop's shortcuts and the
-// developer keys (plain letters only).
+// the HUD buttons, the theme selector and settings passages, the desktop's shortcuts, the keys of
+// keyboard play and the developer keys (plain letters, in the simulator environment only).
 // Invariants: every display object lives in tableGroup (piles, cards, highlights) or hudGroup
 // (texts, buttons); positions in tableGroup are table coordinates, tableShiftY above the screen's.
 #include "table/scene/game.h"
@@ -9,9 +9,12 @@
 #include <string>
 
 #include "app/md.h"
+#include "app/sceneNames.h"
 #include "app/tags.h"
 #include "engine/log.h"
+#include "screens/announcer.h"
 #include "screens/theme.h"
+#include "screens/themeSelector.h"
 #include "storage/preferences.h"
 #include "storage/utils.h"
 #include "table/cards.h"
@@ -44,6 +47,7 @@ void Game::create() {
     gamePosition_ = preferences::getString("gamePosition");
     enableTapToMove_ = preferences::getBool("enableTapToMove");
     showHintButton_ = preferences::getBool("showHintButton");
+    refereeOn_ = preferences::getBool("enableReferee");
     if (gamePosition_ != "left" && gamePosition_ != "right") {
         eng::log::line("Table: unknown layout \"" + gamePosition_ + "\", using \"left\"");
         gamePosition_ = "left";
@@ -51,6 +55,11 @@ void Game::create() {
 
     model_.observer = this;
     model_.history = &sol::history();
+    // Slices measured on the phone's clock, which the headless tests hold still.
+    referee_ = std::make_unique<Referee>(Referee::gameLimits(), [] {
+        return static_cast<std::int64_t>(eng::engine().services().wallClockSeconds() * 1e6);
+    });
+    referee_->watch(model_);
 
     // 2. Groups; they enter the view at the end so that hudGroup draws above tableGroup.
     tableGroup_ = eng::addGroup(nullptr);
@@ -63,7 +72,7 @@ void Game::create() {
     geo_ = TableGeometry::compute(md(), gamePosition_ == "right" ? TableSide::Right : TableSide::Left);
     cards_.bind(model_, geo_, tableGroup_.get());
     cards_.buildPiles();
-    drag_.bind(model_, cards_, lastHint_, enableTapToMove_);
+    drag_.bind(*this, cards_, enableTapToMove_);
     drag_.beforeTouch = [this] { removeHighlightedObjects(); };
     cards_.onCardTouch = [this](int cardId, const eng::TouchEvent& e) { return drag_.onCardTouch(cardId, e); };
 
@@ -88,11 +97,14 @@ void Game::create() {
 
     // 9. Buttons.
     hud_.buildButtons(hudGroup_.get(), geo_, hintCount_, showHintButton_);
-    for (Button* b : hud_.buttons()) {
-        b->beforeTouch = [this] { removeHighlightedObjects(); };
-        b->onAction = [this](Button& pressed) { onButtonAction(pressed); };
-    }
+    for (Button* b : hud_.buttons()) b->beforeTouch = [this] { removeHighlightedObjects(); };
+    bindButtons();
+    notice_.build(hudGroup_.get(), geo_);
+    notice_.onUndo = [this] { undoToWinnable(); };
+    notice_.onNewGame = [this] { newGameFromNotice(); };
+    for (Button* b : {&notice_.undoButton, &notice_.newGameButton}) b->beforeTouch = [this] { removeHighlightedObjects(); };
     celebration_.bind(cards_, model_, geo_, hudGroup_.get(), hud_.newButton);
+    celebration_.afterShow = [this] { showWinPanel(); };
     // The pulse points at New: it stops as New is touched, before the press look takes over.
     hud_.newButton.beforeTouch = [this] {
         removeHighlightedObjects();
@@ -100,6 +112,21 @@ void Game::create() {
     };
     eng::Scene::view().insert(tableGroup_);
     eng::Scene::view().insert(hudGroup_);
+
+    // 10. Keyboard play and what the table says.
+    speech_.bind(model_);
+    keys_.bind(model_, cards_, drag_, geo_, tableGroup_.get(),
+               {&hud_.settingsButton, &hud_.themeButton, &hud_.newButton, &hud_.undoButton, &hud_.redoButton,
+                &hud_.hintButton, &hud_.autoCompleteButton});
+    keys_.beforeKey = [this] { removeHighlightedObjects(); };
+    keys_.listen(viewPtr());
+}
+
+std::string Game::statusSentence() const {
+    auto text = [](const eng::ObjPtr& o) { return o ? o->text : std::string(); };
+    std::string s = "Score: " + text(hud_.scoreText) + ". Moves: " + text(hud_.movesText) + ".";
+    if (hud_.timeText && hud_.timeText->alpha > 0) s += " Time: " + text(hud_.timeText) + ".";
+    return s;
 }
 
 void Game::show(eng::Phase phase) {
@@ -112,7 +139,7 @@ void Game::show(eng::Phase phase) {
         updateTexts();
         return;
     }
-    if (e.scenes().find("settings")) e.scenes().removeScene("settings");
+    if (e.scenes().find(kScenes.settings)) e.scenes().removeScene(kScenes.settings);
     keyListener_ = e.addKeyListener(viewPtr(), [this](const eng::KeyEvent& k) { return onKey(k); });
     cards_.applyInitialCardTransition();
     tableGroup_->alpha = 1;
@@ -126,8 +153,12 @@ void Game::show(eng::Phase phase) {
     cards_.listen();
     drag_.listenToStock();
     hud_.listen();
+    notice_.listen();
+    refereeCheck(false);
     for (Button* b : {&hud_.undoButton, &hud_.redoButton, &hud_.newButton, &hud_.hintButton, &hud_.autoCompleteButton})
         b->canTouch = true;
+    announcer::say("Table. " + statusSentence());
+    if (e.keyFocusShown()) keys_.layoutDone();  // came back by keys: the ring shows at once
 }
 
 void Game::hide(eng::Phase phase) {
@@ -139,13 +170,18 @@ void Game::hide(eng::Phase phase) {
     celebration_.end(WinCelebration::Return::AtOnce);
     e.sequences().cancelWithin(view());
     drag_.endDrag();
+    keys_.putBack(false);  // held cards are back home when the table shows again
     // Removed by hand: the developer keys work only while the table shows, and the view that
     // owns the listener outlives the hide.
     if (keyListener_) e.removeKeyListener(keyListener_);
-    keyListener_ = 0;
+    keyListener_ = {};
     cards_.stopListening();
     drag_.stopListening();
     hud_.stopListening();
+    notice_.stopListening();
+    if (referee_) referee_->stop();
+    if (refereeTimer_) e.timers().cancel(refereeTimer_);
+    refereeTimer_ = {};
 }
 
 void Game::destroy() {
@@ -161,6 +197,7 @@ void Game::destroy() {
 void Game::rebuildDeck() {
     celebration_.end(WinCelebration::Return::None);  // the old cards go, and the old win with them
     drag_.endDrag();  // a drag of the old cards ends with them
+    keys_.putBack(false);  // and so do cards held by keys
     cards_.deleteDeckImages();
     newGame();
     hud_.setTime("0s");
@@ -185,9 +222,26 @@ void Game::applyTheme() {
     if (md().background) theme::setTheme(md().background, "bg");
     cards_.applyTheme();
     hud_.applyTheme();
+    keys_.applyTheme();
+    notice_.applyTheme();
 }
 
-void Game::updateUndRedo() { hud_.updateUndRedo(model_.history); }
+void Game::undoMove() {
+    if (!model_.history || model_.history->historyIndex <= 0) return announcer::say("Nothing to undo.");
+    speech_.expect(MoveAnnouncer::Kind::Undo);
+    model_.undoMove();
+    speech_.expect(MoveAnnouncer::Kind::Move);  // an entry that did not fit: the next move is plain
+}
+
+void Game::reapplyMove() {
+    const History* h = model_.history;
+    if (!h || h->historyIndex >= static_cast<int>(h->history.size())) return announcer::say("Nothing to redo.");
+    speech_.expect(MoveAnnouncer::Kind::Redo);
+    model_.reapplyMove();
+    speech_.expect(MoveAnnouncer::Kind::Move);
+}
+
+void Game::updateUndRedo() { hud_.updateUndRedo(&history()); }
 
 void Game::updateTexts() { hud_.updateTexts(model_, history()); }
 
@@ -195,13 +249,18 @@ void Game::updateTexts() { hud_.updateTexts(model_, history()); }
 
 void Game::showThemes() {
     auto& e = eng::engine();
-    if (!e.scenes().isRegistered("themeSelector")) {
+    if (!e.scenes().isRegistered(kScenes.themeSelector)) {
         eng::log::line("Table: the theme selector is not available");
         return;
     }
     pauseUnderOverlay();
     saveGameState();
-    e.scenes().openOverlay("themeSelector", 200, true);
+    e.scenes().openOverlay(kScenes.themeSelector, 200, true, [this](eng::Scene* opened) {
+        if (auto* selector = dynamic_cast<ThemeSelector*>(opened)) {
+            selector->whenChosen([this] { applyTheme(); });
+            selector->whenClosed([this] { hideThemes(); });
+        }
+    });
 }
 
 void Game::hideThemes() { resumeFromOverlay(); }
@@ -221,37 +280,36 @@ void Game::resumeFromOverlay() {
 
 void Game::showSettings() {
     auto& e = eng::engine();
-    if (!e.scenes().isRegistered("settings")) {
+    if (!e.scenes().isRegistered(kScenes.settings)) {
         eng::log::line("Table: the settings screen is not available");
         return;
     }
     tableGroup_->alpha = 0;
     e.cancelTagged(kGameTag);
     saveGameState();
-    e.scenes().changeScene("settings", 200);
+    e.scenes().changeScene(kScenes.settings, 200);
 }
 
 // ---------------------------------------------------------------- HUD buttons
 
-void Game::onButtonAction(Button& b) {
-    if (b.action == "new") {
+// The buttons that leave the table or cover it drop their backdrop at once.
+void Game::bindButtons() {
+    hud_.newButton.onAction = [this](Button& b) {
         b.hideBackdrop();
         showNewGameOverlay();
-    } else if (b.action == "solve") {
-        autoCompleteGame();
-    } else if (b.action == "hint") {
-        showHint();
-    } else if (b.action == "theme") {
+    };
+    hud_.autoCompleteButton.onAction = [this](Button&) { autoCompleteGame(); };
+    hud_.hintButton.onAction = [this](Button&) { showHint(); };
+    hud_.themeButton.onAction = [this](Button& b) {
         b.hideBackdrop();
         showThemes();
-    } else if (b.action == "settings") {
+    };
+    hud_.settingsButton.onAction = [this](Button& b) {
         b.hideBackdrop();
         showSettings();
-    } else if (b.action == "undo") {
-        undoMove();
-    } else if (b.action == "redo") {
-        reapplyMove();
-    }
+    };
+    hud_.undoButton.onAction = [this](Button&) { undoMove(); };
+    hud_.redoButton.onAction = [this](Button&) { reapplyMove(); };
 }
 
 // ---------------------------------------------------------------- keys
@@ -280,25 +338,63 @@ bool Game::onShortcut(const eng::KeyEvent& e) {
     }
     if (!button->canTouch) return true;
     removeHighlightedObjects();
-    onButtonAction(*button);
+    button->act();
+    return true;
+}
+
+// Keyboard play's letters, in every build (in the simulator they win over the developer's U,
+// R and H, which do the same or nearly). Each acts as its button, only while it answers.
+bool Game::onPlayerKey(const eng::KeyEvent& e) {
+    if (e.modifiers.command() || e.modifiers.shift) return false;
+    const std::string& k = e.keyName;
+    if (k == "i") {
+        announcer::say(statusSentence());
+        return true;
+    }
+    if (k == "f") {
+        announcer::say(speech::describeFoundations(model_));
+        return true;
+    }
+    Button* button = k == "h"   ? &hud_.hintButton
+                     : k == "u" ? &hud_.undoButton
+                     : k == "r" ? &hud_.redoButton
+                     : k == "n" ? &hud_.newButton
+                     : k == "a" ? &hud_.autoCompleteButton
+                                : nullptr;
+    if (!button) return false;
+    if (k == "h" && md().deviceEnvironment == "simulator") utils::printTable(hintToJson(getHint()));  // as the developer's H did
+    const bool locked = !button->canTouch || button->image->alpha <= 0;
+    // The developer's U and R act even on a locked table (under auto-complete, to try its end).
+    if (locked && md().deviceEnvironment == "simulator" && (k == "u" || k == "r")) {
+        if (k == "u") undoMove();
+        else reapplyMove();
+        return true;
+    }
+    if (locked) {
+        announcer::say(k == "a" ? "Auto-Complete is not offered now." : "Not available now.");
+        return true;
+    }
+    removeHighlightedObjects();
+    button->act();
     return true;
 }
 
 bool Game::onKey(const eng::KeyEvent& e) {
     if (e.phase != eng::KeyPhase::Down) return false;
     if (onShortcut(e)) return true;
+    if (!eng::engine().scenes().overlayName().empty()) return false;  // the dialog's keys
+    if (keys_.onKey(e, drag_.stockCanTouch)) return true;
+    if (onPlayerKey(e)) return true;
     // The developer keys are the plain letters: with Ctrl, Alt or Super held a key is a
-    // shortcut of the desktop (Ctrl+Z is no clean table, Ctrl+Q no re-colouring).
+    // shortcut of the desktop (Ctrl+Z is no clean table, Ctrl+Q no re-colouring). They exist
+    // only for the developer: in a player's build a stray letter must not hide the HUD or
+    // cycle the themes.
     if (e.modifiers.command()) return false;
     Md& m = md();
+    if (m.deviceEnvironment != "simulator") return false;
     const std::string& k = e.keyName;
-    if (k == "u") {
-        undoMove();
-    } else if (k == "r") {
-        reapplyMove();
-    } else if (k == "h") {
-        utils::printTable(hintToJson(getHint()));
-    } else if (k == "q") {
+    // U, R and H are keyboard play's (undo, redo, hint) and never reach here.
+    if (k == "q") {
         m.prevTheme = 1;
         m.currentTheme = 4;
         applyTheme();

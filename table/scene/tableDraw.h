@@ -1,5 +1,6 @@
 // Drawing helpers shared by the table's parts: the standard tween (200 ms, quadratic ease-out,
-// tagged kGameTag so that overlays pause it and leaving the table cancels it) and a named text.
+// tagged kGameTag so that overlays pause it and leaving the table cancels it; a short glide
+// with reduced motion) and a named text.
 #pragma once
 #include <string>
 #include <utility>
@@ -7,16 +8,17 @@
 
 #include "app/tags.h"
 #include "engine/engine.h"
+#include "screens/motion.h"
 
 namespace sol {
 
 inline eng::TweenId tweenGame(const eng::ObjPtr& obj, std::vector<std::pair<eng::Prop, float>> to,
                               float timeMs = 200, eng::Easing easing = eng::Easing::OutQuad, float delayMs = 0) {
-    if (!obj) return 0;
+    if (!obj) return {};
     eng::TweenParams p;
     p.to = std::move(to);
-    p.timeMs = timeMs;
-    p.delayMs = delayMs;
+    p.timeMs = motion::glideMs(timeMs);
+    p.delayMs = motion::delayMs(delayMs);
     p.easing = easing;
     p.tag = kGameTag;
     return eng::engine().tweens().animate(obj, std::move(p));

@@ -45,7 +45,7 @@ TEST_F(EngineTest, RemovalIsForGoodAndTakesTheChildren) {
     EXPECT_FALSE(card->hasTouchListeners());
     EXPECT_EQ(card->parent(), nullptr);
     EXPECT_EQ(stage().findByName("card 17"), nullptr);
-    EXPECT_EQ(card->addTouchListener([](const TouchEvent&) { return true; }), 0u);
+    EXPECT_FALSE(card->addTouchListener([](const TouchEvent&) { return true; }));
 
     log::Capture cap;
     stage().insert(card);  // a removed object does not come back

@@ -89,19 +89,6 @@ TEST_F(EngineTest, UnhandledErrorsAreLoggedAndCounted) {
     EXPECT_TRUE(cap.contains("Runtime error: third"));
 }
 
-TEST_F(EngineTest, TakeDirtyReportsWorkThenQuiet) {
-    EXPECT_TRUE(e().takeDirty());  // the first frame is always drawn
-    EXPECT_FALSE(e().takeDirty());
-    TweenParams p;
-    p.to = {{Prop::X, 10}};
-    p.timeMs = 100;
-    e().tweens().animate(addRect(&stage(), 0, 0, 1, 1), p);
-    EXPECT_TRUE(e().takeDirty());
-    e().advance(200);
-    e().takeDirty();
-    EXPECT_FALSE(e().takeDirty());
-}
-
 TEST(EngineCurrent, TheLastConstructedEngineIsCurrent) {
     EXPECT_FALSE(hasEngine());
     {

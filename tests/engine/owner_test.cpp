@@ -40,7 +40,7 @@ TEST_F(OwnerTest, AnOwnedTimerNeverFiresOnceItsOwnerHasGone) {
         build(c.loose);
         int fired = 0;
         TimerId id = e().timers().after(card, 100, [&](const TimerEvent&) { ++fired; }, 0);
-        ASSERT_NE(id, 0u) << c.what;
+        ASSERT_TRUE(id) << c.what;
         e().advance(50);
         c.end(*this);
         EXPECT_FALSE(e().timers().isActive(id)) << c.what;
@@ -78,10 +78,10 @@ TEST_F(OwnerTest, AnOwnerRemovedByACallbackSilencesTimersDueInTheSameMoment) {
 TEST_F(OwnerTest, AnOwnedTimerNeedsALiveOwner) {
     log::Capture cap;
     auto none = [](const TimerEvent&) {};
-    EXPECT_EQ(e().timers().after(nullptr, 10, none), 0u);
+    EXPECT_FALSE(e().timers().after(nullptr, 10, none));
     ObjPtr gone = addRect(&stage(), 0, 0, 1, 1);
     gone->remove();
-    EXPECT_EQ(e().timers().after(gone, 10, none), 0u);
+    EXPECT_FALSE(e().timers().after(gone, 10, none));
     EXPECT_TRUE(cap.contains("timer: no owner, or a removed one; nothing scheduled"));
     EXPECT_EQ(e().timers().activeCount(), 0u);
 }
@@ -107,7 +107,7 @@ TEST_F(OwnerTest, KeyAndSystemListenersEndWithTheirOwnerAndAreDropped) {
 
 TEST_F(OwnerTest, ListenersChangedDuringADispatch) {
     std::vector<std::string> heard;
-    ListenerId second = 0;
+    ListenerId second;
     // The first listener removes the card (owner of the second); the third adds a newcomer.
     e().addKeyListener([&](const KeyEvent&) {
         heard.push_back("first");
@@ -121,14 +121,14 @@ TEST_F(OwnerTest, ListenersChangedDuringADispatch) {
         return false;
     });
     e().addKeyListener([&](const KeyEvent&) { heard.push_back("fourth"); return false; });
-    ASSERT_NE(second, 0u);
+    ASSERT_TRUE(second);
     EXPECT_FALSE(e().dispatchKey({"a", KeyPhase::Down}));
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "fourth"}))
         << "a removed owner's listener is skipped; a newcomer waits for the next event";
 
     // A listener that removes one later in the order, and one that removes itself.
     heard.clear();
-    ListenerId self = 0;
+    ListenerId self;
     build();
     e().addKeyListener([&](const KeyEvent&) { heard.push_back("remover"); e().removeKeyListener(third); return false; });
     third = e().addKeyListener([&](const KeyEvent&) { heard.push_back("victim"); return false; });
@@ -141,8 +141,8 @@ TEST_F(OwnerTest, ListenersChangedDuringADispatch) {
 TEST_F(OwnerTest, AnOwnedListenerNeedsALiveOwner) {
     log::Capture cap;
     card->remove();
-    EXPECT_EQ(e().addKeyListener(card, [](const KeyEvent&) { return true; }), 0u);
-    EXPECT_EQ(e().addSystemListener(nullptr, [](SystemEvent) {}), 0u);
+    EXPECT_FALSE(e().addKeyListener(card, [](const KeyEvent&) { return true; }));
+    EXPECT_FALSE(e().addSystemListener(nullptr, [](SystemEvent) {}));
     EXPECT_FALSE(e().dispatchKey({"back", KeyPhase::Up}));
     EXPECT_TRUE(cap.contains("engine: a listener with no owner, or a removed one, is not added"));
 }

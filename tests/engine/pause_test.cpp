@@ -20,7 +20,10 @@ public:
     GroupPtr scene, hud;
     ObjPtr card, button;
     std::map<std::string, int> runs;  // how often each item has moved on
-    std::map<std::string, std::uint64_t> ids;
+    // Each kind by its own handle, under the names of `runs`.
+    std::map<std::string, TweenId> tweenIds;
+    std::map<std::string, TimerId> timerIds;
+    std::map<std::string, SequenceId> sequenceIds;
 
     PauseTest() { build(); }
     virtual void build() {
@@ -40,14 +43,14 @@ public:
         p.timeMs = 100;
         p.iterations = 0;
         p.tag = tweenTag;
-        ids[who + " tween"] = e().tweens().progress(o, 100, 0, Easing::Linear,
-                                                    [this, who](float) { ++runs[who + " tween"]; }, tweenTag);
-        ids[who + " timer"] = e().timers().after(o, 10, [this, who](const TimerEvent&) { ++runs[who + " timer"]; }, 0, timerTag);
-        ids[who + " sequence"] = e().sequence(o, seqTag)
-                                     .delay(10)
-                                     .call([this, who] { ++runs[who + " sequence"]; })
-                                     .tween(o, p)
-                                     .start();
+        tweenIds[who + " tween"] = e().tweens().progress(o, 100, 0, Easing::Linear,
+                                                         [this, who](float) { ++runs[who + " tween"]; }, tweenTag);
+        timerIds[who + " timer"] = e().timers().after(o, 10, [this, who](const TimerEvent&) { ++runs[who + " timer"]; }, 0, timerTag);
+        sequenceIds[who + " sequence"] = e().sequence(o, seqTag)
+                                             .delay(10)
+                                             .call([this, who] { ++runs[who + " sequence"]; })
+                                             .tween(o, p)
+                                             .start();
     }
     std::set<std::string> ran() const {
         std::set<std::string> out;
@@ -91,10 +94,9 @@ TEST_F(PauseTest, ByOwnerFreezesTheSubtreeAndByTagFreezesTheTag) {
         e().advance(50);
         EXPECT_EQ(ran(), minus(kAll, c.frozen)) << c.what;
         for (const auto& f : c.frozen) {
-            const std::uint64_t id = ids[f];
-            const bool active = f.ends_with("tween")   ? e().tweens().isActive(id)
-                                : f.ends_with("timer") ? e().timers().isActive(id)
-                                                       : e().sequences().isActive(id);
+            const bool active = f.ends_with("tween")   ? e().tweens().isActive(tweenIds[f])
+                                : f.ends_with("timer") ? e().timers().isActive(timerIds[f])
+                                                       : e().sequences().isActive(sequenceIds[f]);
             EXPECT_TRUE(active) << c.what << ": " << f << " is paused, not ended";
         }
         c.resume(e(), *this);
@@ -136,13 +138,13 @@ TEST_F(PauseTest, WhatIsMadeUnderAPauseStartsPausedAndPausesNest) {
 TEST_F(PauseTest, CancelByOwnerOrTagEndsWhatItSelectsAndLeavesThePauseAlone) {
     e().pauseOwned(*hud);
     e().cancelOwned(*scene);
-    EXPECT_FALSE(e().tweens().isActive(ids["card tween"]));
-    EXPECT_FALSE(e().timers().isActive(ids["card timer"]));
-    EXPECT_FALSE(e().sequences().isActive(ids["card sequence"]));
+    EXPECT_FALSE(e().tweens().isActive(tweenIds["card tween"]));
+    EXPECT_FALSE(e().timers().isActive(timerIds["card timer"]));
+    EXPECT_FALSE(e().sequences().isActive(sequenceIds["card sequence"]));
     e().cancelTagged("game");
-    EXPECT_FALSE(e().timers().isActive(ids["button timer"]));
-    EXPECT_TRUE(e().tweens().isActive(ids["button tween"]));
-    EXPECT_TRUE(e().sequences().isActive(ids["button sequence"]));
+    EXPECT_FALSE(e().timers().isActive(timerIds["button timer"]));
+    EXPECT_TRUE(e().tweens().isActive(tweenIds["button tween"]));
+    EXPECT_TRUE(e().sequences().isActive(sequenceIds["button sequence"]));
     e().advance(50);
     EXPECT_TRUE(ran().empty()) << "the HUD is still paused; the card's things are gone";
     EXPECT_TRUE(e().inPausedSubtree(*button));

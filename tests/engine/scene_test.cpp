@@ -1,5 +1,5 @@
 // The scene manager: the order of scene events, its own fades, overlays and their removal,
-// and what it refuses.
+// what it refuses, and the requests made inside callbacks, which wait for the settle point.
 #include <gtest/gtest.h>
 
 #include "tests/support/engineFixture.h"
@@ -115,7 +115,7 @@ TEST_F(SceneTest, HidingAnOverlayStillFadingInShowsItFirst) {
     EXPECT_EQ(ev.back(), "dialog.destroy");
 }
 
-TEST_F(SceneTest, ADidCallbackMayMoveOnAtOnce) {
+TEST_F(SceneTest, ADidCallbackMovesOnInTheSameSettle) {
     // The splash screen's pattern: when it has appeared it goes on to the table.
     reg("splash", [this](Recorder&, const std::string& what) {
         if (what == "showDid") sm().changeScene("a", 0);
@@ -127,10 +127,12 @@ TEST_F(SceneTest, ADidCallbackMayMoveOnAtOnce) {
     sm().changeScene("splash", 0);
     EXPECT_EQ(sm().currentName(), "a");
     sm().openOverlay("first", 0);
+    ev.clear();
     sm().closeOverlay(0);
     EXPECT_EQ(sm().overlayName(), "dialog");
-    EXPECT_NE(std::find(ev.begin(), ev.end(), "dialog.showDid"), ev.end());
-    EXPECT_EQ(ev.back(), "first.destroy");  // the old one goes after its hideDid, the new one stays
+    // The old one is gone before the next one is made.
+    EXPECT_EQ(ev, (Events{"first.hideWill", "first.hideDid", "first.destroy", "dialog.create", "dialog.showWill",
+                          "dialog.showDid"}));
     EXPECT_FALSE(sm().overlay()->view().isRemoved());
 }
 
@@ -291,6 +293,100 @@ TEST_F(SceneTest, AHeldFingerStillEndsDuringATransition) {
     e().dispatchTouch(t);
     EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
     EXPECT_EQ(e().focus(4), nullptr);
+}
+
+// A request made inside a callback waits until the callback, and the dispatch or clock step
+// that ran it, is over: the scene it would tear down is still whole while the callback runs
+// on. Then it is applied, with its fade counted from when it was asked.
+TEST_F(SceneTest, ACallbackNeverRunsOnInASceneBeingTornDown) {
+    struct Case {
+        const char* what;
+        // Arms a callback in the scene in front ("a", or "dialog" open over it when `overlay`)
+        // that makes the request.
+        bool overlay;
+        std::function<void(std::function<void()> inCallback)> arm;
+        std::function<void()> fire;  // makes the callback run and reaches the settle point
+        std::function<void(SceneManager&)> request;
+        Events applied;  // the events the request brings, all after the callback
+    };
+    auto onTouch = [this](std::function<void()> cb) {
+        Scene* s = sm().front();
+        ObjPtr button = addRect(&s->view(), 160, 240, 60, 60);
+        button->addTouchListener([cb](const TouchEvent&) {
+            cb();
+            return true;
+        });
+    };
+    auto touch = [this] {
+        TouchEvent ev;
+        ev.x = 160;
+        ev.y = 240;
+        e().queueTouch(ev);
+        e().frame(0);
+    };
+    const Case cases[] = {
+        {"a touch on the overlay closes it at once", true, onTouch, touch, [](SceneManager& m) { m.closeOverlay(0); },
+         {"dialog.hideWill", "dialog.hideDid", "dialog.destroy"}},
+        {"a touch goes to another scene and removes its own", false, onTouch, touch,
+         [](SceneManager& m) {
+             m.changeScene("b", 0);
+             m.removeScene("a");
+         },
+         {"b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid", "a.destroy"}},
+        {"a timer of the scene goes to another one", false,
+         [this](std::function<void()> cb) {
+             e().timers().after(sm().current()->viewPtr(), 10, [cb](const TimerEvent&) { cb(); });
+         },
+         [this] { e().advance(20); }, [](SceneManager& m) { m.changeScene("b", 0); },
+         {"b.create", "a.hideWill", "b.showWill", "a.hideDid", "b.showDid"}},
+        {"a key closes the overlay", true,
+         [this](std::function<void()> cb) {
+             e().addKeyListener([cb](const KeyEvent&) {
+                 cb();
+                 return true;
+             });
+         },
+         [this] { e().dispatchKey(KeyEvent("back")); }, [](SceneManager& m) { m.closeOverlay(0); },
+         {"dialog.hideWill", "dialog.hideDid", "dialog.destroy"}},
+        {"a sequence's call opens an overlay over the scene", false,
+         [this](std::function<void()> cb) {
+             e().sequence(sm().current()->viewPtr()).delay(10).call(cb).start();
+         },
+         [this] { e().advance(20); }, [](SceneManager& m) { m.openOverlay("dialog", 0); },
+         {"dialog.create", "dialog.showWill", "dialog.showDid"}},
+    };
+    for (const Case& c : cases) {
+        engine_ = std::make_unique<Engine>();
+        ev.clear();
+        reg("a");
+        reg("b");
+        reg("dialog");
+        sm().changeScene("a", 0);
+        if (c.overlay) sm().openOverlay("dialog", 0);
+        ev.clear();
+        Events inside;
+        bool ran = false;
+        c.arm([&] {
+            ran = true;
+            c.request(sm());
+            inside = ev;  // what happened to the scenes while the callback still runs
+        });
+        c.fire();
+        ASSERT_TRUE(ran) << c.what;
+        EXPECT_EQ(inside, Events{}) << c.what << ": nothing is torn down inside the callback";
+        EXPECT_EQ(ev, c.applied) << c.what << ": applied once the callback is over";
+        EXPECT_FALSE(sm().pending()) << c.what;
+    }
+}
+
+// A request asked in a timer between two frame steps fades from when it was asked, as it
+// would have if applied at once.
+TEST_F(SceneTest, AWaitingRequestFadesFromWhenItWasAsked) {
+    sm().changeScene("a", 0);
+    e().timers().after(10, [this](const TimerEvent&) { sm().changeScene("b", 200); });
+    e().advance(1000.0 / 60);  // one step: the timer at 10 ms, the settle point at 16.7 ms
+    EXPECT_EQ(sm().currentName(), "b");
+    EXPECT_NEAR(sm().find("a")->view().alpha, 1 - (1000.0 / 60 - 10) / 100, 1e-3);
 }
 
 }  // namespace

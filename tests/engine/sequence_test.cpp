@@ -61,7 +61,7 @@ TEST_F(SequenceTest, StepsFollowEachOtherWithTheLeftoverCarriedAtAnyFrameRate) {
     for (const Case& c : cases) {
         build();
         SequenceId id = startStory();
-        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(id);
         for (const Sample& s : samples) {
             runTo(s.t, c.frameMs);
             EXPECT_NEAR(card->x, s.x, 1e-3) << c.what << " at " << s.t;
@@ -122,7 +122,7 @@ TEST_F(SequenceTest, OneHandleCancelsPausesAndResumes) {
 }
 
 TEST_F(SequenceTest, ACallMayPauseOrCancelItsOwnSequence) {
-    SequenceId id = 0;
+    SequenceId id;
     id = e().sequence(scene)
              .call([&] { calls.push_back("first"); e().sequences().pause(id); })
              .call([&] { calls.push_back("second"); e().sequences().cancel(id); })
@@ -176,7 +176,7 @@ TEST_F(SequenceTest, ItEndsQuietlyWithItsOwner) {
 
     // An owner that has already gone starts nothing.
     log::Capture cap;
-    EXPECT_EQ(e().sequence(card).delay(10).start(), 0u);
+    EXPECT_FALSE(e().sequence(card).delay(10).start());
     EXPECT_TRUE(cap.contains("sequence: its owner has gone; nothing started"));
 }
 
@@ -215,13 +215,11 @@ TEST_F(SequenceTest, CallsRunThroughTheGuardAndTheSequenceGoesOn) {
 }
 
 TEST_F(SequenceTest, ARunningSequenceKeepsTheLoopAwake) {
-    e().takeDirty();
     e().sequence(scene).delay(200).tween(card, moveTo(Prop::X, 10, 100)).start();
     EXPECT_FALSE(e().animating()) << "a delay moves nothing";
     EXPECT_NEAR(e().nextDue(), 200, 1e-9) << "but needs the clock at its end";
     e().advance(210);
     EXPECT_TRUE(e().animating());
-    EXPECT_TRUE(e().takeDirty());
     e().advance(200);
     EXPECT_FALSE(e().animating());
     EXPECT_LT(e().nextDue(), 0);

@@ -1,5 +1,9 @@
 // Timers: exact due times, counts, order, pause that stops the count, tags, callbacks that
-// add or cancel timers, and results that do not depend on the frame length.
+// add or cancel timers, results that do not depend on the frame length, and the typed handles
+// that keep one kind of id out of another kind's controls.
+#include <cstdint>
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/engineFixture.h"
@@ -100,7 +104,7 @@ TEST_F(TimerTest, TagsPauseResumeAndCancelOnlyTheirOwn) {
 }
 
 TEST_F(TimerTest, CallbacksMayAddAndCancel) {
-    TimerId victim = 0, self = 0;
+    TimerId victim, self;
     self = e().timers().after(100, [&](const TimerEvent& ev) {
         fired.push_back({"self", e().now()});
         e().timers().cancel(victim);  // due at the same moment, not yet fired
@@ -127,7 +131,7 @@ TEST_F(TimerTest, AZeroDelayChainWaitsForTheNextStep) {
 }
 
 TEST_F(TimerTest, PausedInsideItsOwnCallbackKeepsTheFullInterval) {
-    TimerId id = 0;
+    TimerId id;
     id = e().timers().after(100, [&](const TimerEvent&) {
         fired.push_back({"t", e().now()});
         e().timers().pause(id);
@@ -139,6 +143,27 @@ TEST_F(TimerTest, PausedInsideItsOwnCallbackKeepsTheFullInterval) {
     e().advance(2);
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_NEAR(fired[1].second, 250, 1e-6);
+}
+
+// Each control takes only its own kind of handle: a tween's id handed to cancel a timer, or a
+// bare number, does not compile. Checked as traits, so a regression fails here, by name.
+TEST(Handles, EachControlTakesOnlyItsOwnKindOfHandle) {
+    struct Case {
+        const char* what;
+        bool compiles, expected;
+    } cases[] = {
+        {"a timer's cancel takes a timer's id", std::is_invocable_v<decltype(&Timers::cancel), Timers&, TimerId>, true},
+        {"a timer's cancel refuses a tween's id", std::is_invocable_v<decltype(&Timers::cancel), Timers&, TweenId>, false},
+        {"a timer's pause refuses a sequence's id", std::is_invocable_v<decltype(&Timers::pause), Timers&, SequenceId>, false},
+        {"a tween's cancel refuses a timer's id", std::is_invocable_v<decltype(&Tweens::cancel), Tweens&, TimerId>, false},
+        {"a sequence's isActive refuses a tween's id", std::is_invocable_v<decltype(&Sequences::isActive), Sequences&, TweenId>, false},
+        {"a sequence's resume takes a sequence's id", std::is_invocable_v<decltype(&Sequences::resume), Sequences&, SequenceId>, true},
+        {"removing a key listener refuses a timer's id", std::is_invocable_v<decltype(&Engine::removeKeyListener), Engine&, TimerId>, false},
+        {"removing a touch listener takes a listener's id", std::is_invocable_v<decltype(&DisplayObject::removeTouchListener), DisplayObject&, ListenerId>, true},
+        {"removing a touch listener refuses a sequence's id", std::is_invocable_v<decltype(&DisplayObject::removeTouchListener), DisplayObject&, SequenceId>, false},
+        {"no control takes a bare number", std::is_invocable_v<decltype(&Timers::cancel), Timers&, std::uint64_t>, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.compiles, c.expected) << c.what;
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(TweenTest, ARemovedObjectEndsItsTweenQuietly) {
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(e().tweens().isActive(a));
     EXPECT_FALSE(e().tweens().isActive(b));
-    EXPECT_EQ(e().tweens().animate(box, toX(5, 10)), 0u);  // nothing new starts on it either
+    EXPECT_FALSE(e().tweens().animate(box, toX(5, 10)));  // nothing new starts on it either
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndCancelTweens) {

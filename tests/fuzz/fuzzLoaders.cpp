@@ -79,7 +79,7 @@ std::vector<Json> interestingValues() {
             0.5, 1.5, -0.0, 1e300, -1e300, 3.0, true, false, nullptr, "", "x", std::string(4096, 'A'),
             Json::array(), Json::object(), Json::array({1, 2, 3}), "stock", "waste", "column", "foundation",
             "clubs", "diamonds", "hearts", "spades", "red", "black", "A", "10", "K", "standard", "standard_timed",
-            "vegas", "vegas_cumulative", "center", "top", "hide", "winning", "random", "highlight",
+            "vegas", "vegas_cumulative", "center", "top", "hide", "winning", "random", "hard", "highlight",
             Json{{"mode", "standard"}, {"standard", 0}, {"vegas", -52}, {"vegasCumulative", -52}},
             Json{{"cardId", 1}, {"revealed", true}}};
 }
@@ -341,8 +341,9 @@ std::string cardListTarget(Context&, const std::string& bytes) {
     if (deck.cards.empty()) return "refused";
     std::map<std::string, std::set<int>> suits;
     std::map<std::string, std::string> colours;
+    static const char* const labels[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
     for (const sol::Card& c : deck.cards) {
-        if (c.value < 1 || c.value > 13 || c.rank.empty() || c.rank.size() > 8) return "UNSOUND: a card's value or rank";
+        if (c.value < 1 || c.value > 13 || c.rank != labels[c.value - 1]) return "UNSOUND: a card's value or rank";
         suits[c.suit].insert(c.value);
         if (colours.emplace(c.suit, c.color).first->second != c.color) return "UNSOUND: a suit of two colours";
     }

@@ -19,6 +19,7 @@
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
 #include "tests/game/fixture.h"
+#include "tests/game/flow_table.h"
 
 using sol::md;
 
@@ -31,7 +32,7 @@ constexpr double kStepMs = 1000.0 / 60;
 class AdsTest : public GameTest {
 protected:
     sol::Game& table() { return *dynamic_cast<sol::Game*>(engine().scenes().find("game")); }
-    void startWith(sol::AppSettings settings) {
+    void startWith(eng::AppSettings settings) {
         startOptions.settings = std::move(settings);
         restartApp();
     }
@@ -117,6 +118,24 @@ TEST_F(AdsTest, AnAdvertShowsOverTheNewDealAndItsReplacementMustLoadFirst) {
     EXPECT_TRUE(advertShowing()) << "once it has, the next new game shows it";
 }
 
+// The result panel's New Game is a confirmed new game: the advert rules are the same.
+TEST_F(AdsTest, TheResultPanelsNewGameShowsAReadyAdvert) {
+    flow::Layout l = flow::allHome();
+    l.foundations[3].pop_back();
+    l.columns[0] = {cardids::spades(13)};
+    flow::writeLayout(l);
+    startAndLoad();
+    ASSERT_TRUE(driver().tap(cardids::cardName(cardids::spades(13))));
+    ASSERT_TRUE(table().model().gameWon);
+    advance(4000);
+    ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+    const int played = gamesPlayed();
+    ASSERT_TRUE(driver().tap("winNewGameButton"));
+    advance(400);
+    EXPECT_TRUE(advertShowing());
+    EXPECT_EQ(gamesPlayed(), played + 1) << "the deal is built beneath the advert";
+}
+
 TEST_F(AdsTest, CancellingTheDialogNeverShowsAnAdvert) {
     startAndLoad();
     answerNewGame("cancelButton");
@@ -167,6 +186,38 @@ TEST_F(AdsTest, WhileAnAdvertShowsNothingBeneathHearsATouchOrAKey) {
     EXPECT_TRUE(driver().tap("newButton"));
     advance(300);
     EXPECT_EQ(engine().scenes().overlayName(), "newGame") << "the table hears touches again";
+}
+
+// By keys alone: Enter presses the focused close only once it answers, as a tap would.
+TEST_F(AdsTest, EnterOnTheFocusedCloseClosesTheAdvertOnceItAnswers) {
+    startAndLoad();
+    confirmNewGame();
+    ASSERT_TRUE(advertShowing());
+    EXPECT_TRUE(driver().key("tab"));  // shows the focus on the close
+    EXPECT_TRUE(driver().key("enter"));
+    advance(kStepMs);
+    EXPECT_TRUE(advertShowing()) << "the close does not answer yet";
+    EXPECT_EQ(services().announcements.back(), "Close advertisement, button: not available now");
+    advance(kCloseMs);
+    EXPECT_TRUE(driver().key("enter"));
+    advance(kStepMs);
+    EXPECT_FALSE(advertShowing());
+    EXPECT_EQ(engine().scenes().currentName(), "game");
+}
+
+TEST_F(AdsTest, TheHouseAdvertsTryAThemeClosesItAndOpensTheThemeSelector) {
+    startAndLoad();
+    confirmNewGame();
+    ASSERT_TRUE(advertShowing());
+    eng::log::Capture log;
+    ASSERT_TRUE(driver().tap("advertTryTheme"));  // at once: only the ✕ waits
+    advance(kStepMs);
+    EXPECT_TRUE(log.contains("Admob event: interstitial ad clicked/tapped")) << "still the advert's click";
+    EXPECT_TRUE(log.contains("Admob event: interstitial ad closed/hidden/completed closed"));
+    EXPECT_FALSE(advertShowing());
+    advance(300);
+    EXPECT_EQ(engine().scenes().overlayName(), "themeSelector");
+    EXPECT_EQ(count(log, kRequest), 1) << "the next advert is asked for, as after any close";
 }
 
 TEST_F(AdsTest, TheBackKeyClosesAnAdvert) {
@@ -249,7 +300,7 @@ TEST_F(AdsTest, AdvertsOffShowAndRequestNothing) {
     struct Case {
         const char* what;
         const char* config;
-        sol::AppSettings settings;
+        eng::AppSettings settings;
     } cases[] = {
         {"the preference", R"({"adsEnabled": false})", {}},
         {"the shell's setting", "{}", {{"ads", "off"}}},
@@ -352,7 +403,7 @@ TEST_F(AdsTest, ShowAsksTheServiceOnlyWhenAdvertsAreOn) {
 
 TEST_F(AdsTest, TheShellsSettingsAreReadOrReported) {
     struct Case {
-        sol::AppSettings in;
+        eng::AppSettings in;
         double loadMs, closeMs;
         bool failLoads, neverInit, adsOff;
         bool reported;

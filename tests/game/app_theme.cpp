@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "app/md.h"
+#include "screens/focusRing.h"
 #include "screens/theme.h"
 #include "screens/transition_color.h"
 #include "tests/game/fixture.h"
@@ -66,15 +68,49 @@ TEST(Themes, TheOriginalRecordsAreKept) {
         const char* colors[9];
     } cases[] = {
         {1, {"#2E7D32", "#FFFFFFA0", "#1b5520", "#FFFFFF", "#212121", "#D32F2F", "#ffffff", "#1B5E20", "#FABC3F"}},
-        {2, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#F15A59", "#ffffff", "#F15A59", "#FABC3F"}},
-        {3, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#A27B5C", "#ffffff", "#A27B5C", "#FABC3F"}},
-        {4, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#FB773C", "#ffffff", "#FB773C", "#FABC3F"}},
+        // The reds of 2 to 4 lightened to stand 3:1 on the grey face; their pressed looks
+        // (uiContrast) kept as they were.
+        {2, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#F48281", "#ffffff", "#F15A59", "#FABC3F"}},
+        {3, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#BB9E87", "#ffffff", "#A27B5C", "#FABC3F"}},
+        {4, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#FB814A", "#ffffff", "#FB773C", "#FABC3F"}},
         {5, {"#000000", "#ffffffA0", "#313133", "#545455", "#DCD7C9", "#6EACDA", "#ffffff", "#6EACDA", "#FABC3F"}},
         {6, {"#000000", "#ffffffA0", "#313133"}},
     };
     for (const auto& c : cases)
         for (int k = 0; k < 9 && c.colors[k]; ++k)
             EXPECT_EQ(theme::record(c.n).get(kKeys[k]), c.colors[k]) << "theme " << c.n << " " << kKeys[k];
+}
+
+// The keyboard's focus ring is two outlines: wherever it lies, on the table (and the screens'
+// background, the same bg) or over a card's face, one of them stands out at least 3:1.
+TEST(Themes, TheFocusRingStandsOutOnTheTableAndOnTheCardFaceInEveryTheme) {
+    theme::initThemes();
+    for (int n = 1; n <= 35; ++n) {
+        SCOPED_TRACE("theme " + std::to_string(n));
+        const eng::Color outer = theme::colorOf(n, sol::kFocusRingOuterKey),
+                         inner = theme::colorOf(n, sol::kFocusRingInnerKey);
+        for (const char* surface : {"bg", "cardFront"}) {
+            const eng::Color under = theme::colorOf(n, surface);
+            EXPECT_GE(std::max(eng::contrastRatio(outer, under), eng::contrastRatio(inner, under)), 3.0f) << surface;
+        }
+    }
+}
+
+// Every theme, the originals included: a card stands out from the table by its edge (even a
+// card face of the table's own colour, as in 30 and 31), and both suit signs read on the face.
+TEST(Themes, EveryCardShowsItsEdgeAndItsSuitSigns) {
+    theme::initThemes();
+    for (int n = 1; n <= 35; ++n) {
+        SCOPED_TRACE("theme " + std::to_string(n));
+        auto c = [n](const char* key) { return theme::colorOf(n, key); };
+        EXPECT_GE(eng::contrastRatio(c("cardEdge"), c("bg")), 3.0f) << "the card edge against the table";
+        EXPECT_GE(eng::contrastRatio(c("red"), c("cardFront")), 3.0f) << "red suit signs on the card face";
+        EXPECT_GE(eng::contrastRatio(c("black"), c("cardFront")), 3.0f) << "black suit signs on the card face";
+    }
+    // Where the old outline (its grey over the face) already stood 3:1, it is kept as it was.
+    EXPECT_EQ(theme::cardEdgeFor("#000000", "#545455"), "#7E7E7E");
+    // The table's own colour as the face: an edge all the same.
+    EXPECT_GE(eng::contrastRatio(*eng::parseColor(theme::cardEdgeFor("#FFFFFF", "#FFFFFF")), eng::Color{}), 3.0f);
 }
 
 TEST(Themes, DesignedThemesAreReadableAndDistinct) {
@@ -105,7 +141,7 @@ TEST_F(GameTest, AThemeChangeFadesLinearlyOverThreeHundredMs) {
     md().prevTheme = 2;
     md().currentTheme = 4;
     theme::setTheme(suit, "red");
-    const eng::Color from = *eng::parseColor("#F15A59"), to = *eng::parseColor("#FB773C");
+    const eng::Color from = *eng::parseColor("#F48281"), to = *eng::parseColor("#FB814A");
     expectColor(suit->fill, from, "before the first frame");
     advance(0.001);
     expectColor(suit->fill, from, "at 0 ms");

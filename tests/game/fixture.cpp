@@ -12,32 +12,20 @@ namespace fs = std::filesystem;
 
 using namespace sol;
 
-void GameTest::SetUp() {
-    eng::log::setQuiet(true);
-    std::string tmpl = (fs::temp_directory_path() / "sol-game-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << "cannot make a temporary folder";
-    root_ = tmpl;
-    documents_ = root_ / "documents";
-    caches_ = root_ / "caches";
-    fs::create_directories(documents_);
-    fs::create_directories(caches_);
-    start();
-}
+void GameTest::SetUp() { start(); }
 
 void GameTest::TearDown() {
     driver_.reset();
     engine_.reset();
     services_ = nullptr;
     resetMd();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
 }
 
 void GameTest::start() {
     driver_.reset();
-    engine_.reset();  // one engine at a time
+    engine_.reset();  // the old app's state goes before the new one starts
     resetMd();
-    engine_ = std::make_unique<eng::Engine>();
+    restartEngine();
     auto services = std::make_unique<test::TestServices>();
     services->env = phone.environment;
     services->apiLevel = phone.androidApiLevel;
@@ -45,9 +33,6 @@ void GameTest::start() {
     services->wallSeconds = phone.wallSeconds;
     services_ = services.get();
     engine_->setServices(std::move(services));
-    engine_->files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
-    engine_->files().setFolder(eng::Folder::Documents, documents_.string());
-    engine_->files().setFolder(eng::Folder::Caches, caches_.string());
     engine_->setScreen(eng::letterbox(pixelWidth_, pixelHeight_));
     startApp(*engine_, startOptions);
 }

@@ -1,6 +1,6 @@
-// The shared fixture of headless game tests: a fresh engine on temporary documents and caches
-// folders, the shipped resources, a phone-shaped screen, and the app started without the
-// splash screen. Time moves only when a test advances it.
+// The shared fixture of headless game tests: the engine fixture (temporary documents and
+// caches folders, the shipped resources) with a phone-shaped screen and the app started
+// without the splash screen. Time moves only when a test advances it.
 //
 //   TEST_F(GameTest, Something) {
 //       Game& g = openTable();
@@ -23,6 +23,7 @@
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "table/scene/game.h"
+#include "tests/support/engineFixture.h"
 
 namespace sol::test {
 
@@ -39,7 +40,7 @@ public:
 
 }  // namespace sol::test
 
-class GameTest : public ::testing::Test {
+class GameTest : public testsupport::EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -64,7 +65,7 @@ protected:
     void setScreen(int pixelWidth, int pixelHeight);
 
     // Files of the documents folder.
-    std::filesystem::path docPath(const std::string& name) const { return documents_ / name; }
+    std::filesystem::path docPath(const std::string& name) const { return dir(eng::Folder::Documents) / name; }
     bool docExists(const std::string& name) const;
     std::optional<std::string> readDoc(const std::string& name) const;
     void writeDoc(const std::string& name, const std::string& text) const;
@@ -83,9 +84,7 @@ protected:
 private:
     void start();
 
-    std::filesystem::path root_, documents_, caches_;
     int pixelWidth_ = 1080, pixelHeight_ = 1920;
-    std::unique_ptr<eng::Engine> engine_;
     sol::test::TestServices* services_ = nullptr;
     std::unique_ptr<eng::Driver> driver_;
 };

@@ -10,6 +10,7 @@
 #include "app/md.h"
 #include "engine/log.h"
 #include "storage/preferences.h"
+#include "tests/support/tempDir.h"
 
 using namespace sol;
 using namespace flow;
@@ -146,8 +147,11 @@ TEST_F(FlowPersistTest, CancelledDialogResumesTheClockWhereItStood) {
     ASSERT_TRUE(driver().tap("newButton"));
     advance(300);
     ASSERT_EQ(engine().scenes().overlayName(), "newGame");
-    // Saved as the dialog opened.
-    EXPECT_EQ(doc("gameState.json"), table);
+    // Saved as the dialog opened, with the number of that save.
+    Json saved = doc("gameState.json");
+    EXPECT_TRUE(saved["saveGeneration"].is_number_integer());
+    saved.erase("saveGeneration");
+    EXPECT_EQ(saved, table);
     advance(5000);
     EXPECT_EQ(g.model().elapsedSeconds, seconds);
 
@@ -247,6 +251,75 @@ TEST_F(FlowPersistTest, ConfirmedNewGameStartsFresh) {
     EXPECT_EQ(doc("history.json"), Json::object());
 }
 
+// Each choice of the Shuffle row deals from its own source: the catalogue, a random shuffle, or
+// a Hard list (dealt as a catalogue deal is, from a position of its own), and a missing Hard
+// list deals at random.
+TEST_F(FlowPersistTest, TheShuffleRowDealsFromItsSource) {
+    auto rotated = [](int by) {
+        Json d = Json::array();
+        for (int i = 0; i < 52; ++i) d.push_back((i + by) % 52 + 1);
+        return d;
+    };
+    const Json hardList = Json::array({rotated(5), rotated(9)});
+    struct Case {
+        const char* method;
+        bool hardListThere;
+        int hardDeal;  // 1-based index in hardList, 0: not from it
+        bool random;
+    } cases[] = {
+        {"hard", true, 1, false},
+        {"winning", true, 0, false},
+        {"random", true, 0, true},
+        {"hard", false, 0, true},
+    };
+    // The shipped resources without the Hard lists: the card list and the catalogue alone.
+    testsupport::TempDir noHard;
+    std::filesystem::create_directories(noHard.file("shuffles"));
+    for (const char* f : {"cards.json", "shuffles/deckShuffleStandard3.json"})
+        std::filesystem::copy_file(std::string(SOL_SOURCE_DIR "/resources/") + f, noHard.file(f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + (c.hardListThere ? "" : ", no Hard list"));
+        restartApp();
+        auto& files = engine().files();
+        if (!c.hardListThere) files.setFolder(eng::Folder::Resource, noHard.path());
+        std::filesystem::remove(std::filesystem::path(files.folder(eng::Folder::Caches)) / "deckShuffleHardStandard3.json");
+        if (c.hardListThere) {
+            ASSERT_TRUE(files.writeTextAtomic("deckShuffleHardStandard3.json", eng::Folder::Caches, hardList.dump()));
+        }
+        preferences::set("shuffleMethod", c.method);
+        preferences::set("cardsToDraw", 3);
+        preferences::set("gameIndex3CardHard", 0);
+        preferences::set("gameIndex3Card", 0);
+        const int randomBefore = preferences::getInt("randomGamesPlayed");
+        removeDoc("gameState.json");
+        eng::log::Capture log;
+        Game& g = openTable();
+        const Json dealt = gameStateToJson(g.model())["intitalCards"];
+        EXPECT_EQ(g.model().isRandomShuffle, c.random);
+        EXPECT_EQ(preferences::getInt("randomGamesPlayed"), randomBefore + (c.random ? 1 : 0));
+        if (c.hardDeal) {
+            EXPECT_EQ(dealt, hardList[static_cast<std::size_t>(c.hardDeal - 1)]);
+            EXPECT_EQ(preferences::getInt("gameIndex3CardHard"), c.hardDeal);
+            EXPECT_EQ(preferences::getInt("gameIndex3Card"), 0) << "the catalogue's place is its own";
+        } else {
+            for (const Json& d : hardList) EXPECT_NE(dealt, d);
+        }
+        if (!c.hardListThere) {
+            EXPECT_TRUE(log.contains("deckShuffleHardStandard3.json")) << "no line for the missing list";
+        }
+        if (c.hardDeal) {
+            // The next deal is the list's next.
+            advance(500);
+            ASSERT_TRUE(driver().tap("newButton"));
+            advance(300);
+            ASSERT_TRUE(driver().tap("newGameButton"));
+            advance(300);
+            EXPECT_EQ(gameStateToJson(g.model())["intitalCards"], hardList[1]);
+            EXPECT_FALSE(g.model().isRandomShuffle);
+        }
+    }
+}
+
 TEST_F(FlowPersistTest, DamagedStateStartsANewDeal) {
     struct Case {
         const char* what;
@@ -282,6 +355,7 @@ TEST_F(FlowPersistTest, DamagedStateStartsANewDeal) {
         Game& g = openTable();
         EXPECT_FALSE(g.gameLoaded());
         EXPECT_TRUE(log.contains("dealing a new one"));
+        EXPECT_EQ(services().notices, std::vector<std::string>{"The saved game was damaged: a new game is dealt"});
         EXPECT_EQ(preferences::getInt("gamesPlayed"), played + 1);
         // A whole new deal, not a half-restored table.
         std::size_t inColumns = 0;
@@ -291,6 +365,22 @@ TEST_F(FlowPersistTest, DamagedStateStartsANewDeal) {
         EXPECT_EQ(g.model().table.foundationCardCount(), 0);
         EXPECT_EQ(doc("gameState.json"), Json::object());
     }
+}
+
+TEST_F(FlowPersistTest, OnlyDamagedSavedFilesAreToldToThePlayer) {
+    // The first start, and the empty record a confirmed new game leaves, are no damage.
+    for (const char* state : {"", "{}"}) {
+        SCOPED_TRACE(state);
+        if (*state) writeDoc("gameState.json", state);
+        restartApp();
+        openTable();
+        EXPECT_EQ(services().notices, std::vector<std::string>{});
+    }
+    // Settings that cannot be read are set aside at the start, and the player is told so.
+    writeDoc("config.json", "{\"gamesPlayed\": ");
+    restartApp();
+    openTable();
+    EXPECT_EQ(services().notices, std::vector<std::string>{"Your saved settings were damaged and set aside"});
 }
 
 TEST_F(FlowPersistTest, DamagedHistoryIsDroppedAndTheGameGoesOn) {
@@ -349,7 +439,7 @@ TEST_F(FlowPersistTest, SavedFilesHaveTheirForm) {
     keysAre(state, {{"stock", arr}, {"waste", arr}, {"foundation", arr}, {"column", arr}, {"deck", arr},
                     {"intitalCards", arr}, {"cardsToDraw", num}, {"gameWon", boolean},
                     {"isRandomShuffle", boolean}, {"recycleCount", num}, {"moveCount", num}, {"score", obj},
-                    {"time", num}});
+                    {"time", num}, {"saveGeneration", num}});
     EXPECT_EQ(state["foundation"].size(), 4u);
     EXPECT_EQ(state["column"].size(), 7u);
     EXPECT_EQ(state["deck"].size(), 52u);
@@ -362,7 +452,9 @@ TEST_F(FlowPersistTest, SavedFilesHaveTheirForm) {
     keysAre(state["score"], {{"mode", str}, {"standard", num}, {"vegas", num}, {"vegasCumulative", num}});
 
     const Json hist = doc("history.json");
-    keysAre(hist, {{"history", arr}, {"historyIndex", num}});
+    keysAre(hist, {{"history", arr}, {"historyIndex", num}, {"saveGeneration", num}});
+    // The two files of one save carry its number.
+    EXPECT_EQ(hist["saveGeneration"], state["saveGeneration"]);
     ASSERT_EQ(hist["history"].size(), 3u);
     for (const Json& entry : hist["history"]) {
         keysAre(entry, {{"fromPile", str}, {"fromPileId", num}, {"toPile", str}, {"toPileId", num},

@@ -32,6 +32,7 @@ TEST_F(GameTest, FlowUndoRedoButtonsStepByHold) {
         SCOPED_TRACE(std::string(c.button) + " held " + std::to_string(c.holdMs) + " ms");
         restartApp();
         preferences::set("cardsToDraw", 1);
+        preferences::set("enableReferee", false);  // its frame timer would come and go in the count below
         Game& g = openTable();
         advance(500);
         drawCards(g, driver(), 8);
@@ -121,7 +122,9 @@ TEST_F(GameTest, FlowAutoCompleteWinsInTwoSecondsAndUndoesStepByStep) {
     EXPECT_FLOAT_EQ(object("undoButton")->alpha, 1);
     EXPECT_FLOAT_EQ(object("autoCompleteButton")->alpha, 0);
     EXPECT_EQ(history().historyIndex, 20);
-    advance(3500);  // the win's cascade plays out: a touch before its end would only end it
+    advance(4000);  // the win's cascade plays out (a touch before its end would only end it)
+    ASSERT_TRUE(driver().tap("winCloseButton"));  // and its result panel is closed
+    advance(400);
 
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(driver().tap("undoButton"));

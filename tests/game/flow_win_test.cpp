@@ -1,8 +1,10 @@
 // The win as the table shows it: the cards thrown off the foundations, the touch that ends it,
-// the New button's pulse, and a show that changes no statistic and no saved game.
+// the result panel that follows, the New button's few pulses once it is closed, and a show
+// that changes no statistic and no saved game.
 #include <cmath>
 
 #include "app/md.h"
+#include "rules/scoring.h"
 #include "storage/preferences.h"
 #include "tests/game/fixture.h"
 #include "tests/game/flow_table.h"
@@ -44,6 +46,13 @@ protected:
         }
         return home;
     }
+    // The result panel, up once the show is over and the cards have landed, closed by its button.
+    void closeThePanel() {
+        ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+        ASSERT_TRUE(driver().tap("winCloseButton"));
+        advance(400);
+        ASSERT_EQ(engine().scenes().overlayName(), "");
+    }
     int cardsBelowTheScreen(const Game& g) {
         const float bottom = md().ch + md().bleedHeightHalf - g.geometry().tableShiftY;
         int gone = 0;
@@ -70,6 +79,8 @@ TEST_F(FlowWinTest, TheCardsLeaveTheFoundationsThenNewIsPointedAt) {
     EXPECT_FALSE(g.celebration().cascading());
     EXPECT_EQ(cardsHome(g), 52);
     EXPECT_FALSE(engine().stage().findByName("winCatcher"));
+    advance(600);  // the cards have landed: the result panel
+    closeThePanel();
     ASSERT_TRUE(g.celebration().pointingAtNew());
     float largest = 0;
     for (int step = 0; step < 90; ++step) {
@@ -87,6 +98,30 @@ TEST_F(FlowWinTest, TheCardsLeaveTheFoundationsThenNewIsPointedAt) {
     EXPECT_EQ(g.model().table.column(1), std::vector<int>{spades(13)});
 }
 
+// A few pulses point at New, then it rests: a pulse for ever kept the window drawing 26 frames
+// a second for as long as the won table was left.
+// Reduced motion: no cascade; the last card's short glide, then the result panel at once.
+TEST_F(FlowWinTest, WithReducedMotionTheCardsStayHomeAndThePanelFollowsTheLastGlide) {
+    sol::preferences::set("reducedMotion", "on");
+    Game& g = won();
+    EXPECT_FALSE(g.celebration().cascading());
+    advance(150);
+    EXPECT_EQ(cardsHome(g), 52) << "the last card's glide is short";
+    EXPECT_EQ(cardsBelowTheScreen(g), 0);
+    EXPECT_EQ(engine().scenes().overlayName(), "winPanel");
+}
+
+TEST_F(FlowWinTest, NewPulsesAFewTimesThenRests) {
+    Game& g = won();
+    advance(4000);
+    closeThePanel();
+    ASSERT_TRUE(g.celebration().pointingAtNew());
+    advance(8000);
+    EXPECT_FALSE(g.celebration().pointingAtNew());
+    EXPECT_EQ(object("newButton")->xScale, 1.f);
+    EXPECT_FALSE(engine().tweens().anyRunning()) << "nothing moves on the won table";
+}
+
 TEST_F(FlowWinTest, ATouchEndsTheCascadeAndDoesNothingElse) {
     Game& g = won();
     advance(1000);
@@ -97,9 +132,12 @@ TEST_F(FlowWinTest, ATouchEndsTheCascadeAndDoesNothingElse) {
     EXPECT_FALSE(g.celebration().cascading());
     ASSERT_TRUE(driver().release("undoButton"));
     EXPECT_EQ(history().historyIndex, index) << "the touch that ends the show is no undo";
-    advance(300);
+    advance(250);
     EXPECT_EQ(cardsHome(g), 52) << "the cards glide home";
     EXPECT_FALSE(engine().stage().findByName("winCatcher")) << "gone once its touch was lifted";
+    EXPECT_EQ(engine().scenes().overlayName(), "") << "the panel waits for the cards to land";
+    advance(300);
+    closeThePanel();
     EXPECT_TRUE(g.celebration().pointingAtNew());
     ASSERT_TRUE(driver().tap("undoButton"));
     EXPECT_EQ(history().historyIndex, index - 1) << "the next touch is the table's again";
@@ -107,7 +145,8 @@ TEST_F(FlowWinTest, ATouchEndsTheCascadeAndDoesNothingElse) {
 
 TEST_F(FlowWinTest, NewStopsThePulseAndTheNextDealStartsQuiet) {
     Game& g = won();
-    advance(3500);
+    advance(4000);
+    closeThePanel();
     ASSERT_TRUE(g.celebration().pointingAtNew());
     ASSERT_TRUE(driver().press("newButton"));
     EXPECT_FALSE(g.celebration().pointingAtNew());
@@ -135,6 +174,22 @@ TEST_F(FlowWinTest, TheNewGameKeyInTheMiddleOfTheShowPutsTheCardsBackAtOnce) {
     EXPECT_FALSE(engine().stage().findByName("winCatcher"));
 }
 
+// One card to go: the run ends at 100 ms, halfway through the button's 200 ms fade-out, and
+// the button must still end transparent rather than stay half drawn over the won table.
+TEST_F(FlowWinTest, AOneCardAutoCompleteLeavesNoFadedButton) {
+    writeLayout(oneFromTheWin());
+    Game& g = openTable();
+    advance(500);
+    ASSERT_FLOAT_EQ(object("autoCompleteButton")->alpha, 1);
+    ASSERT_EQ(g.autoCompleteMoves().size(), 1u);
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
+    advance(1000);
+    ASSERT_TRUE(g.model().gameWon);
+    EXPECT_FLOAT_EQ(object("autoCompleteButton")->alpha, 0);
+    EXPECT_FLOAT_EQ(object("autoCompleteButton text")->alpha, 0);
+    EXPECT_FLOAT_EQ(object("newButton")->alpha, 1);
+}
+
 // The show is display only: the same win, with or without it, writes the same statistics and
 // the same saved game.
 TEST_F(FlowWinTest, TheShowChangesNoStatisticAndNoSavedGame) {
@@ -149,6 +204,7 @@ TEST_F(FlowWinTest, TheShowChangesNoStatisticAndNoSavedGame) {
             advance(1500);
             driver().tap("settingsButton");  // ends the cascade, opens nothing
             advance(5000);
+            closeThePanel();
             driver().tapAt(md().cwc, 300);  // the open table
             advance(500);
         }
@@ -165,4 +221,67 @@ TEST_F(FlowWinTest, TheShowChangesNoStatisticAndNoSavedGame) {
     EXPECT_EQ(watched.history, quick.history);
     EXPECT_EQ(quick.config.value("gamesWon", 0), 1) << "the win itself is recorded";
     EXPECT_TRUE(quick.state.value("gameWon", false));
+}
+
+// ---------------------------------------------------------------- the result panel
+
+TEST_F(FlowWinTest, TheResultPanelShowsTheGameAndItsRecords) {
+    Game& g = won();
+    advance(4000);
+    ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+    EXPECT_EQ(object("winScore")->text, object("scoreText")->text);
+    EXPECT_EQ(object("winTime")->text, formatTime(g.model().elapsedSeconds));
+    EXPECT_EQ(object("winMoves")->text, std::to_string(g.model().moveCount));
+    // The first win of these preferences: both records are its own.
+    EXPECT_EQ(object("winMarks")->text, "New high score!   New best time!");
+    driver().tap("undoButton");
+    advance(300);
+    EXPECT_TRUE(g.model().table.foundationCardCount() == 52) << "the table waits beneath the panel";
+
+    // Back closes it as Close does: the won table to look at, New pointed at.
+    engine().dispatchKey({"back", eng::KeyPhase::Down});
+    engine().dispatchKey({"back", eng::KeyPhase::Up});
+    advance(400);
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_TRUE(g.model().gameWon);
+    EXPECT_TRUE(g.celebration().pointingAtNew());
+}
+
+TEST_F(FlowWinTest, TheResultPanelMarksOnlyTheRecordsTheWinSet) {
+    preferences::set("highscore3CardStandard", 100000);
+    preferences::set("bestTime3Card", 50);
+    Layout l = oneFromTheWin();
+    l.time = 100;
+    writeLayout(l);
+    openTable();
+    advance(500);
+    ASSERT_TRUE(driver().tap(cardName(spades(13))));
+    advance(4000);
+    ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+    EXPECT_EQ(object("winMarks")->text, "");
+}
+
+TEST_F(FlowWinTest, TheResultPanelsNewGameDealsWithoutTheQuestion) {
+    Game& g = won();
+    const int played = preferences::getInt("gamesPlayed"), wins = preferences::getInt("gamesWon");
+    advance(4000);
+    ASSERT_TRUE(driver().tap("winNewGameButton"));
+    advance(100);
+    EXPECT_NE(engine().scenes().overlayName(), "newGame") << "nothing is lost: no question";
+    advance(1000);
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_FALSE(g.model().gameWon);
+    EXPECT_EQ(g.model().table.stock.size(), 24u) << "dealt";
+    EXPECT_EQ(preferences::getInt("gamesPlayed"), played + 1);
+    EXPECT_EQ(preferences::getInt("gamesWon"), wins);
+    EXPECT_FALSE(g.celebration().pointingAtNew());
+}
+
+TEST_F(FlowWinTest, ASuspendUnderThePanelSavesTheWonGame) {
+    won();
+    advance(4000);
+    ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+    engine().dispatchSystem(eng::SystemEvent::Suspend);
+    const Json state = eng::jsonParse(*readDoc("gameState.json")).value_or(Json());
+    EXPECT_TRUE(state.value("gameWon", false)) << "a restart must not find the game before its win";
 }

@@ -11,35 +11,31 @@
 #include "hints/scene/simulation.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
-#include "tests/support/tempDir.h"
+#include "tests/support/engineFixture.h"
 
 namespace {
 
 using sol::Deal;
 using Json = nlohmann::json;
 
-class SimulationTest : public ::testing::Test {
+class SimulationTest : public testsupport::EngineTest {
 protected:
     SimulationTest() {
-        eng::log::setQuiet(true);
-        e.files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
-        e.files().setFolder(eng::Folder::Documents, docs.path());
-        e.files().setFolder(eng::Folder::Caches, caches.path());
         sol::preferences::load(eng::engine().files());
     }
 
     sol::Simulation& open(int variant, sol::Simulation::Limits limits) {
         const std::string name = variant == 2 ? "simulation2" : "simulation";
-        e.scenes().registerScene(name, [variant, limits] { return std::make_unique<sol::Simulation>(variant, limits); });
-        e.scenes().changeScene(name, 0);
-        e.advance(20);
-        auto* s = dynamic_cast<sol::Simulation*>(e.scenes().find(name));
+        e().scenes().registerScene(name, [variant, limits] { return std::make_unique<sol::Simulation>(variant, limits); });
+        e().scenes().changeScene(name, 0);
+        e().advance(20);
+        auto* s = dynamic_cast<sol::Simulation*>(e().scenes().find(name));
         EXPECT_NE(s, nullptr);
         return *s;
     }
     // Steps the clock until the run ends (or a generous bound passes).
     void runToEnd(const sol::Simulation& s) {
-        for (int i = 0; i < 200 && s.running(); ++i) e.advance(1000);
+        for (int i = 0; i < 200 && s.running(); ++i) e().advance(1000);
         EXPECT_FALSE(s.running()) << "the run did not end";
     }
     Json fileOf(int deals) {
@@ -58,15 +54,13 @@ protected:
         return sol::playDeal(g).won;
     }
 
-    testsupport::TempDir docs, caches;
-    eng::Engine e;
 };
 
 TEST_F(SimulationTest, AFullOutputFileMeansNothingIsPlayed) {
     ASSERT_TRUE(sol::gamesave::prettySave(eng::engine().files(), fileOf(1000), "deckShufflestandard1.json"));
     const auto before = docs.read("deckShufflestandard1.json");
     sol::Simulation& s = open(1, sol::Simulation::defaultLimits(1));
-    e.advance(500);
+    e().advance(500);
     EXPECT_FALSE(s.running());
     EXPECT_EQ(s.gamesDealt(), 1) << "only the first deal, prepared at creation";
     EXPECT_EQ(s.recordedDeals(), 0);

@@ -1,8 +1,11 @@
 // The saved game against its files: a pair out of step resumes the game without its history, a
-// full disk keeps the last whole save and the game goes on, and start-up clears what killed
-// saves left behind.
+// kill between the pair's renames keeps it, a full disk keeps the last whole save and the game
+// goes on, and start-up clears what killed saves left behind.
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -78,6 +81,44 @@ TEST_F(PersistFilesTest, APairOutOfStepResumesTheGameWithoutItsHistory) {
     EXPECT_EQ(doc("history.json"), Json::object());
     suspend();
     EXPECT_EQ(piles(doc("gameState.json")), piles(newerState)) << "the game itself is resumed";
+}
+
+// A kill between the game's rename and its history's (a child process that saves at a suspend
+// and dies there): the next start finishes that save, and the game keeps its undo.
+TEST_F(PersistFilesTest, AKillBetweenTheRenamesOfASaveKeepsTheGamesUndo) {
+    openTable();
+    advance(500);
+    draw(3);
+    suspend();
+    draw(2);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine().files().setBeforeRenameHook([](const std::string& name) {
+            if (name == "history.json") ::raise(SIGKILL);
+        });
+        engine().dispatchSystem(eng::SystemEvent::Suspend);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die between the renames";
+    ASSERT_EQ(doc("history.json")["history"].size(), 3u) << "the history of the save before";
+    const Json savedState = doc("gameState.json");
+
+    restartApp();
+    openTable();
+    advance(500);
+    EXPECT_EQ(history().history.size(), 5u) << "the history saved with the game is kept";
+    EXPECT_EQ(history().historyIndex, 5);
+    EXPECT_FALSE(docExists("history.json.tmp-" + std::to_string(child)));
+    eng::log::Capture undoLog;
+    ASSERT_TRUE(driver().tap("undoButton"));
+    advance(300);
+    EXPECT_EQ(history().historyIndex, 4);
+    EXPECT_FALSE(undoLog.contains("does not match"));
+    suspend();
+    EXPECT_NE(piles(doc("gameState.json")), piles(savedState)) << "the undo moved a card back";
 }
 
 TEST_F(PersistFilesTest, AFullDiskKeepsTheLastWholeSaveAndTheGameGoesOn) {

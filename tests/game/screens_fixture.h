@@ -36,9 +36,15 @@ protected:
         advance(300);
         ASSERT_TRUE(driver().tap("settingsButton"));
         advance(400);
+        scrollToEnd();
         ASSERT_TRUE(driver().tap("statsButton"));
         advance(400);
         ASSERT_EQ(engine().scenes().currentName(), "stats");
+    }
+    // The settings' last buttons lie below a phone's screen: a turn of the wheel brings them up.
+    void scrollToEnd() {
+        engine().dispatchWheel({sol::md().cwc, sol::md().ch * 0.5f, 10000});
+        advance(50);
     }
     std::string textOf(const std::string& name) {
         auto o = driver().find(name);

@@ -47,10 +47,11 @@ TEST_F(SettingsTest, EveryRowStepsThroughItsOptionsInOrderAndWraps) {
          {"standard", "standard_timed", "vegas", "vegas_cumulative"}},
         {"cardsToDraw", "cardsToDraw", {"1 card", "3 cards"}, {1, 3}},
         {"layout", "gamePosition", {"Left", "Right"}, {"left", "right"}},
-        {"shuffle", "shuffleMethod", {"Winning", "Random"}, {"winning", "random"}},
+        {"shuffle", "shuffleMethod", {"Winning", "Random", "Hard"}, {"winning", "random", "hard"}},
         {"showHint", "showHintButton", {"On", "Off"}, {true, false}},
         {"hint", "hintAction", {"Move Cards", "Highlight"}, {"move", "highlight"}},
         {"cardTap", "enableTapToMove", {"On", "Off"}, {true, false}},
+        {"referee", "enableReferee", {"On", "Off"}, {true, false}},
     };
     openSettings();
     for (const Row& r : rows) {
@@ -87,7 +88,8 @@ TEST_F(SettingsTest, TheOptionShownForEveryStoredValue) {
         {"hintAction", nullptr, 2},           {"gamePosition", "left", 1},         {"gamePosition", "right", 2},
         {"gamePosition", "middle", 2},        {"showHintButton", true, 1},         {"showHintButton", false, 2},
         {"showHintButton", "true", 2},        {"enableTapToMove", true, 1},        {"enableTapToMove", false, 2},
-        {"enableTapToMove", 1, 2},
+        {"enableTapToMove", 1, 2},           {"shuffleMethod", "hard", 3},        {"shuffleMethod", "Hard", 2},
+        {"enableReferee", true, 1},          {"enableReferee", false, 2},         {"enableReferee", 0, 2},
     };
     for (const Case& c : cases) {
         preferences::set(c.key, c.value);
@@ -132,10 +134,12 @@ TEST_F(SettingsTest, ArrowBackdropsEaseOutWhereTheButtonsFadeEvenly) {
     struct Case {
         const char* button;
         float halfWay;
-    } cases[] = {{"score right", 0.75f}, {"layout left", 0.75f}, {"shareButton", 0.5f}};
+        bool belowTheScreen;  // scrolled to first
+    } cases[] = {{"score right", 0.75f, false}, {"layout left", 0.75f, false}, {"shareButton", 0.5f, true}};
     openSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        if (c.belowTheScreen) scrollToEnd();
         const std::string icon = std::string(c.button) + " icon";
         ASSERT_TRUE(driver().press(c.button));
         advance(100);
@@ -253,6 +257,7 @@ TEST_F(SettingsTest, TheStatisticsButtonSavesAndTheScreenStaysBuilt) {
     preferences::set("hintCount", 42);  // changed elsewhere, stored at the next save point
     step("hint", "right");  // a selector in a state of its own
     auto* before = engine().scenes().current();
+    scrollToEnd();
     ASSERT_TRUE(driver().tap("statsButton"));
     EXPECT_EQ(storedConfig("hintCount"), 42);
     advance(400);

@@ -47,6 +47,40 @@ TEST(StatsFormat, WinRatesAndDurations) {
     for (const Duration& d : durations) EXPECT_EQ(durationText(d.seconds), d.text) << d.seconds;
 }
 
+// Best times of an hour or more and the values of an edited file stay in their cells: no two
+// texts of a row meet, and none runs off the screen.
+TEST_F(StatsTest, EveryValueFitsItsCell) {
+    openTable();
+    const std::pair<const char*, double> values[] = {
+        {"gamesPlayed", 20000000000.0}, {"gamesWon", 19999999999.0}, {"gamesPlayed1Card", 123456789},
+        {"gamesWon1Card", 2},           {"bestTime1Card", 3600},      {"bestTime3Card", 3725},
+        {"highscore1CardStandard", 987654321}, {"highscore3CardStandard", -123456789},
+        {"totalMoves", 1e15},           {"gamesPlayedTime", 9e9}};
+    for (const auto& [k, v] : values) preferences::set(k, v);
+    goToStats();
+    auto* s = dynamic_cast<Stats*>(engine().scenes().find("stats"));
+    std::vector<const eng::DisplayObject*> row;
+    auto checkRow = [&] {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const eng::Bounds b = row[i]->contentBounds();
+            EXPECT_GE(b.xMin, 0) << row[i]->text;
+            EXPECT_LE(b.xMax, md().cw) << row[i]->text;
+            if (i + 1 < row.size()) {
+                EXPECT_LT(b.xMax, row[i + 1]->contentBounds().xMin) << row[i]->text << " meets " << row[i + 1]->text;
+            }
+        }
+        row.clear();
+    };
+    for (const eng::ObjPtr& c : s->tableCells()) {
+        if (c->kind() == eng::ObjKind::Line) continue;
+        if (!row.empty() && c->y != row.back()->y) checkRow();
+        row.push_back(c.get());
+    }
+    checkRow();
+    const auto table = shownTable();
+    EXPECT_EQ(table[12], (std::vector<std::string>{"Best Time", "1h 00m 00s", "1h 02m 05s"}));
+}
+
 TEST_F(StatsTest, WithNothingPlayedEveryValueIsZero) {
     // The table's first deal counts a game: cleared, as if none had been dealt yet.
     openTable();
@@ -158,11 +192,7 @@ TEST_F(StatsTest, AVegasCumulativeGameInProgressCarriesItsOwnBalanceAfterAReset)
     Game& g = openTable();
     ASSERT_EQ(g.model().scoreState.vegasCumulative, 200);
 
-    advance(300);
-    ASSERT_TRUE(driver().tap("settingsButton"));
-    advance(400);
-    ASSERT_TRUE(driver().tap("statsButton"));
-    advance(400);
+    goToStats();
     auto* s = dynamic_cast<Stats*>(engine().scenes().current());
     s->frame.scroll->scrollTo(s->frame.scroll->scrollRange());
     ASSERT_TRUE(driver().tap("resetButton"));

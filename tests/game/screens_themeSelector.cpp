@@ -44,7 +44,7 @@ TEST_F(ThemeSelectorTest, OnlyTheSwatchOfTheThemeInUseGrowsOnOpening) {
     // Each swatch in its own theme's colours, ringed in the colour of the theme in use.
     EXPECT_EQ(hex(selector().body(31)->fill), hexOf("#FFFFFF"));
     EXPECT_EQ(hex(selector().cardDisc(10)->fill), hexOf(theme::record(10).cardBack.c_str()));
-    EXPECT_EQ(hex(selector().redDot(4)->fill), hexOf("#FB773C"));
+    EXPECT_EQ(hex(selector().redDot(4)->fill), hexOf("#FB814A"));
     EXPECT_EQ(hex(selector().ring(31)->fill), hexOf("#ffffff"));
     // Seven to a row, in theme order.
     float x1, y1, x7, y7, x8, y8;
@@ -78,18 +78,18 @@ TEST_F(ThemeSelectorTest, ChoosingThemeFourFadesTheTableOverThreeHundredMs) {
     openThemes();
     const eng::ObjPtr suit = redSuitFaceUp();
     ASSERT_NE(suit, nullptr);
-    ASSERT_EQ(hex(suit->fill), hexOf("#F15A59"));
+    ASSERT_EQ(hex(suit->fill), hexOf("#F48281"));
     ASSERT_TRUE(driver().tap("swatch 4"));
     EXPECT_EQ(md().currentTheme, 4);
     EXPECT_EQ(md().prevTheme, 4) << "later colourings no longer fade";
     EXPECT_EQ(preferences::getInt("currentTheme"), 4);
     advance(150);
-    // Halfway through a linear fade from #F15A59 to #FB773C.
-    EXPECT_NEAR(suit->fill.r, (0xF1 + 0xFB) / 2.0f / 255, 0.01f);
-    EXPECT_NEAR(suit->fill.g, (0x5A + 0x77) / 2.0f / 255, 0.01f);
-    EXPECT_NEAR(suit->fill.b, (0x59 + 0x3C) / 2.0f / 255, 0.01f);
+    // Halfway through a linear fade from #F48281 to #FB814A.
+    EXPECT_NEAR(suit->fill.r, (0xF4 + 0xFB) / 2.0f / 255, 0.01f);
+    EXPECT_NEAR(suit->fill.g, (0x82 + 0x81) / 2.0f / 255, 0.01f);
+    EXPECT_NEAR(suit->fill.b, (0x81 + 0x4A) / 2.0f / 255, 0.01f);
     advance(160);
-    EXPECT_EQ(hex(suit->fill), hexOf("#FB773C"));
+    EXPECT_EQ(hex(suit->fill), hexOf("#FB814A"));
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_NEAR(scales(4)[k], kSelected[k], kTol) << "the new swatch grows";
         EXPECT_NEAR(scales(2)[k], 1, kTol) << "the old one shrinks";

@@ -84,7 +84,7 @@ TEST_F(TableLifecycle, RestoredGameIsLaidOutFromTheFile) {
         EXPECT_EQ(object(cardName(t.waste[k]) + " stroke")->alpha, strokes[k]) << k;
     }
     EXPECT_NEAR(object(cardName(diamonds(2)))->x, g.geometry().foundationX[1], kTol);
-    EXPECT_EQ(object(cardName(diamonds(2)) + " stroke")->alpha, 0.f);
+    EXPECT_EQ(object(cardName(diamonds(2)) + " stroke")->alpha, 1.f) << "a foundation card shows its edge";
     EXPECT_EQ(object("stockCard")->alpha, 1.f);
     EXPECT_EQ(object("tableGroup")->alpha, 1.f);
 }
@@ -162,7 +162,33 @@ TEST_F(TableLifecycle, ShortcutsRestUnderTheDialogAndDuringAutoComplete) {
     EXPECT_EQ(engine().scenes().overlayName(), "") << "and so is New";
 }
 
+// A player's build has no developer letters: a stray Z (one slip from Ctrl+Z) used to hide
+// the HUD for the session, T to cycle through the themes and leave an unsaved one. (U, R and H
+// are keyboard play's undo, redo and hint in every build.)
+TEST_F(TableLifecycle, DeveloperLettersDoNothingInAPlayersBuild) {
+    ASSERT_EQ(md().deviceEnvironment, "device");
+    Game& g = openTable();
+    advance(300);
+    g.stockPileTouch();
+    ASSERT_EQ(history().historyIndex, 1);
+    const int theme = md().currentTheme;
+    for (const char* k : {"q", "w", "m", "z", "t"}) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(engine().dispatchKey({k, eng::KeyPhase::Down}));
+        engine().dispatchKey({k, eng::KeyPhase::Up});
+        advance(1500);
+        EXPECT_EQ(history().historyIndex, 1);
+        EXPECT_EQ(md().currentTheme, theme);
+        for (const char* o : {"settingsButton", "themeButton", "movesLabel", "scoreText"})
+            EXPECT_EQ(object(o)->alpha, 1.f) << o;
+    }
+    advance(5000);
+    EXPECT_EQ(md().currentTheme, theme) << "no theme cycle runs";
+}
+
 TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
+    phone.environment = "simulator";  // Debug builds and --env simulator
+    restartApp();
     Game& g = openTable();
     advance(300);
     eng::Engine& e = engine();
@@ -181,10 +207,10 @@ TEST_F(TableLifecycle, DeveloperKeysActOnPressAndPassTheEventOn) {
 
     g.stockPileTouch();
     ASSERT_EQ(history().historyIndex, 1);
-    EXPECT_FALSE(down("u"));
+    EXPECT_TRUE(down("u")) << "keyboard play's undo, consumed";
     EXPECT_EQ(history().historyIndex, 0);
     EXPECT_TRUE(g.model().table.waste.empty());
-    EXPECT_FALSE(down("r"));
+    EXPECT_TRUE(down("r"));
     EXPECT_EQ(history().historyIndex, 1);
 
     // T: a theme a second, 34 times, after 35 comes 1.
@@ -262,6 +288,8 @@ TEST_F(TableLifecycle, ATableGoneUnderAnOverlayLeavesNoPauseBehind) {
 }
 
 TEST_F(TableLifecycle, SettingsButtonLeavesTheTable) {
+    phone.environment = "simulator";  // so that the developer keys could answer
+    restartApp();
     // A bare scene stands in for the settings screen, which would remove the table.
     registerDummy("settings");
     Game& g = openTable();

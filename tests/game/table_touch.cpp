@@ -242,9 +242,10 @@ TEST_F(TableTouch, ADoubleClickTapsACardEvenWithTapToMoveOff) {
 }
 
 // The desktop's pointing hand follows the engine's answer: over the buttons and cards, not over
-// the open table, and under the new game dialog only over the dialog's own buttons.
+// the open table nor a face-down column card (which takes no touch), and under the new game
+// dialog only over the dialog's own buttons.
 TEST_F(TableTouch, ThePointerHandShowsWhereATouchWouldBeTaken) {
-    Game& g = table({.columns = {{3, {{clubs(9)}}}}});
+    Game& g = table({.columns = {{3, {{clubs(9)}}}, {5, {{hearts(4), false}, {spades(13)}}}}});
     auto centre = [&](const std::string& name) {
         const eng::Bounds b = object(name)->contentBounds();
         return std::pair{(b.xMin + b.xMax) * 0.5f, (b.yMin + b.yMax) * 0.5f};
@@ -261,6 +262,14 @@ TEST_F(TableTouch, ThePointerHandShowsWhereATouchWouldBeTaken) {
     toContent(g, g.geometry().columnXOf(6), g.geometry().columnY + g.geometry().cardHeight * 2, x, y);
     EXPECT_FALSE(engine().touchableAt(x, y)) << "the open table";
     EXPECT_FALSE(handAt("autoCompleteButton")) << "hidden until offered";
+    const eng::Bounds down = object(card(hearts(4)))->contentBounds();
+    const float downX = (down.xMin + down.xMax) * 0.5f, downY = down.yMin + 2;  // its strip above the King
+    EXPECT_FALSE(engine().touchableAt(downX, downY)) << "a face-down column card";
+    EXPECT_TRUE(handAt(card(spades(13))));
+    ASSERT_TRUE(driver().tap(card(spades(13))));  // to an empty column: the card beneath turns up
+    advance(400);
+    ASSERT_TRUE(g.model().table.card(hearts(4)).revealed);
+    EXPECT_TRUE(engine().touchableAt(downX, downY)) << "face up, it takes touches";
 
     ASSERT_TRUE(driver().tap("newButton"));
     advance(400);
@@ -382,6 +391,8 @@ TEST_F(TableTouch, DragCutShortByAutoCompleteLetsLaterTouchesIn) {
     ASSERT_TRUE(g.touchable(card(king)));
     ASSERT_EQ(whereIs(g, king).pile, Pile::Foundation);
     advance(4000);  // the win's celebration plays out and the cards glide home
+    ASSERT_TRUE(driver().tap("winCloseButton"));  // the result panel goes
+    advance(400);
     tapCard(g, king);
     advance(300);
     EXPECT_EQ(whereIs(g, king).pile, Pile::Column) << "the next touch is taken";
@@ -456,4 +467,32 @@ TEST_F(TableTouch, ThemeButtonSlidOffRestoresItsLookAndOpensNothing) {
     advance(400);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(engine().scenes().overlayName(), "themeSelector");
+}
+
+// A tap that finds no move, or a drop a pile refuses, shakes the card briefly where it rests
+// (about 150 ms), instead of nothing; then it lies exactly at home again.
+TEST_F(TableTouch, ARefusedTapOrDropShakesTheCard) {
+    Game& g = table({.columns = {{3, {{clubs(9)}}}, {5, {{hearts(4)}}}}});
+    const float home = object(card(clubs(9)))->x;
+    // The largest sideways step from home within ms, frame by frame.
+    auto widest = [&](double ms) {
+        float most = 0;
+        for (double t = 0; t < ms; t += 1000.0 / 60) {
+            advance(1000.0 / 60);
+            most = std::max(most, std::abs(object(card(clubs(9)))->x - home));
+        }
+        return most;
+    };
+    tapCard(g, clubs(9));  // no foundation and no column takes a 9 here
+    EXPECT_GT(widest(160), 1.f) << "the tap shakes it";
+    advance(300);
+    EXPECT_EQ(object(card(clubs(9)))->x, home);
+    EXPECT_EQ(object(card(clubs(9)) + " rank")->x, home) << "its face with it";
+
+    dragCardTo(g, clubs(9), g.geometry().columnXOf(5), g.geometry().columnY + 10);  // a 9 on a 4
+    EXPECT_EQ(whereIs(g, clubs(9)).pile, Pile::Column);
+    EXPECT_EQ(whereIs(g, clubs(9)).id, 3) << "refused";
+    EXPECT_GT(widest(420), 1.f) << "home, then it shakes";
+    advance(300);
+    EXPECT_EQ(object(card(clubs(9)))->x, home);
 }

@@ -1,6 +1,9 @@
 // "cards.json" is checked as a deck before any card is made from it: a list that is not one
-// (a duplicate, a value 0 or 2³¹, an empty suit, a colour against its suit) builds no deck; a
-// working copy that is not one gives way to the shipped list, and the log says which was used.
+// (a duplicate, a value 0 or 2³¹, an empty suit, a colour against its suit, a label that is not
+// its value's) builds no deck; a working copy that is not one gives way to the shipped list, and
+// the log says which was used.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "model_fixture.h"
@@ -39,6 +42,10 @@ TEST(CardList, AListThatIsNotADeckBuildsNoDeck) {
         {"no colour", [](Json& j) { j["cards"][0].erase("color"); }},
         {"a rank of 256 K characters", [](Json& j) { j["cards"][0]["rank"] = std::string(256 * 1024, 'A'); }},
         {"an empty rank", [](Json& j) { j["cards"][0]["rank"] = ""; }},
+        {"the ace's and the nine's values swapped",
+         [](Json& j) { std::swap(j["cards"][0]["value"], j["cards"][8]["value"]); }},
+        {"a suit's sign as a rank", [](Json& j) { j["cards"][39]["rank"] = "\u2660"; }},
+        {"a rank of another value", [](Json& j) { j["cards"][10]["rank"] = "Q"; }},
         {"an id out of place", [](Json& j) { j["cards"][0]["id"] = 2147483647; }},
         {"51 cards", [](Json& j) { j["cards"].erase(51); }},
         {"a card that is a number", [](Json& j) { j["cards"][7] = 8; }},
@@ -58,17 +65,17 @@ TEST(CardList, AListThatIsNotADeckBuildsNoDeck) {
 class CardListFiles : public EngineTest {
 protected:
     void writeTo(eng::Folder f, const std::string& text) {
-        ASSERT_TRUE(engine->files().writeTextAtomic("cards.json", f, text));
+        ASSERT_TRUE(e().files().writeTextAtomic("cards.json", f, text));
     }
     void useResources(const std::filesystem::path& dir) {
         std::filesystem::create_directories(dir);
-        engine->files().setFolder(eng::Folder::Resource, dir.string());
+        e().files().setFolder(eng::Folder::Resource, dir.string());
     }
 };
 
 TEST_F(CardListFiles, AWorkingCopyThatIsNotADeckGivesWayToTheShippedList) {
     // A folder stands where the working copy goes: it cannot be refreshed, nor read.
-    std::filesystem::create_directories(root / "caches" / "cards.json" / "x");
+    std::filesystem::create_directories(dir(eng::Folder::Caches) / "cards.json" / "x");
     eng::log::Capture log;
     auto deck = sol::cards::create(eng::engine().files());
     ASSERT_TRUE(deck);
@@ -76,8 +83,29 @@ TEST_F(CardListFiles, AWorkingCopyThatIsNotADeckGivesWayToTheShippedList) {
     EXPECT_TRUE(log.contains("the working copy in the caches folder cannot be used; reading the shipped list"));
 }
 
+// A FIFO or a device shipped in place of the list cannot be copied: the log says so, and that
+// the working copy of an earlier start is played with.
+TEST_F(CardListFiles, AShippedListThatIsNoFileIsSaidAndTheWorkingCopyServes) {
+    const std::filesystem::path root = res.path();  // two resource folders in the fresh one
+    useResources(root / "res");
+    ASSERT_EQ(::mkfifo((root / "res" / "cards.json").c_str(), 0644), 0);
+    useResources(root / "res2");
+    std::filesystem::create_symlink("/dev/zero", root / "res2" / "cards.json");
+    for (const char* folder : {"res", "res2"}) {
+        useResources(root / folder);
+        writeTo(eng::Folder::Caches, shipped().dump());
+        eng::log::Capture log;
+        auto deck = sol::cards::create(eng::engine().files());
+        ASSERT_TRUE(deck) << folder;
+        EXPECT_EQ(deck->cards.size(), 52u);
+        EXPECT_TRUE(log.contains("Copy failed: cards.json: not a regular file")) << folder << joined(log);
+        EXPECT_TRUE(log.contains("cards.json: the shipped list could not be copied; using the working copy as it was"))
+            << folder << joined(log);
+    }
+}
+
 TEST_F(CardListFiles, WithTheShippedListMissingTheLogSaysWhatIsWrongWithTheCopy) {
-    useResources(root / "empty");
+    useResources(std::filesystem::path(res.path()) / "empty");
     struct Case {
         const char* name;
         std::string copy;
@@ -100,11 +128,11 @@ TEST_F(CardListFiles, WithTheShippedListMissingTheLogSaysWhatIsWrongWithTheCopy)
 }
 
 TEST_F(CardListFiles, AShippedListThatIsNotADeckGivesNoDeck) {
-    useResources(root / "res");
+    useResources(res.path());
     Json list = shipped();
     list["cards"][0]["value"] = 0;
     writeTo(eng::Folder::Caches, shipped().dump());
-    std::ofstream(root / "res" / "cards.json") << list.dump();
+    std::ofstream(res.file("cards.json")) << list.dump();
     eng::log::Capture log;
     EXPECT_FALSE(sol::cards::create(eng::engine().files()));
     EXPECT_TRUE(log.contains("cards.json (the shipped list) is not a deck: card 1 has no value from 1 to 13"))

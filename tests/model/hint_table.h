@@ -1,5 +1,5 @@
-// Hand-built tables for the hint engine's tests: piles written as card names, bottom card
-// first ("-9C 3D" is a face-down nine of clubs under the three of diamonds).
+// Hand-built tables for the model's tests, laid by the one table builder: piles written as card
+// names, bottom card first ("-9C 3D" is a face-down nine of clubs under the three of diamonds).
 #pragma once
 #include <fstream>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "hints/dealPlayer.h"
 #include "hints/hintEngine.h"
 #include "rules/klondike.h"
+#include "tests/support/tableBuilder.h"
 
 namespace hinttest {
 
@@ -58,14 +59,8 @@ struct Table {
     void put(sol::Pile kind, int id, const std::string& cards) {
         std::istringstream in(cards);
         for (std::string w; in >> w;) {
-            bool down = w[0] == '-';
-            int cid = cardId(g.table.deck, down ? w.substr(1) : w);
-            sol::Card& c = g.table.card(cid);
-            c.pile = kind;
-            c.revealed = !down;
-            c.columnId = kind == sol::Pile::Column ? id : 0;
-            c.foundationId = kind == sol::Pile::Foundation ? id : 0;
-            g.table.pile(kind, id).push_back(cid);
+            const bool down = w[0] == '-';
+            testsupport::lay(g.table, kind, id, cardId(g.table.deck, down ? w.substr(1) : w), !down);
         }
     }
     Table& column(int id, const std::string& cards) { put(sol::Pile::Column, id, cards); return *this; }

@@ -225,7 +225,7 @@ class CardsCreate : public EngineTest {};
 
 TEST_F(CardsCreate, CopiesTheShippedListIntoTheCachesAndBuildsFromIt) {
     // A stale working copy is replaced.
-    ASSERT_TRUE(engine->files().writeTextAtomic("cards.json", eng::Folder::Caches, "{\"cards\": []}"));
+    ASSERT_TRUE(e().files().writeTextAtomic("cards.json", eng::Folder::Caches, "{\"cards\": []}"));
     std::optional<sol::Deck> deck = sol::cards::create(eng::engine().files());
     ASSERT_TRUE(deck);
     ASSERT_EQ(deck->cards.size(), 52u);
@@ -238,7 +238,7 @@ TEST_F(CardsCreate, CopiesTheShippedListIntoTheCachesAndBuildsFromIt) {
 }
 
 TEST_F(CardsCreate, NoListGivesNoDeck) {
-    engine->files().setFolder(eng::Folder::Resource, (root / "documents").string());
+    e().files().setFolder(eng::Folder::Resource, docs.path());
     eng::log::Capture log;
     EXPECT_FALSE(sol::cards::create(eng::engine().files()));
     EXPECT_TRUE(log.contains("cards.json"));

@@ -1,5 +1,5 @@
 // Fixtures of the model's tests: hand-built tables (the hint tests' helper), an observer that
-// writes down every hook in order, and an engine whose documents and caches are temporary.
+// writes down every hook in order, and the engine fixture with the preferences loaded.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "rules/history.h"
 #include "rules/klondike.h"
 #include "storage/preferences.h"
+#include "tests/support/engineFixture.h"
 
 namespace modeltest {
 
@@ -62,30 +63,10 @@ struct Game : Table {
     std::vector<int> pile(sol::Pile kind, int pid = 0) const { return g.table.pile(kind, pid); }
 };
 
-// An engine whose resource folder is the source tree's and whose documents and caches are
-// fresh temporary folders; the preferences start from their defaults.
-class EngineTest : public ::testing::Test {
+// The engine fixture with the preferences at their defaults.
+class EngineTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        eng::log::setQuiet(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sol-model-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        std::filesystem::create_directories(root / "documents");
-        std::filesystem::create_directories(root / "caches");
-        engine = std::make_unique<eng::Engine>();
-        engine->files().setFolder(eng::Folder::Resource, SOL_SOURCE_DIR "/resources");
-        engine->files().setFolder(eng::Folder::Documents, (root / "documents").string());
-        engine->files().setFolder(eng::Folder::Caches, (root / "caches").string());
-        sol::preferences::load(eng::engine().files());
-    }
-    void TearDown() override {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-    std::unique_ptr<eng::Engine> engine;
+    EngineTest() { sol::preferences::load(e().files()); }
 };
 
 }  // namespace modeltest

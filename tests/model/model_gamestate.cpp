@@ -1,6 +1,7 @@
 // "gameState.json": its exact form, the round trip, and damaged files refused whole.
 #include "model_fixture.h"
 #include "rules/gameState.h"
+#include "storage/limits.h"
 
 namespace {
 
@@ -85,6 +86,29 @@ TEST(GameStateFile, RoundTripRestoresTheTableAndTheDeal) {
     // The restored game plays on: the stock turns as before.
     g.stockPileTouch();
     EXPECT_EQ(g.table.waste.size(), 9u);
+}
+
+// Counters at the most a saved game may hold stay there as play goes on (moves, a recycle,
+// the clock), so the game's own save of them loads again.
+TEST(GameStateFile, CountersAtTheirLimitStopThereAndTheSaveStillLoads) {
+    constexpr int kMax = sol::limits::kMaxCount;
+    sol::Klondike g = freshGame();
+    g.resetForDeal(3, sol::ScoringMode::Standard, 0);
+    g.table.distribute();
+    g.moveCount = g.recycleCount = g.elapsedSeconds = kMax;
+    while (!g.table.stock.empty()) g.stockPileTouch();
+    g.stockPileTouch();  // the recycle
+    ASSERT_TRUE(g.table.waste.empty()) << "the waste went back to the stock";
+    g.clockTick();
+    EXPECT_EQ(g.moveCount, kMax);
+    EXPECT_EQ(g.recycleCount, kMax);
+    EXPECT_EQ(g.elapsedSeconds, kMax);
+
+    sol::Klondike back = freshGame();
+    std::string why;
+    ASSERT_TRUE(sol::gameStateFromJson(Json::parse(sol::gameStateToJson(g).dump()), back, why)) << why;
+    EXPECT_EQ(back.moveCount, kMax);
+    EXPECT_EQ(back.elapsedSeconds, kMax);
 }
 
 TEST(GameStateFile, AFaceLayoutOfNoKnownNameIsLaidOutAnew) {

@@ -126,16 +126,17 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
         const char* key;  // the one high score this win may set
         int high;         // its value after the win
         int bestTime;
+        bool newHigh, newBest;  // what the win reports it set, for the result panel
     } cases[] = {
-        {1, sol::ScoringMode::Standard, 500, 300, "highscore1CardStandard", 500, 300},
-        {1, sol::ScoringMode::Standard, 400, 400, "highscore1CardStandard", 500, 300},
-        {3, sol::ScoringMode::Standard, 650, 300, "highscore3CardStandard", 650, 300},
-        {3, sol::ScoringMode::StandardTimed, 320, 200, "highscore3CardStandardTimed", 320, 200},
-        {1, sol::ScoringMode::StandardTimed, 90, 250, "highscore1CardStandardTimed", 90, 250},
-        {1, sol::ScoringMode::Vegas, -2, 500, "highscore1CardVegas", 0, 250},
-        {3, sol::ScoringMode::Vegas, 30, 100, "highscore3CardVegas", 30, 100},
-        {3, sol::ScoringMode::VegasCumulative, 75, 900, "highscoreVegasCumulative", 75, 100},
-        {1, sol::ScoringMode::VegasCumulative, 40, 900, "highscoreVegasCumulative", 75, 250},
+        {1, sol::ScoringMode::Standard, 500, 300, "highscore1CardStandard", 500, 300, true, true},
+        {1, sol::ScoringMode::Standard, 400, 400, "highscore1CardStandard", 500, 300, false, false},
+        {3, sol::ScoringMode::Standard, 650, 300, "highscore3CardStandard", 650, 300, true, true},
+        {3, sol::ScoringMode::StandardTimed, 320, 200, "highscore3CardStandardTimed", 320, 200, true, true},
+        {1, sol::ScoringMode::StandardTimed, 90, 250, "highscore1CardStandardTimed", 90, 250, true, true},
+        {1, sol::ScoringMode::Vegas, -2, 500, "highscore1CardVegas", 0, 250, false, false},
+        {3, sol::ScoringMode::Vegas, 30, 100, "highscore3CardVegas", 30, 100, true, true},
+        {3, sol::ScoringMode::VegasCumulative, 75, 900, "highscoreVegasCumulative", 75, 100, true, false},
+        {1, sol::ScoringMode::VegasCumulative, 40, 900, "highscoreVegasCumulative", 75, 250, false, false},
     };
     const char* highs[] = {"highscore1CardStandard",      "highscore3CardStandard", "highscore1CardStandardTimed",
                            "highscore3CardStandardTimed", "highscore1CardVegas",    "highscore3CardVegas",
@@ -144,10 +145,12 @@ TEST_F(Statistics, HighScoresAndBestTimesByModeAndDraw) {
     for (const char* h : highs) expectHigh[h] = 0;
     int wins = 0;
     for (const Case& c : cases) {
-        sol::recordWinStatistics(won(c.draw, c.mode, c.score, c.seconds));
+        const sol::WinRecords set = sol::recordWinStatistics(won(c.draw, c.mode, c.score, c.seconds));
         ++wins;
         expectHigh[c.key] = c.high;
         const std::string what = std::string(sol::scoringModeName(c.mode)) + " " + std::to_string(c.draw);
+        EXPECT_EQ(set.highScore, c.newHigh) << what;
+        EXPECT_EQ(set.bestTime, c.newBest) << what;
         for (const char* h : highs) EXPECT_EQ(get(h), expectHigh[h]) << what << ": " << h;
         EXPECT_EQ(get(c.draw == 1 ? "bestTime1Card" : "bestTime3Card"), c.bestTime) << what;
         EXPECT_EQ(get("gamesWon"), wins);

@@ -1,6 +1,11 @@
 // The catalogue module: working copies made from the resource folder, deals handed out in
-// order with wrap-around, the shared index of a scoring family, and malformed deals left out.
+// order with wrap-around, the shared index of a scoring family, malformed deals left out, and
+// log lines that say what happened to a file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -11,7 +16,7 @@
 #include "hints/shuffles.h"
 #include "storage/gamesave.h"
 #include "storage/preferences.h"
-#include "tests/support/tempDir.h"
+#include "tests/support/engineFixture.h"
 
 namespace {
 
@@ -34,13 +39,9 @@ Json deals(int from, int to) {
     return a;
 }
 
-class ShufflesTest : public ::testing::Test {
+class ShufflesTest : public testsupport::EngineTest {
 protected:
-    ShufflesTest() {
-        eng::log::setQuiet(true);
-        engine.files().setFolder(eng::Folder::Resource, res.path());
-        engine.files().setFolder(eng::Folder::Documents, docs.path());
-        engine.files().setFolder(eng::Folder::Caches, caches.path());
+    ShufflesTest() : EngineTest(Resources::Fresh) {
         std::filesystem::create_directories(res.file("shuffles"));
         // Distinct numbers per file so a test can tell the lists apart.
         ship("deckShuffleStandard1.json", deals(100, 104));
@@ -63,8 +64,6 @@ protected:
         return -2;
     }
 
-    testsupport::TempDir res, docs, caches;
-    eng::Engine engine;
     sol::Shuffles shuffles;
 };
 
@@ -151,6 +150,49 @@ TEST_F(ShufflesTest, AnEmptyListGivesNothingAndTheCallerDealsAtRandom) {
     EXPECT_EQ(next(), -1);
 }
 
+// What the log says of a catalogue file is what happened to it: a FIFO shipped in its place,
+// a working copy that cannot be made (a folder where its temporary goes, as good as a full disk).
+TEST_F(ShufflesTest, EachLineSaysWhatHappenedToTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::size_t deals;
+        std::vector<std::string> said, notSaid;
+    } cases[] = {
+        {"a FIFO shipped",
+         [&] {
+             std::filesystem::remove(res.file("shuffles/deckShuffleStandard1.json"));
+             ASSERT_EQ(::mkfifo(res.file("shuffles/deckShuffleStandard1.json").c_str(), 0644), 0);
+         },
+         0,
+         {"Copy failed: shuffles/deckShuffleStandard1.json: not a regular file",
+          "Catalogue: deckShuffleStandard1.json: no working copy and no usable shipped file; none used"},
+         {"No such file or directory", "is not a list of deals"}},
+        {"no room for the working copy",
+         [&] {
+             std::filesystem::create_directory(caches.file("deckShuffleStandard1.json.tmp-" + std::to_string(::getpid())));
+         },
+         5,
+         {"Copy failed: deckShuffleStandard1.json: Is a directory",
+          "Catalogue: no working copy of deckShuffleStandard1.json could be made; reading "
+          "shuffles/deckShuffleStandard1.json"},
+         {"No such file or directory", "is not a list of deals"}},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        eng::log::Capture log;
+        shuffles.load(eng::engine().files());
+        EXPECT_EQ(shuffles.shuffles.card1.size(), c.deals) << c.name;
+        std::string all;
+        for (const std::string& l : log.lines()) all += "\n  " + l;
+        for (const std::string& line : c.said) EXPECT_TRUE(log.contains(line)) << c.name << ": no \"" << line << "\" in" << all;
+        for (const std::string& line : c.notSaid) EXPECT_FALSE(log.contains(line)) << c.name << ":" << all;
+        std::filesystem::remove_all(caches.file("deckShuffleStandard1.json.tmp-" + std::to_string(::getpid())));
+        std::filesystem::remove(res.file("shuffles/deckShuffleStandard1.json"));
+        ship("deckShuffleStandard1.json", deals(100, 104));
+    }
+}
+
 TEST_F(ShufflesTest, AnExistingWorkingCopyIsUsedAsItIs) {
     caches.write("deckShuffleStandard1.json", deals(500, 500).dump());
     shuffles.load(eng::engine().files());
@@ -211,6 +253,68 @@ TEST_F(ShufflesTest, ADamagedWorkingCopyIsMadeAgainFromTheShippedFile) {
     }
     setGame(1, "standard");
     EXPECT_EQ(next(), 100) << "the catalogue's own first deal, not a random one";
+}
+
+// The Hard lists lie beside the catalogue and are dealt the same way, each from a position of
+// its own: a Hard deal moves neither the catalogue's index nor the other family's.
+TEST_F(ShufflesTest, HardListsAreDealtFromTheirOwnListsAndPositions) {
+    ship("deckShuffleHardStandard1.json", deals(600, 602));
+    ship("deckShuffleHardStandard3.json", deals(700, 700));
+    ship("deckShuffleHardVegas1.json", deals(800, 801));
+    ship("deckShuffleHardVegas3.json", deals(900, 901));
+    shuffles.prepare(eng::engine().files());
+    auto nextHard = [this] {
+        auto d = shuffles.getShuffle(true);
+        if (!d) return -1;
+        for (int n = 0; n < 1000; ++n)
+            if (*d == deal(n)) return n;
+        return -2;
+    };
+    setGame(1, "standard");
+    EXPECT_EQ(nextHard(), 600);
+    EXPECT_EQ(next(), 100) << "the catalogue keeps its own place";
+    EXPECT_EQ(nextHard(), 601);
+    setGame(1, "vegas_cumulative");
+    EXPECT_EQ(nextHard(), 800);
+    setGame(1, "standard_timed");
+    EXPECT_EQ(nextHard(), 602) << "the modes of a family share their Hard list";
+    EXPECT_EQ(nextHard(), 600) << "and it starts again after its last deal";
+    setGame(3, "standard");
+    EXPECT_EQ(nextHard(), 700);
+    EXPECT_EQ(nextHard(), 700);
+    setGame(3, "vegas");
+    EXPECT_EQ(nextHard(), 900);
+
+    struct Stored {
+        const char* key;
+        int index;
+    } stored[] = {{"gameIndex1CardHard", 1}, {"gameIndex3CardHard", 1}, {"gameIndex1CardVegasHard", 1},
+                  {"gameIndex3CardVegasHard", 1}, {"gameIndex1Card", 1}, {"gameIndex3Card", 0},
+                  {"gameIndex1CardVegas", 0}};
+    auto saved = sol::gamesave::load(eng::engine().files(), "config.json");
+    ASSERT_TRUE(saved.has_value());
+    for (const Stored& k : stored) EXPECT_EQ((*saved)[k.key], k.index) << k.key;
+}
+
+// A Hard list that is missing or damaged gives nothing (the caller deals at random), with a log
+// line, and leaves the catalogue as it was.
+TEST_F(ShufflesTest, AMissingOrDamagedHardListGivesNothingWithALogLine) {
+    res.write("shuffles/deckShuffleHardStandard3.json", "[[1, 2, 3");  // cut short
+    eng::log::Capture log;
+    shuffles.load(eng::engine().files());
+    EXPECT_TRUE(shuffles.shuffles.hardCard1.empty());
+    EXPECT_TRUE(shuffles.shuffles.hardCard3.empty());
+    for (const char* f : {"deckShuffleHardStandard1.json", "deckShuffleHardStandard3.json"}) {
+        bool told = false;
+        for (const std::string& l : log.lines())
+            told = told || (l.find(f) != std::string::npos && l.find("none used") != std::string::npos);
+        EXPECT_TRUE(told) << f << ": no line says the list is not used";
+    }
+    for (int draw : {1, 3}) {
+        setGame(draw, "standard");
+        EXPECT_FALSE(shuffles.getShuffle(true).has_value()) << "draw " << draw;
+    }
+    EXPECT_EQ(next(), 200) << "the catalogue still deals";
 }
 
 TEST(IsValidDeal, AcceptsOnlyAPermutationOfTheCardList) {

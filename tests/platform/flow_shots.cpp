@@ -1,7 +1,7 @@
 // The game flow drawn offscreen with the shipped images and fonts: the new game dialog over
 // the table, an advert over the table and the new deal after it, a timed game with its clock,
-// and the Auto-Complete button offered. Each render is saved under /tmp/shots/ for a look, and
-// checked by a few pixels.
+// and the Auto-Complete button offered. Each render is checked by a few pixels (and kept in
+// $SHOTS_DIR when set, for a look).
 #include <filesystem>
 #include <memory>
 
@@ -16,7 +16,7 @@
 #include "storage/preferences.h"
 #include "table/scene/game.h"
 #include "tests/game/flow_table.h"
-#include "tests/support/tempDir.h"
+#include "tests/platform/shotFixture.h"
 
 using namespace sol;
 
@@ -24,59 +24,10 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 
-class FlowShots : public ::testing::Test {
+class FlowShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        eng::log::setQuiet(true);
-        std::filesystem::create_directories("/tmp/shots");
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-        engine_->files().setFolder(eng::Folder::Documents, docs.path());
-        engine_->files().setFolder(eng::Folder::Caches, caches.path());
-        off = std::make_unique<plat::Offscreen>(kW, kH);
-        ASSERT_TRUE(off->ok());
-        off->attach(*engine_);
-        startApp(*engine_, StartOptions{.gotoSplash = false, .firstScene = ""});
-        md().background->alpha = 1;
-    }
-    void TearDown() override {
-        off.reset();
-        engine_.reset();
-        resetMd();
-    }
-    Game& open() {
-        engine_->scenes().changeScene("game", 0);
-        engine_->advance(1000);
-        auto* g = dynamic_cast<Game*>(engine_->scenes().current());
-        if (!g) throw std::runtime_error("no table");
-        return *g;
-    }
-    void render(const std::string& name) {
-        off->render(*engine_);
-        EXPECT_TRUE(off->savePng("/tmp/shots/" + name + ".png"));
-    }
-    // The pixel under a content point.
-    SDL_Color at(float cx, float cy) {
-        float px, py;
-        engine_->screen().contentToScreen(cx, cy, px, py);
-        return off->pixel(static_cast<int>(px), static_cast<int>(py));
-    }
-    static bool near(SDL_Color c, const eng::Color& k, int tol = 8) {
-        return std::abs(c.r - static_cast<int>(k.r * 255 + 0.5f)) <= tol &&
-               std::abs(c.g - static_cast<int>(k.g * 255 + 0.5f)) <= tol &&
-               std::abs(c.b - static_cast<int>(k.b * 255 + 0.5f)) <= tol;
-    }
-
-    eng::ObjPtr object(const std::string& name) const {
-        eng::ObjPtr o = engine_->stage().findByName(name);
-        if (!o) throw std::runtime_error("no display object \"" + name + "\"");
-        return o;
-    }
-    static std::string cardName(int id) { return "card " + std::to_string(id); }
-
-    testsupport::TempDir docs, caches;
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<plat::Offscreen> off;
+    void SetUp() override { start(kW, kH); }
+    Game& open() { return openTable(); }
 };
 
 TEST_F(FlowShots, DialogOverTheTable) {

@@ -19,6 +19,8 @@
 #include "engine/log.h"
 #include "platform/main/gameApp.h"
 #include "platform/shell.h"
+#include "table/scene/game.h"
+#include "tests/platform/dummyVideo.h"
 #include "tests/support/tempDir.h"
 
 namespace {
@@ -54,21 +56,24 @@ struct Counted {
 
 constexpr double kSettledMs = 5000;  // the splash has gone and the table's deal has settled
 
-class DrawnFrames : public ::testing::Test {
+class DrawnFrames : public testsupport::DummyVideoTest {
 protected:
-    void SetUp() override {
-        eng::log::setQuiet(true);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override {
-        unsetenv("SDL_VIDEODRIVER");
-        sol::resetMd();
-    }
-    // Starts the game with these preferences in its config.json and runs its window until
-    // kSettledMs + ms of the loop's clock; counts over the last ms, act having run at their start.
-    Counted run(const std::string& configJson, double ms, const std::function<void(eng::Engine&)>& act = {}) {
+    // Starts the game with these preferences in its config.json (and the game file of
+    // tests/shots/ when given, resumed) and runs its window until kSettledMs + countFromMs + ms
+    // of the loop's clock; counts over the last ms. Each act runs at kSettledMs + its time.
+    struct Act {
+        double atMs;
+        std::function<void(eng::Engine&)> fn;
+    };
+    Counted run(const std::string& configJson, double ms, const std::vector<Act>& acts = {},
+                const std::string& game = {}, double countFromMs = 0) {
         testsupport::TempDir data, seed;
         std::ofstream(seed.file("config.json")) << configJson;
+        if (!game.empty()) {
+            std::ifstream from(std::string(SOL_SOURCE_DIR "/tests/shots/") + game);
+            std::ofstream(seed.file("gameState.json")) << from.rdbuf();
+            std::ofstream(seed.file("history.json")) << R"({"history":[],"historyIndex":0})";
+        }
         plat::ShellOptions o;
         o.width = 270;
         o.height = 480;
@@ -85,12 +90,13 @@ protected:
         SteppedClock clock;
         shell.setClock(&clock);
         Counted c;
-        clock.at(kSettledMs, [&] {
-            if (act) act(*engine);
+        for (const Act& a : acts) clock.at(kSettledMs + a.atMs, [&engine, fn = a.fn] { fn(*engine); });
+        clock.at(kSettledMs + countFromMs, [&] {
             c.frames = -shell.framesDrawn();
             c.turns = -clock.waits;
         });
-        clock.at(kSettledMs + ms, [&] {
+        const double end = kSettledMs + countFromMs + ms;
+        clock.at(end, [&] {
             c.frames += shell.framesDrawn();
             c.turns += clock.waits;
             SDL_Event quit{};
@@ -98,7 +104,7 @@ protected:
             SDL_PushEvent(&quit);
         });
         EXPECT_EQ(shell.run(), 0);
-        EXPECT_GE(clock.nowMs(), kSettledMs + ms) << "the run ended early";
+        EXPECT_GE(clock.nowMs(), end) << "the run ended early";
         return c;
     }
 };
@@ -119,12 +125,25 @@ TEST_F(DrawnFrames, TheTimedClockDrawsItsSecondsAndItsPenaltiesMotionOnly) {
 }
 
 TEST_F(DrawnFrames, AHintPulseIsDrawnAllAlong) {
-    const Counted c = run(R"({"hintAction":"highlight"})", 3000, [](eng::Engine& e) {
-        ASSERT_TRUE(eng::Driver(e).tap("hintButton"));
-    });
+    const Counted c = run(R"({"hintAction":"highlight"})", 3000,
+                          {{0, [](eng::Engine& e) { ASSERT_TRUE(eng::Driver(e).tap("hintButton")); }}});
     // The marks appear, wait 800 ms, then pulse: nearly every frame of the pulse changes.
     EXPECT_GE(c.frames, 120);
     EXPECT_LE(c.frames, 180);
+}
+
+TEST_F(DrawnFrames, AWonTableRestsOnceTheNewButtonsPulseHasEnded) {
+    // The last card is tapped home (tests/shots/nearWin.json), the result panel closed; the
+    // show and New's few pulses are over well before the count starts, 15 s later.
+    const Counted c = run(R"({"scoreMode":"standard"})", 10000,
+                          {{0, [](eng::Engine& e) { eng::Driver(e).tapAt(110, 53); }},
+                           {5000, [](eng::Engine& e) { ASSERT_TRUE(eng::Driver(e).tap("winCloseButton")); }},
+                           {14000, [](eng::Engine& e) {
+                               auto* g = dynamic_cast<sol::Game*>(e.scenes().find("game"));
+                               ASSERT_TRUE(g && g->model().gameWon) << "the tap won the game";
+                           }}},
+                          "nearWin.json", 15000);
+    EXPECT_EQ(c.frames, 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/game/fixture.h"
-#include "tests/platform/scriptReplay.h"
+#include "tests/support/scriptReplay.h"
 
 #include "engine/log.h"
 #include "rules/gameState.h"
@@ -122,11 +122,11 @@ private:
     }
 
     void step() {
-        plat::ScriptItem it;
+        eng::ScriptItem it;
         it.t = player_->now() + kGapsMs[pick(9)];
         const int roll = pick(100);
         if (roll < 82) {
-            it.kind = plat::ScriptItem::Kind::Touch;
+            it.kind = eng::ScriptItem::Kind::Touch;
             it.id = 1 + pick(3);
             const auto [x, y] = target();
             it.x = x;
@@ -139,11 +139,11 @@ private:
             }
             ++counts.touches;
         } else if (roll < 97) {
-            it.kind = plat::ScriptItem::Kind::Key;
+            it.kind = eng::ScriptItem::Kind::Key;
             it.key = kKeys[pick(11)];
             ++counts.keys;
         } else {
-            it.kind = plat::ScriptItem::Kind::System;
+            it.kind = eng::ScriptItem::Kind::System;
             it.system = suspended_ ? eng::SystemEvent::Resume : eng::SystemEvent::Suspend;
             suspended_ = !suspended_;
             ++counts.lifecycle;
@@ -234,7 +234,9 @@ TEST_F(Monkey, RandomPlayKeepsEveryTableLegalAndEverySaveLoadable) {
         run(seed, events);
         if (HasFatalFailure()) return;
     }
-    EXPECT_GT(counts.moves, 10) << "the monkey never got to play";
+    // The longest history only shows that play happened: U, R and H now undo, redo and move
+    // in every build, so random keys take moves back as often as touches make them.
+    EXPECT_GT(counts.moves, 5) << "the monkey never got to play";
     std::printf("monkey: %ld events (%ld touches, %ld keys, %ld lifecycle), %ld restarts, longest history %ld\n",
                 counts.events, counts.touches, counts.keys, counts.lifecycle, counts.restarts, counts.moves);
 }

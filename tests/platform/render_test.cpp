@@ -35,8 +35,7 @@ eng::Color rgb(float r, float g, float b) { return {r, g, b, 1}; }
 // Resources of our own in a temporary folder: a white 8×8 PNG and a font.
 class RenderTest : public EngineTest {
 protected:
-    RenderTest() {
-        e().files().setFolder(eng::Folder::Resource, res.path());
+    RenderTest() : EngineTest(Resources::Fresh) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
         IMG_SavePNG(s, res.file("white.png").c_str());
@@ -82,7 +81,6 @@ protected:
         return red;
     }
 
-    testsupport::TempDir res;
     bool haveFont = false;
     std::unique_ptr<plat::Offscreen> off;
 };
@@ -689,4 +687,41 @@ TEST_F(RenderTest, AScrollingAreaClipsItsContent) {
     after->fill = rgb(1, 0, 1);
     off->render(e());
     EXPECT_TRUE(near(at(160, 400), 255, 0, 255));
+}
+
+// A scrolling area with soft edges: a text well inside is drawn whole; one nearing the top or
+// the bottom edge fades; one the edge would cut through is not drawn at all.
+TEST_F(RenderTest, TextNearASoftEdgeOfAScrollingAreaFades) {
+    if (!haveFont) GTEST_SKIP() << "no DejaVu Sans";
+    attach(320, 480);  // one device pixel per content unit
+    auto area = eng::addScrollView(&stage(), 160, 240, 200, 200);  // device 60..260 × 140..340
+    area->edgeFade = 6;
+    eng::TextOptions t;
+    t.text = "MMMM";
+    t.font = "Sans.ttf";
+    t.fontSize = 12;
+    t.x = 100;
+    auto text = eng::addText(&area->content(), t);
+    text->fill = rgb(1, 1, 1);
+    const float h = text->measuredHeight();
+    // The brightest pixel of the text, wherever it lies in the area.
+    auto brightest = [&] {
+        off->render(e());
+        int most = 0;
+        for (int y = 130; y < 350; ++y)
+            for (int x = 60; x < 260; ++x) most = std::max(most, int(at(x, y).r));
+        return most;
+    };
+    text->y = 100;
+    EXPECT_GT(brightest(), 240) << "well inside";
+    text->y = h / 2 + 3;  // its top 3 units below the top edge: halfway through the fade
+    const int fading = brightest();
+    EXPECT_LT(fading, 200);
+    EXPECT_GT(fading, 60);
+    text->y = h / 2 - 2;  // the edge would cut it
+    EXPECT_LT(brightest(), 8);
+    text->y = 200 - h / 2 - 3;  // the same at the bottom edge
+    EXPECT_LT(brightest(), 200);
+    area->edgeFade = 0;
+    EXPECT_GT(brightest(), 240) << "an area without soft edges draws it whole";
 }

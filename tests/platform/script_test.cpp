@@ -11,6 +11,7 @@
 #include "platform/script.h"
 #include "platform/main/gameApp.h"
 #include "platform/shell.h"
+#include "tests/platform/windowedRun.h"
 #include "tests/support/tempDir.h"
 
 namespace {
@@ -141,46 +142,57 @@ TEST(Script, ShotNamesStayInTheOutputFolder) {
     for (const auto& c : cases) EXPECT_EQ(plat::safeShotName(c.in), c.out) << c.in;
 }
 
-TEST(ShellOptions, BadValuesAreReportedAndKeepTheDefaults) {
-    eng::log::setQuiet(true);
+// The first bad argument stops the parse and is named in one line; an unknown option takes
+// nothing after it.
+TEST(ShellOptions, TheFirstBadArgumentIsNamedAndNothingAfterItIsRead) {
     struct Case {
         std::vector<const char*> args;
-        bool good;
+        const char* error;  // "" for a good command line
         int width, height;
     } cases[] = {
-        {{"x", "--device", "tall"}, true, 1080, 2340},
-        {{"x", "--size=800x600"}, true, 800, 600},
-        {{"x", "--size", "800"}, false, 405, 720},
-        {{"x", "--size", "-5x10"}, false, 405, 720},
-        {{"x", "--size", "99999x10"}, false, 405, 720},
-        {{"x", "--device", "toaster"}, false, 405, 720},
-        {{"x", "--frames"}, false, 405, 720},
-        {{"x", "--bogus", "1"}, false, 405, 720},
+        {{"x", "--device", "tall"}, "", 1080, 2340},
+        {{"x", "--size=800x600"}, "", 800, 600},
+        {{"x", "--offscreen", "--scene", "settings", "--frames", "3"}, "", 405, 720},
+        {{"x", "--size", "800"}, "--size wants WxH, 16 to 8192 each: \"800\"", 405, 720},
+        {{"x", "--size", "-5x10"}, "--size wants WxH", 405, 720},
+        {{"x", "--size", "99999x10"}, "--size wants WxH", 405, 720},
+        {{"x", "--device", "toaster"}, "--device: unknown device \"toaster\"", 405, 720},
+        {{"x", "--offscreen", "--frames"}, "--frames needs a value", 405, 720},
+        {{"x", "--data="}, "--data needs a value", 405, 720},
+        {{"x", "--bogus", "1"}, "unknown option --bogus", 405, 720},
+        {{"x", "--bogus", "--device", "tall"}, "unknown option --bogus", 405, 720},
+        {{"x", "-q"}, "unknown option -q", 405, 720},
+        {{"x", "table.json"}, "unexpected argument \"table.json\"", 405, 720},
+        {{"x", "--offscreen=yes"}, "--offscreen takes no value", 405, 720},
+        {{"x", "--env", "phone"}, "--env wants simulator or device: \"phone\"", 405, 720},
+        {{"x", "--scene", "splash"}, "--scene: no first scene \"splash\"", 405, 720},
+        {{"x", "--script", "s.json"}, "--script works only with --offscreen", 405, 720},
+        {{"x", "--frames", "5"}, "--frames works only with --offscreen", 405, 720},
     };
     for (const auto& c : cases) {
         plat::ShellOptions o;
-        eng::log::Capture cap;
-        EXPECT_EQ(plat::parseOptions(static_cast<int>(c.args.size()), c.args.data(), o), c.good) << c.args[1];
+        std::string error;
+        const bool good = plat::parseOptions(static_cast<int>(c.args.size()), c.args.data(), o, error, {"settings"});
+        EXPECT_EQ(good, *c.error == 0) << c.args[1];
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.args[1] << ": " << error;
         EXPECT_EQ(o.width, c.width) << c.args[1];
         EXPECT_EQ(o.height, c.height) << c.args[1];
-        EXPECT_EQ(cap.contains("Option error"), !c.good) << c.args[1];
     }
 }
 
 // --set gathers the app's settings in order, unread; a value without a name is refused.
 TEST(ShellOptions, SetGathersTheAppsSettings) {
-    eng::log::setQuiet(true);
     std::vector<const char*> args = {"x", "--set", "adLoadMs=500", "--set=ads=off", "--set", "note=a=b"};
     plat::ShellOptions o;
-    EXPECT_TRUE(plat::parseOptions(static_cast<int>(args.size()), args.data(), o));
+    std::string error;
+    EXPECT_TRUE(plat::parseOptions(static_cast<int>(args.size()), args.data(), o, error));
     EXPECT_EQ(o.appSettings, (plat::AppSettings{{"adLoadMs", "500"}, {"ads", "off"}, {"note", "a=b"}}));
     for (const char* bad : {"adLoadMs", "=5", ""}) {
         plat::ShellOptions b;
         std::vector<const char*> a = {"x", "--set", bad};
-        eng::log::Capture cap;
-        EXPECT_FALSE(plat::parseOptions(static_cast<int>(a.size()), a.data(), b)) << bad;
+        EXPECT_FALSE(plat::parseOptions(static_cast<int>(a.size()), a.data(), b, error)) << bad;
         EXPECT_TRUE(b.appSettings.empty()) << bad;
-        EXPECT_TRUE(cap.contains("Option error")) << bad;
+        EXPECT_NE(error.find("--set"), std::string::npos) << bad;
     }
 }
 
@@ -266,19 +278,10 @@ TEST(ShellRun, ABackKeyTheAppLeavesAloneLeavesTheApp) {
                 SDL_PushEvent(&ev);
             }
             // The way out when the key is consumed: the window is closed later.
-            e.timers().after(200, [](const eng::TimerEvent&) {
-                SDL_Event q{};
-                q.type = SDL_QUIT;
-                SDL_PushEvent(&q);
-            });
+            e.timers().after(200, [](const eng::TimerEvent&) { testsupport::closeWindow(); });
         };
         eng::log::Capture cap;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        {
-            plat::Shell shell(o, app);
-            EXPECT_EQ(shell.run(), 0) << c.what;
-        }
-        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(testsupport::runWindowed(o, app), 0) << c.what;
         EXPECT_EQ(cap.contains("Back key not consumed: leaving the app"), !c.consume) << c.what;
         ASSERT_EQ(heard.size(), 3u) << c.what;
         EXPECT_EQ(heard[0].first, eng::SystemEvent::Start) << c.what;

@@ -1,7 +1,7 @@
 // The table drawn offscreen with the shipped images and fonts, checked by a few pixels: the
 // background in the bleed and between the piles is the theme's bg, an empty foundation shows
 // its outline, the New button shows in the ui colour, and the stock's back image stands on the
-// side the layout puts it. With TABLE_SHOTS_DIR set, every render is also saved there as a PNG.
+// side the layout puts it. With SHOTS_DIR set, every render is also saved there as a PNG.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,53 +16,24 @@
 #include "screens/theme.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
-#include "tests/support/tempDir.h"
+#include "tests/platform/shotFixture.h"
 
 using namespace sol;
 
 namespace {
 
-class FixedClock : public eng::Services {
-public:
-    double wallClockSeconds() const override { return 1'700'000'000; }  // the same deal every run
-};
-
 int sum(SDL_Color c) { return c.r + c.g + c.b; }
-bool near(SDL_Color c, const eng::Color& k, int tol) {
-    return std::abs(c.r - static_cast<int>(k.r * 255 + 0.5f)) <= tol &&
-           std::abs(c.g - static_cast<int>(k.g * 255 + 0.5f)) <= tol &&
-           std::abs(c.b - static_cast<int>(k.b * 255 + 0.5f)) <= tol;
-}
 
-class TableShots : public ::testing::Test {
+class TableShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override { eng::log::setQuiet(true); }
-    void TearDown() override {
-        engine_.reset();
-        resetMd();
-    }
-
+    // A new deal under a theme and a layout.
     Game& open(int w, int h, int themeNo, const std::string& position) {
-        engine_.reset();
-        resetMd();
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->setServices(std::make_unique<FixedClock>());
-        engine_->files().setFolder(eng::Folder::Resource, SOL_RES_DIR);
-        engine_->files().setFolder(eng::Folder::Documents, docs.path());
-        engine_->files().setFolder(eng::Folder::Caches, caches.path());
+        stop();  // the last app first: it may still save into the folder
         std::filesystem::remove(std::filesystem::path(docs.path()) / "gameState.json");
-        off = std::make_unique<plat::Offscreen>(w, h);
-        EXPECT_TRUE(off->ok());
-        off->attach(*engine_);
-        startApp(*engine_, StartOptions{.gotoSplash = false, .firstScene = ""});
+        start(w, h);
         md().currentTheme = md().prevTheme = themeNo;
-        md().background->alpha = 1;  // the splash screen would have shown it
         preferences::set("gamePosition", position);
-        engine_->scenes().changeScene("game", 0);
-        engine_->advance(1000);
-        auto* g = dynamic_cast<Game*>(engine_->scenes().current());
-        EXPECT_NE(g, nullptr);
-        return *g;
+        return openTable();
     }
 
     // Device pixel of a point of the table group, and of a content point.
@@ -77,25 +48,6 @@ protected:
         px = static_cast<int>(fx);
         py = static_cast<int>(fy);
     }
-
-    void render(const std::string& name) {
-        off->render(*engine_);
-        if (const char* dir = std::getenv("TABLE_SHOTS_DIR")) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(off->savePng(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    eng::ObjPtr object(const std::string& name) const {
-        eng::ObjPtr o = engine_->stage().findByName(name);
-        if (!o) throw std::runtime_error("no display object \"" + name + "\"");
-        return o;
-    }
-    static std::string cardName(int id) { return "card " + std::to_string(id); }
-
-    testsupport::TempDir docs, caches;
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<plat::Offscreen> off;
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(GamesaveTest, FailedSaveWhenTheTargetIsAFolder) {
 
 TEST_F(GamesaveTest, UnsafeNamesAreRefused) {
     EXPECT_FALSE(sol::gamesave::save(eng::engine().files(), Json::object(), "../escape.json"));
-    EXPECT_FALSE(fs::exists(root / "escape.json"));
+    EXPECT_FALSE(fs::exists(dir(Folder::Documents).parent_path() / "escape.json"));
     EXPECT_FALSE(sol::gamesave::load(eng::engine().files(), "../documents/x.json").has_value());
 }
 

@@ -28,7 +28,7 @@ TEST_F(HostileFiles, AFifoOrADeviceNeverStallsTheStart) {
     ASSERT_EQ(::mkfifo((dir(Folder::Resource) / "cards.json").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", dir(Folder::Resource) / "shuffles" / "deckShuffleStandard1.json");
     ASSERT_EQ(::mkfifo((dir(Folder::Caches) / "deckShuffleVegas1.json").c_str(), 0644), 0);
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     struct Case {
         const char* name;
         Folder folder;
@@ -67,7 +67,7 @@ TEST_F(HostileFiles, EachKindOfFileHasASizeLimit) {
     };
     // A valid JSON text of exactly n bytes.
     auto jsonOf = [](std::size_t n) { return "[" + std::string(n - 2, ' ') + "]"; };
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     for (const Case& c : cases) {
         auto load = [&] {
             return c.folder == Folder::Documents ? sol::gamesave::load(files, c.name, c.folder)
@@ -94,7 +94,7 @@ TEST_F(HostileFiles, EachKindOfFileHasASizeLimit) {
 }
 
 TEST_F(HostileFiles, EveryFailedSaveWritesOneLineWithTheFileAndTheReason) {
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     fs::create_directories(dir(Folder::Documents) / "history.json" / "inner");
     fs::create_directories(dir(Folder::Documents) / ("config.json.tmp-" + std::to_string(::getpid())));
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(HostileFiles, EveryFailedSaveWritesOneLineWithTheFileAndTheReason) {
 }
 
 TEST_F(HostileFiles, APairIsSavedWholeOrTheLogSaysWhatHappened) {
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     const Json state1{{"game", 1}}, history1{{"moves", 1}}, state2{{"game", 2}}, history2{{"moves", 2}};
     ASSERT_TRUE(sol::gamesave::prettySavePair(files, state1, "gameState.json", history1, "history.json"));
     EXPECT_EQ(sol::gamesave::load(files, "gameState.json"), state1);
@@ -147,7 +147,7 @@ TEST_F(HostileFiles, APairIsSavedWholeOrTheLogSaysWhatHappened) {
 }
 
 TEST_F(HostileFiles, AnUnreadableSaveIsLoggedAndAMissingOneIsNot) {
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     ASSERT_EQ(::mkfifo((dir(Folder::Documents) / "gameState.json").c_str(), 0644), 0);
     eng::log::Capture log;
     EXPECT_FALSE(sol::gamesave::load(files, "gameState.json"));
@@ -161,7 +161,7 @@ TEST_F(HostileFiles, InterruptedSavesAreClearedFromBothFolders) {
     write(Folder::Documents, "gameState.json.tmp-" + ended, "{\"stock\": [1, 2");
     write(Folder::Documents, "gameState.json", "{}");
     write(Folder::Caches, "cards.json.tmp-" + ended, "");
-    sol::gamesave::removeInterruptedSaves(engine->files());
+    sol::gamesave::removeInterruptedSaves(e().files());
     EXPECT_FALSE(fs::exists(dir(Folder::Documents) / ("gameState.json.tmp-" + ended)));
     EXPECT_FALSE(fs::exists(dir(Folder::Caches) / ("cards.json.tmp-" + ended)));
     EXPECT_EQ(read(Folder::Documents, "gameState.json"), "{}");

@@ -20,6 +20,8 @@ TEST_F(PreferencesTest, FirstStartReadsEveryDefault) {
     EXPECT_EQ(prefs::getString("gamePosition"), "left");
     EXPECT_TRUE(prefs::getBool("adsEnabled"));
     EXPECT_TRUE(prefs::getBool("enableTapToMove"));
+    EXPECT_TRUE(prefs::getBool("enableReferee"));
+    EXPECT_EQ(prefs::getInt("gameIndex3CardVegasHard"), 0);
     EXPECT_EQ(prefs::getNumber("gamesPlayedTime"), 0);
     EXPECT_FALSE(prefs::get("music").has_value());
     EXPECT_FALSE(prefs::get("vibrate").has_value());
@@ -75,7 +77,7 @@ TEST_F(PreferencesTest, DamagedFilesLeaveTheDefaults) {
         write(Folder::Documents, "config.json", text);
         prefs::load(eng::engine().files());
         EXPECT_EQ(prefs::getInt("cardsToDraw"), 3) << text;
-        EXPECT_EQ(prefs::table().size(), 37u) << text;
+        EXPECT_EQ(prefs::table().size(), 44u) << text;
     }
 }
 
@@ -98,6 +100,11 @@ TEST_F(PreferencesTest, BadValuesReadAsTheDefaultOrTheEndOfTheirRangeWithOneLogL
         {"scoreMode", "vegas_cumulative", "vegas_cumulative"},
         {"hintAction", "solve", "highlight"},
         {"shuffleMethod", true, "winning"},
+        {"shuffleMethod", "hard", "hard"},
+        {"shuffleMethod", "Hard", "winning"},
+        {"enableReferee", "off", true},
+        {"enableReferee", false, false},
+        {"gameIndex1CardHard", -3, 0},
         {"gamePosition", "middle", "left"},
         {"gamePosition", "right", "right"},
         {"adsEnabled", "no", true},
@@ -140,7 +147,12 @@ TEST_F(PreferencesTest, BadValuesReadAsTheDefaultOrTheEndOfTheirRangeWithOneLogL
         const bool bad = c.stored != c.read;
         EXPECT_EQ(log.lines().size(), bad ? 1u : 0u) << c.key << " = " << c.stored.dump();
         if (bad && !log.lines().empty()) {
-            EXPECT_NE(log.lines()[0].find(c.key), std::string::npos);
+            const std::string& line = log.lines()[0];
+            EXPECT_NE(line.find(c.key), std::string::npos);
+            // The line names what is read instead: the default, or the end of the key's range.
+            const std::string used = line.substr(line.find("; using ") + 8);
+            if (used == "its default") EXPECT_EQ(c.read, prefs::defaultOf(c.key)) << line;
+            else EXPECT_EQ(used, "the end of its range, " + c.read.dump()) << line;
         }
     }
 }
@@ -165,7 +177,7 @@ TEST_F(PreferencesTest, AddKeepsCountersWholeAndTimeFractional) {
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
     // A good start keeps its file as the backup.
     write(Folder::Documents, "config.json", R"({"gamesPlayed": 40, "gamesWon": 12, "cardsToDraw": 1})");
-    prefs::load(eng::engine().files());
+    EXPECT_TRUE(prefs::load(eng::engine().files()));
     ASSERT_TRUE(fs::exists(dir(Folder::Documents) / "config.json.backup"));
     prefs::set("gamesPlayed", 41);
     ASSERT_TRUE(prefs::save());
@@ -175,7 +187,7 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
     text.pop_back();
     write(Folder::Documents, "config.json", text);
     eng::log::Capture log;
-    prefs::load(eng::engine().files());
+    EXPECT_FALSE(prefs::load(eng::engine().files())) << "a damaged file set aside is reported";
     EXPECT_EQ(prefs::getInt("gamesPlayed"), 40);
     EXPECT_EQ(prefs::getInt("gamesWon"), 12);
     EXPECT_EQ(prefs::getInt("cardsToDraw"), 1);
@@ -191,7 +203,7 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheLastGoodOneIsUsed) {
     write(Folder::Documents, "config.json", "[1, 2]");
     write(Folder::Documents, "config.json.backup", "{\"gamesWon\": ");
     eng::log::Capture again;
-    prefs::load(eng::engine().files());
+    EXPECT_FALSE(prefs::load(eng::engine().files()));
     EXPECT_EQ(prefs::getInt("gamesWon"), 0);
     EXPECT_EQ(read(Folder::Documents, "config.json.damaged"), "[1, 2]");
     std::size_t damagedCopies = 0;

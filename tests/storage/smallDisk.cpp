@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SmallDisk, AFullDiskKeepsTheEarlierSavesAndSaysWhy) {
     if (!skipReason().empty()) GTEST_SKIP() << skipReason();
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     sol::preferences::load(files);
     sol::preferences::set("gamesWon", 7);
     ASSERT_TRUE(sol::preferences::save());
@@ -86,7 +86,7 @@ TEST_F(SmallDisk, AFullDiskKeepsTheEarlierSavesAndSaysWhy) {
 }
 
 TEST_F(SmallDisk, AReadOnlyFolderKeepsTheEarlierSavesAndSaysWhy) {
-    eng::Files& files = engine->files();
+    eng::Files& files = e().files();
     const Json state1{{"game", 1}}, history1{{"moves", 1}};
     ASSERT_TRUE(sol::gamesave::prettySavePair(files, state1, "gameState.json", history1, "history.json"));
     std::string reason;

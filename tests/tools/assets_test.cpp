@@ -49,7 +49,7 @@ struct Case {
 // Content sizes: W x H = 43.56 x 56.62 for a card; the stock's back is one unit larger.
 const Case kImages[] = {
     {"assets/card.png", 44.56, 57.62, true, Shape::Filled},
-    {"assets/card_stroke.png", 43.56, 56.62, false, Shape::Outline},
+    {"assets/card_stroke.png", 43.56, 56.62, true, Shape::Outline},
     {"assets/card_empty.png", 43.56, 56.62, true, Shape::Outline},
     {"assets/card_highlight1.png", 43.56, 56.62, true, Shape::Outline},
     {"assets/card_highlight2.png", 43.56, 56.62, true, Shape::Outline},
@@ -75,6 +75,8 @@ const Case kImages[] = {
     {"quorvel.png", 320, 320 / 3.46, false, Shape::Icon},
     {"assets/houseAd.png", 264, 396, false, Shape::Filled},
     {"assets/close.png", 32, 32, true, Shape::Icon},
+    // The window's icon, in its own colours: 256 px, as large as a task bar or switcher shows it.
+    {"assets/icon.png", 64, 64, false, Shape::Filled},
 };
 
 // Share of the image's pixels that are mostly opaque.

@@ -5,20 +5,31 @@ DevTools protocol, as a phone (360 x 740 points, touch, pixel ratio 2).
     browser_test.py --page <build-web>/page --native <build>/platform/solitaire
                     --seed tests/shots/deal.json --out <build-web>/browser-shots
 
-The page is served on 127.0.0.1 only, from a port the system picks. One story, in order:
+The page is served on 127.0.0.1 only, from a port the system picks, compressed as
+scripts/webserve.py serves it. One story, in order:
   1. the table's first frame equals the native offscreen render of the same saved deal
      (the same pixel size) within a small tolerance: the two draw with different renderers;
+     the bytes that crossed the network before it (printed) are at most 0.9 MB;
   2. a tap on the stock turns cards onto the waste;
   3. a drag of the ace of spades (column 2) to a foundation changes the score;
-  4. hiding the tab saves the game into the browser's storage at once;
-  5. a reload (without the seed) finds the game where it was, on screen and in the saved file.
-Screenshots of each step are left in --out. Every wait is bounded; the browser and the server
-are stopped on every way out. Exit code 0 when all checks pass.
+  4. idle at the table: no call of the frame function and no animation frame asked for in 5 s,
+     and the page's CPU over 10 s within a small margin of a still page's;
+  5. hiding the tab saves the game into the browser's storage at once;
+  6. a reload (without the seed) finds the game where it was, on screen and in the saved file;
+  7. installable: no installability errors, the manifest and each of its icons load;
+  8. the share button of the settings puts the text with the page's own address on the
+     clipboard and says so; the back key there returns to the table, at the table it leaves
+     the page; nothing on the console was an error or a warning up to here;
+  9. offline: with the service worker in charge and the server stopped, a reload shows the
+     table with the saved game;
+ 10. two tabs: a second tab finds the game open in the first and says so; a move in the first
+     reaches storage and is not overwritten; "Play here" in the second continues that game,
+     and the first then says the game is elsewhere;
+ 11. the site's storage cleared mid-game: the next save fails, the player is told once, and the
+     game goes on.
 """
 import argparse
 import base64
-import functools
-import http.server
 import io
 import json
 import os
@@ -26,7 +37,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import websocket  # Debian: python3-websocket
@@ -55,6 +65,8 @@ FOUNDATION = (359, 235)
 ACE = (158, 415)
 ACE_BOX = (110, 353, 205, 477)
 SCORE_BOX = (300, 10, 420, 75)
+SETTINGS = (57, 60)  # the table's settings button
+SHARE = (180, 1330)  # the settings screen's share button
 
 
 def difference(a, b, box=None):
@@ -73,12 +85,28 @@ def difference(a, b, box=None):
 
 
 class DevTools:
-    """One page target of the browser: commands by id, events kept for whoever waits."""
+    """One page target of the browser: commands by id; console lines, problems and other events
+    kept for whoever looks."""
 
     def __init__(self, url):
         self.ws = websocket.create_connection(url, timeout=30, suppress_origin=True)
         self.next_id = 0
-        self.console = []  # the page's console lines (the game's log), in order
+        self.console = []   # the page's console lines (the game's log), in order
+        self.problems = []  # console errors and warnings, exceptions, the browser's own errors
+
+    def note(self, msg):
+        method, params = msg.get("method"), msg.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            line = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+            self.console.append(line)
+            if params["type"] in ("error", "warning", "assert"):
+                self.problems.append(f"console.{params['type']}: {line}")
+        elif method == "Runtime.exceptionThrown":
+            d = params["exceptionDetails"]
+            self.problems.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+        elif method == "Log.entryAdded" and params["entry"]["level"] in ("error", "warning"):
+            e = params["entry"]
+            self.problems.append(f"{e['source']} {e['level']}: {e['text']} {e.get('url', '')}")
 
     def call(self, method, **params):
         self.next_id += 1
@@ -86,8 +114,7 @@ class DevTools:
         deadline = time.time() + 30
         while time.time() < deadline:
             msg = json.loads(self.ws.recv())
-            if msg.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
+            self.note(msg)
             if msg.get("id") == self.next_id:
                 if "error" in msg:
                     raise RuntimeError(f"{method}: {msg['error']}")
@@ -151,16 +178,10 @@ def native_reference(native, seed, out, work):
     return Image.open(os.path.join(out, "native-table.png")).convert("RGB")
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(root):
-    handler = functools.partial(QuietHandler, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+def serve(root, port=0):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+    import webserve  # the page's own server: precompressed files, the right types
+    return webserve.serve(root, port=port)
 
 
 def start_browser(profile):
@@ -204,6 +225,37 @@ def open_game(dt, url):
     time.sleep(max(0.0, TABLE_AFTER_MS / 1000 - (time.time() - first)))
 
 
+def bytes_before_first_frame(dt):
+    """What crossed the network up to the first frame: the page and every resource that had
+    arrived by then, headers and compressed bodies (Resource Timing's transferSize), but the
+    test's seed."""
+    return dt.eval("""(() => {
+        const at = Module.solFirstFrameAt;
+        const nav = performance.getEntriesByType('navigation')[0];
+        // The test's own seed files are no part of the page.
+        const res = performance.getEntriesByType('resource')
+            .filter(e => e.responseEnd <= at && !new URL(e.name).pathname.startsWith('/seed/'));
+        return {total: nav.transferSize + res.reduce((n, e) => n + e.transferSize, 0),
+                files: [[nav.name, nav.transferSize]].concat(res.map(e => [e.name, e.transferSize]))};
+    })()""")
+
+
+def cpu_seconds(dt):
+    metrics = {m["name"]: m["value"] for m in dt.call("Performance.getMetrics")["metrics"]}
+    return metrics["TaskDuration"]
+
+
+def idle_cpu(dt, seconds):
+    before = cpu_seconds(dt)
+    time.sleep(seconds)
+    return cpu_seconds(dt) - before
+
+
+def notice_text(dt):
+    return dt.eval("(() => { const n = document.getElementById('notice'); "
+                   "return n && n.classList.contains('shown') ? n.textContent : ''; })()")
+
+
 def saved_game(dt):
     text = dt.eval(f"(() => {{ try {{ return FS.readFile({json.dumps(DOCS + '/gameState.json')}, "
                    "{encoding: 'utf8'}); } catch (e) { return null; } })()")
@@ -213,6 +265,80 @@ def saved_game(dt):
 def set_hidden(dt, window_id, hidden):
     state = "minimized" if hidden else "normal"
     dt.call("Browser.setWindowBounds", windowId=window_id, bounds={"windowState": state})
+
+
+def press_key(dt, key, code, vk):
+    for kind in ("keyDown", "keyUp"):
+        dt.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=vk,
+                nativeVirtualKeyCode=vk)
+
+
+def accessible_texts(dt):
+    """The names in the page's accessibility tree, by role: what a screen reader is given."""
+    nodes = dt.call("Accessibility.getFullAXTree")["nodes"]
+    found = []
+    for n in nodes:
+        role = (n.get("role") or {}).get("value", "")
+        name = (n.get("name") or {}).get("value", "")
+        if name:
+            found.append((role, name))
+    return found
+
+
+def keys_reach_the_live_region(dt):
+    """Space draws from the stock; the move's sentence reaches the live region beside the
+    canvas, read back through DevTools' accessibility tree, and the canvas is labelled."""
+    dt.call("Accessibility.enable")
+    press_key(dt, " ", "Space", 32)
+    deadline = time.time() + 10
+    texts = []
+    while time.time() < deadline:
+        texts = accessible_texts(dt)
+        if any(name.startswith("Drew ") for _, name in texts):
+            break
+        time.sleep(0.2)
+    said = next((name for _, name in texts if name.startswith("Drew ")), None)
+    check(said is not None and "Waste: " in said,
+          f"a key's move is said in the live region: {said or [n for _, n in texts][:12]}")
+    check(any(role == "application" and name == "Klondike solitaire game" for role, name in texts),
+          "the canvas is labelled as the game")
+
+
+def connect(port, target_id):
+    import urllib.request
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=5) as r:
+        target = next(t for t in json.load(r) if t["id"] == target_id)
+    dt = DevTools(target["webSocketDebuggerUrl"])
+    for domain in ("Page", "Runtime", "Log", "Performance"):
+        dt.call(domain + ".enable")
+    dt.call("Emulation.setDeviceMetricsOverride", width=CSS_W, height=CSS_H, deviceScaleFactor=DPR, mobile=True)
+    dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    # Counts every animation frame the page asks for, from before the page's own scripts.
+    dt.call("Page.addScriptToEvaluateOnNewDocument", source="""
+        window.rafAsked = 0;
+        const raf = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (fn) => { window.rafAsked++; return raf(fn); };""")
+    return dt
+
+
+def stored_game(dt):
+    """gameState.json as IndexedDB holds it (not the tab's in-memory copy)."""
+    text = dt.eval("""new Promise((done) => {
+        const open = indexedDB.open('/libsdl');
+        open.onerror = () => done(null);
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(null); }
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(%s);
+            get.onsuccess = () => { db.close(); done(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+            get.onerror = () => { db.close(); done(null); };
+        };
+    })""" % json.dumps(DOCS + "/gameState.json"))
+    return json.loads(text) if text else None
+
+
+def same_game(a, b):
+    return a is not None and b is not None and all(a[k] == b[k] for k in ("moveCount", "waste", "stock", "foundation", "column", "score"))
 
 
 def main():
@@ -227,7 +353,7 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     work = tempfile.mkdtemp(prefix="browser-test-")
-    proc = server = None
+    proc = server = dt = dt2 = None
     try:
         # The served folder: the page, and the seed as the game's saved files.
         site = os.path.join(work, "site")
@@ -240,17 +366,15 @@ def main():
         native = native_reference(a.native, os.path.join(site, "seed"), out, work)
 
         server = serve(site)
-        base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+        site_port = server.server_address[1]
+        origin = f"http://127.0.0.1:{site_port}"
+        base = origin + "/index.html"
         proc, port = start_browser(os.path.join(work, "profile"))
         target = page_target(port)
-        dt = DevTools(target["webSocketDebuggerUrl"])
+        dt = connect(port, target["id"])
         window_id = dt.call("Browser.getWindowForTarget", targetId=target["id"])["windowId"]
-        dt.call("Page.enable")
-        dt.call("Runtime.enable")
-        dt.call("Emulation.setDeviceMetricsOverride", width=CSS_W, height=CSS_H, deviceScaleFactor=DPR, mobile=True)
-        dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
-        # 1. The first frame of the table against the native render.
+        # 1. The first frame of the table against the native render, and what it cost to get there.
         open_game(dt, base + "?seed=seed/gameState.json,seed/history.json")
         table = dt.screenshot(os.path.join(out, "1-table.png"))
         check(table.size == native.size, f"the canvas fills the viewport at the pixel ratio: {table.size}")
@@ -263,6 +387,10 @@ def main():
         before = saved_game(dt)
         check(before is not None and before["moveCount"] == 0 and not before["waste"],
               "the seeded game was loaded (no move yet, the waste empty)")
+        sent = bytes_before_first_frame(dt)
+        for name, n in sent["files"]:
+            print(f"      {n:9d}  {name.replace(origin, '')}")
+        check(0 < sent["total"] <= 900_000, f"bytes before the first frame, compressed: {sent['total']} (at most 900000)")
 
         # 2. A tap on the stock turns cards onto the waste.
         dt.tap(STOCK)
@@ -280,7 +408,24 @@ def main():
         mean, _ = difference(stock, dragged, ACE_BOX)
         check(mean > 10, f"the ace left column 2 (mean change {mean:.1f} there)")
 
-        # 4. A hidden tab is a suspend: the game is saved and written to IndexedDB at once.
+        # 4. Idle at the table: nothing asked of the browser, and the CPU of a still page.
+        frames, asked = dt.eval("[Module.solFrames, window.rafAsked]")
+        time.sleep(5.0)
+        frames2, asked2 = dt.eval("[Module.solFrames, window.rafAsked]")
+        check(frames2 == frames and asked2 == asked,
+              f"5 s idle at the table: {frames2 - frames} calls of the frame function, {asked2 - asked} animation "
+              f"frames asked for ({dt.eval('Module.solTicks')} timers run without a frame so far)")
+        game_cpu = idle_cpu(dt, 10.0)
+        still = dt.call("Target.createTarget", url="data:text/html,<p>A still page</p>")["targetId"]
+        still_dt = connect(port, still)
+        time.sleep(1.0)
+        still_cpu = idle_cpu(still_dt, 10.0)
+        dt.call("Target.closeTarget", targetId=still)
+        check(game_cpu <= still_cpu + 0.05,
+              f"the page's CPU over 10 s idle: {game_cpu * 1000:.0f} ms, a still page's {still_cpu * 1000:.0f} ms")
+        dt.call("Target.activateTarget", targetId=target["id"])
+
+        # 5. A hidden tab is a suspend: the game is saved and written to IndexedDB at once.
         persisted = dt.eval("Module.solPersisted || 0")
         set_hidden(dt, window_id, True)
         dt.wait_for("document.visibilityState === 'hidden'", 10, "the tab to be hidden")
@@ -289,20 +434,140 @@ def main():
         check(saved is not None and len(saved["waste"]) > 0 and saved["moveCount"] >= 2 and
               saved["score"]["standard"] > before["score"]["standard"],
               f"the hidden tab saved the game: {saved and {k: saved[k] for k in ('moveCount', 'score')}}")
+        check(same_game(stored_game(dt), saved), "IndexedDB holds the saved game")
         set_hidden(dt, window_id, False)
         dt.wait_for("document.visibilityState === 'visible'", 10, "the tab to be shown")
 
-        # 5. A reload without the seed finds the game where it was.
+        # 6. A reload without the seed finds the game where it was. (From a blank page: the back
+        #    key of step 8 leaves for the entry before, which must not seed the game again.)
+        dt.call("Page.navigate", url="about:blank")
         open_game(dt, base)
-        reloaded = dt.screenshot(os.path.join(out, "5-reloaded.png"))
+        reloaded = dt.screenshot(os.path.join(out, "6-reloaded.png"))
         mean, far = difference(dragged, reloaded)
         check(mean < 3.0 and far < 0.02, f"the reloaded table is the one left: mean difference {mean:.2f}, {far:.2%} far off")
         again = saved_game(dt)
         check(again is not None and saved is not None and
               all(again[k] == saved[k] for k in ("moveCount", "waste", "stock", "foundation", "column", "score")),
               "the saved game came back from IndexedDB unchanged")
+
+
+        # 7. Installable: the worker is in charge after the reload, the manifest and icons load.
+        dt.wait_for("navigator.serviceWorker.controller !== null", 30, "the service worker to control the page")
+        errors = dt.call("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(errors == [], f"installability errors: {errors or 'none'}")
+        icons = dt.eval("""(async () => {
+            const m = await (await fetch('manifest.webmanifest')).json();
+            const out = [];
+            for (const icon of m.icons) {
+                const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+                out.push([icon.src, icon.sizes, icon.purpose, bitmap.width + 'x' + bitmap.height]);
+            }
+            for (const link of document.querySelectorAll('link[rel=icon], link[rel=apple-touch-icon]')) {
+                const bitmap = await createImageBitmap(await (await fetch(link.href)).blob());
+                out.push([link.getAttribute('href'), link.sizes.value, link.rel, bitmap.width + 'x' + bitmap.height]);
+            }
+            return out;
+        })()""")
+        check(icons and all(i[1] == i[3] for i in icons) and any(i[2] == "maskable" for i in icons),
+              f"the manifest's icons, the favicon and the touch icon load at their sizes: {icons}")
+
+        # 8. The settings: share puts the page's own address on the clipboard and says so; back
+        #    returns to the table; at the table back leaves the page.
+        dt.call("Browser.grantPermissions", origin=origin, permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        dt.tap(SETTINGS)
+        time.sleep(1.5)
+        dt.screenshot(os.path.join(out, "8-settings.png"))
+        dt.tap(SHARE)
+        dt.wait_for("document.getElementById('notice').classList.contains('shown')", 10, "the share's notice")
+        check(notice_text(dt) == "Copied to the clipboard", f"the share's notice: \"{notice_text(dt)}\"")
+        copied = dt.eval("navigator.clipboard.readText()")
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=False)  # it would keep the tab shown
+        check(copied.endswith(" " + origin + "/index.html"), f"the shared text ends with the page's address: ...{copied[-40:]}")
+        dt.eval("history.back()")
+        time.sleep(1.5)
+        back = dt.screenshot(os.path.join(out, "8-back-to-table.png"))
+        mean, far = difference(reloaded, back)
+        check(dt.eval("location.href") == base and mean < 3.0 and far < 0.02,
+              f"back in the settings returns to the table: mean difference {mean:.2f}, {far:.2%} far off")
+        entries = dt.call("Page.getNavigationHistory")
+        dt.eval("window.stillHere = true; history.back()")
+        dt.wait_for("window.stillHere !== true", 10, "the back key at the table to leave the page")
+        left = dt.call("Page.getNavigationHistory")
+        check(left["currentIndex"] < entries["currentIndex"] - 1,
+              f"back at the table leaves the page: now at {left['entries'][left['currentIndex']]['url'].replace(origin, '')}")
+        check(not dt.problems, f"no console error or warning: {dt.problems or 'none'}")
+
+        # 9. Offline: the server stopped, a reload shows the table with the saved game.
+        server.shutdown()
+        server.server_close()
+        server = None
+        open_game(dt, base)
+        offline = dt.screenshot(os.path.join(out, "9-offline.png"))
+        mean, far = difference(reloaded, offline)
+        check(mean < 3.0 and far < 0.02 and same_game(saved_game(dt), saved),
+              f"offline, the reload shows the saved table: mean difference {mean:.2f}, {far:.2%} far off")
+        server = serve(site, site_port)
+
+        # 10. Two tabs: a move in the first reaches storage, then a second tab opens.
+        dt.tap(STOCK)
+        time.sleep(1.0)
+        persisted = dt.eval("Module.solPersisted || 0")
+        set_hidden(dt, window_id, True)
+        dt.wait_for("document.visibilityState === 'hidden'", 10, "the tab to be hidden")
+        dt.wait_for(f"(Module.solPersisted || 0) > {persisted}", 10, "the first tab's save")
+        set_hidden(dt, window_id, False)
+        dt.wait_for("document.visibilityState === 'visible'", 10, "the tab to be shown")
+        moved = saved_game(dt)
+        check(moved["moveCount"] == saved["moveCount"] + 1 and same_game(stored_game(dt), moved),
+              f"a move in the first tab reached storage: moveCount {moved['moveCount']}")
+        second = dt.call("Target.createTarget", url="about:blank")["targetId"]
+        dt2 = connect(port, second)
+        dt2.call("Page.navigate", url=base)
+        dt2.wait_for("!document.getElementById('elsewhere').hidden", 30, "the second tab's notice")
+        dt2.screenshot(os.path.join(out, "10-second-tab.png"))
+        check(dt2.eval("Module.solFrames") == 0 and same_game(stored_game(dt2), moved),
+              "the second tab finds the game open in the first and waits, leaving its game as it was")
+        dt2.eval("document.getElementById('playHere').click()")
+        dt2.wait_for("Module.solFrames > 0", 60, "the second tab to play")
+        time.sleep(TABLE_AFTER_MS / 1000)
+        dt2.screenshot(os.path.join(out, "10-played-here.png"))
+        check(same_game(saved_game(dt2), moved), "\"Play here\" continues the first tab's latest game")
+        check(dt.eval("!document.getElementById('elsewhere').hidden"), "the first tab now says the game is elsewhere")
+        frames = dt.eval("Module.solFrames")
+        # A background tab takes no dispatched touches: an event of the page's own wakes the loop
+        # as a touch would, and must not.
+        dt.eval("window.dispatchEvent(new Event('pointerdown'))")
+        time.sleep(1.0)
+        check(dt.eval("Module.solFrames") == frames and same_game(stored_game(dt2), moved),
+              "the first tab plays no more, and its game in storage is the one the second continues")
+        dt.call("Target.activateTarget", targetId=second)
+
+        # 11. The site's storage cleared under the second tab: the player is told, the game goes on.
+        dt2.call("Storage.clearDataForOrigin", origin=origin, storageTypes="indexeddb")
+        dt2.tap(SETTINGS)  # opening the settings saves the game
+        dt2.wait_for("document.getElementById('notice').classList.contains('shown')", 10, "the storage notice")
+        told = notice_text(dt2)
+        check("cannot be saved" in told, f"the player is told: \"{told}\"")
+        dt2.eval("history.back()")
+        time.sleep(1.5)
+        before_tap = dt2.screenshot(os.path.join(out, "11-storage-cleared.png"))
+        dt2.tap(STOCK)
+        time.sleep(1.0)
+        after_tap = dt2.screenshot(os.path.join(out, "11-played-on.png"))
+        mean, _ = difference(before_tap, after_tap, WASTE_BOX)
+        check(mean > 3 and dt2.eval("!document.getElementById('loading')"),
+              f"the game goes on after the failed save (waste change {mean:.1f})")
+        notices = [l for l in dt2.console if l.startswith("Notice: ") and "cannot be saved" in l]
+        check(len(notices) == 1, f"told once: {len(notices)} notices")
+
+        # 12. Keys, and what a screen reader hears (last: its draw moves the game on).
+        keys_reach_the_live_region(dt2)
     except Exception as e:  # any failure to drive the browser is a failed test, with its reason
         check(False, f"{type(e).__name__}: {e}")
+        for name, tab in (("first", dt), ("second", dt2)):
+            if tab:
+                print(f"the {name} tab's last console lines:\n  " + "\n  ".join(tab.console[-25:]))
     finally:
         if proc:
             proc.terminate()

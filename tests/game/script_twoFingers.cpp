@@ -6,7 +6,7 @@
 
 #include "tests/game/fixture.h"
 #include "tests/game/flow_table.h"
-#include "tests/platform/scriptReplay.h"
+#include "tests/support/scriptReplay.h"
 
 #include "engine/log.h"
 #include "rules/gameState.h"
@@ -82,10 +82,10 @@ TEST_F(TwoFingerScript, AHoldLiftedDuringAutoCompleteEndsAndTheRunStaysLegal) {
         script.push_back(touch(t0 + 150, "ended", 1, c.held));
         script.push_back(touch(t0 + 170, "ended", 3, other));
         script.push_back({{"t", t0 + 6000}, {"quit", true}});  // the script's end: the run played out
-        const auto items = plat::parseScript(script);
+        const auto items = eng::parseScript(script);
         ASSERT_EQ(items.size(), script.size());
 
-        testsupport::replay(engine(), items, [&](const plat::ScriptItem&) {
+        testsupport::replay(engine(), items, [&](const eng::ScriptItem&) {
             ASSERT_TRUE(foundationsInOrder(g.model()));
         });
         EXPECT_TRUE(foundationsInOrder(g.model()));
@@ -113,6 +113,8 @@ TEST_F(TwoFingerScript, AHoldLiftedDuringAutoCompleteEndsAndTheRunStaysLegal) {
 }
 
 TEST_F(TwoFingerScript, ADeveloperUndoDuringAutoCompleteEndsTheRunOnALegalTable) {
+    phone.environment = "simulator";  // the developer keys answer only there
+    restartApp();
     writeLayout(solvedLayout());
     Game& g = openTable();
     advance(500);
@@ -123,7 +125,7 @@ TEST_F(TwoFingerScript, ADeveloperUndoDuringAutoCompleteEndsTheRunOnALegalTable)
     script.push_back({{"t", 350}, {"key", "u"}});  // three steps played, the third taken back
     script.push_back({{"t", 4000}, {"quit", true}});
     eng::log::Capture log;
-    testsupport::replay(engine(), plat::parseScript(script), [&](const plat::ScriptItem&) {
+    testsupport::replay(engine(), eng::parseScript(script), [&](const eng::ScriptItem&) {
         EXPECT_TRUE(foundationsInOrder(g.model()));
     });
     EXPECT_TRUE(foundationsInOrder(g.model()));

@@ -1,7 +1,7 @@
 // The four ways of scoring, and the one place their stored names are spelled: the saved game,
 // the history, the preference "scoreMode" and dealsim's --mode all convert here.
-// Header-only and constexpr, so the preference store can check a stored name without
-// linking the rules.
+// In storage, the lowest layer of the model, so that the preference store can check a stored
+// name; header-only and constexpr.
 #pragma once
 #include <array>
 #include <string_view>

@@ -1,7 +1,8 @@
 // Plays a parsed script into an engine the way the offscreen shell does, without its window or
-// renderer: touches carry the point where their finger began, a key without a phase goes down
-// then up, lifecycle items go through the engine's system events. Shots and quit are skipped
-// (the caller checks the engine instead). Script times count from the start of the replay.
+// renderer, so that headless tests replay recordings too: touches carry the point where their
+// finger began, a key without a phase goes down then up, lifecycle items go through the
+// engine's system events. Shots and quit are skipped (the caller checks the engine instead).
+// Script times count from the start of the replay.
 #pragma once
 #include <functional>
 #include <map>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace testsupport {
 
@@ -18,14 +19,14 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(eng::Engine& e) : e_(e) {}
     // Steps the engine to the item's time (never back), then sends it.
-    void play(const plat::ScriptItem& it) {
+    void play(const eng::ScriptItem& it) {
         if (it.t > now_) {
             e_.advance(it.t - now_);
             now_ = it.t;
         }
         switch (it.kind) {
-            case plat::ScriptItem::Kind::Touch: touch(it); break;
-            case plat::ScriptItem::Kind::Key: {
+            case eng::ScriptItem::Kind::Touch: touch(it); break;
+            case eng::ScriptItem::Kind::Key: {
                 eng::KeyEvent k(it.key, it.keyPhase.value_or(eng::KeyPhase::Down));
                 e_.dispatchKey(k);
                 if (!it.keyPhase) {
@@ -34,10 +35,10 @@ public:
                 }
                 break;
             }
-            case plat::ScriptItem::Kind::System: e_.dispatchSystem(it.system); break;
-            case plat::ScriptItem::Kind::Wheel:
-            case plat::ScriptItem::Kind::Shot:
-            case plat::ScriptItem::Kind::Quit: break;
+            case eng::ScriptItem::Kind::System: e_.dispatchSystem(it.system); break;
+            case eng::ScriptItem::Kind::Wheel:
+            case eng::ScriptItem::Kind::Shot:
+            case eng::ScriptItem::Kind::Quit: break;
         }
     }
     double now() const { return now_; }
@@ -45,7 +46,7 @@ public:
     bool down(int id) const { return starts_.count(id) > 0; }
 
 private:
-    void touch(const plat::ScriptItem& it) {
+    void touch(const eng::ScriptItem& it) {
         eng::TouchEvent t;
         t.phase = it.phase;
         t.id = it.id;
@@ -67,10 +68,10 @@ private:
 };
 
 // A whole script; `afterItem` runs after every item, with the engine at that item's time.
-inline void replay(eng::Engine& e, const std::vector<plat::ScriptItem>& items,
-                   const std::function<void(const plat::ScriptItem&)>& afterItem = {}) {
+inline void replay(eng::Engine& e, const std::vector<eng::ScriptItem>& items,
+                   const std::function<void(const eng::ScriptItem&)>& afterItem = {}) {
     ScriptPlayer player(e);
-    for (const plat::ScriptItem& it : items) {
+    for (const eng::ScriptItem& it : items) {
         player.play(it);
         if (afterItem) afterItem(it);
     }

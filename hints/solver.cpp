@@ -1,0 +1,763 @@
+// The solver; see solver.h. Contents:
+//   the rule set and the clock · the compact position · its moves · the table of positions
+//   seen · the depth-first search · turning the search's moves into the history's terms.
+//
+// The search works on a compact copy of the position: columns as card ids with the number
+// face down at their bottom, foundations as a count per suit, and the stock and the waste as
+// one sequence in the order the stock hands its cards out (the waste its first `wpos` cards,
+// its top at wpos - 1; a recycle sets wpos back to 0, which is the game's own order, since the
+// game turns the waste over onto the stock). A stock card is played by one move that stands
+// for the touches it takes (turns, at most one recycle) and the play, so turns that play
+// nothing are never positions of their own: a column move between them commutes with them.
+//
+// Positions already seen are kept as 64-bit hashes; columns are summed, not chained, so the
+// order of the columns does not matter (they are interchangeable). Two positions that share a
+// hash are taken for one: at the sizes searched here the odds are below one in ten thousand a
+// deal, and the cost is at worst a wrong verdict, never a wrong line (a line is replayed).
+//
+// The shortcuts, each off with the budget's `exhaustive`:
+//   - a card goes home at once when the other colour's suits hold the rank below it and the
+//     other suit of its colour the rank two below, from a column, and from the waste with one
+//     card turned (with three, taking a waste card shifts the stock's later turns, so it is a
+//     choice, not a shortcut). Nothing can need such a card on a column: the cards that lie on
+//     it are home already, and so is everything that could lie on those once they came back
+//     down. The weaker rule that asks only the other colour's cards home is wrong once cards
+//     may come back off the foundations and the stock's passes are limited.
+//   - a run is split (the part above a face-up card moved) only when the card it uncovers can
+//     then go home; the whole face-up run moves freely.
+//   - a column is emptied only while a King waits for it (on a face-down card, in the stock or
+//     the waste), and a King goes only to the first empty column (they are interchangeable).
+//   - a card comes back off a foundation only when it could not go straight back home.
+//   - with one card turned and unlimited passes the stock and the waste count as a set: every
+//     card of them is within reach whatever their order.
+// The test that checks them against the search without them found two that looked sound and
+// were not (a card off a foundation only to be covered at once: it may be parked to free the
+// card below it), so none is kept that it has not passed.
+#include "hints/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstring>
+
+#include "engine/log.h"
+#include "hints/hintEngine.h"
+
+namespace sol {
+
+SolverRules solverRulesFor(int draw, ScoringMode mode) {
+    // The pass limit is asked of the game's own recycle rule, not written again here.
+    Klondike probe;
+    probe.cardsToDraw = draw;
+    probe.scoreState.mode = mode;
+    constexpr int kEnough = 64;
+    int passes = 1;
+    for (probe.recycleCount = 1; passes < kEnough && probe.canRecycle(); ++probe.recycleCount) ++passes;
+    return SolverRules{draw == 3 ? 3 : 1, passes >= kEnough ? 0 : passes};
+}
+
+std::int64_t steadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* solverVerdictName(SolverVerdict v) {
+    switch (v) {
+        case SolverVerdict::Won: return "won";
+        case SolverVerdict::Lost: return "lost";
+        case SolverVerdict::Unknown: break;
+    }
+    return "unknown";
+}
+
+namespace {
+
+constexpr int kColumnMax = 20;  // 6 face down and 13 face up fit
+constexpr int kTalonMax = 24;   // the cards a deal leaves for the stock
+constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t finish(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+inline CardSet bitOf(int id) { return CardSet{1} << id; }
+
+// --- the compact position
+
+struct Position {
+    std::uint8_t col[7][kColumnMax];
+    std::uint8_t len[7];
+    std::uint8_t down[7];  // face-down cards at the bottom
+    std::uint8_t talon[kTalonMax];
+    std::uint8_t tlen;
+    std::uint8_t wpos;     // the waste is talon[0, wpos)
+    std::uint8_t home[4];  // cards home, by suit
+    std::uint8_t passes;   // passes begun, as the game's recycleCount
+    std::uint64_t columnHash[7];
+    std::uint64_t talonHash;
+};
+
+enum class Kind : std::uint8_t { ColumnToColumn, ColumnHome, TalonToColumn, TalonHome, HomeToColumn };
+
+// `from`: a column (0..6) or a suit (HomeToColumn); `at`: where the moved part of a column
+// begins, or the waste size at which the stock card is the waste's top (1-based);
+// `to`: a column (0..6).
+struct Play {
+    Kind kind;
+    std::uint8_t from;
+    std::uint8_t at;
+    std::uint8_t to;
+    bool recycle;  // a talon play that turns the waste over first
+};
+
+std::uint64_t hashColumn(const Position& p, int c) {
+    std::uint64_t h = 0x51ED2701A3C5F1B3ull + p.down[c];
+    for (int j = 0; j < p.len[c]; ++j) h = (h ^ p.col[c][j]) * kMul;
+    return finish(h);
+}
+
+// With one card turned and no limit on the passes every card of the stock and the waste is
+// always within reach, whatever their order: only which cards they hold matters.
+std::uint64_t hashTalon(const Position& p, bool asSet) {
+    if (asSet) {
+        std::uint64_t h = 0x2545F4914F6CDD1Dull;
+        for (int j = 0; j < p.tlen; ++j) h += finish(p.talon[j] + 0x100ull);
+        return h;
+    }
+    std::uint64_t h = 0x2545F4914F6CDD1Dull + p.wpos;
+    for (int j = 0; j < p.tlen; ++j) h = (h ^ p.talon[j]) * kMul;
+    return finish(h ^ p.tlen);
+}
+
+// --- the table of positions seen: open addressing on the hashes, 0 marks a free slot
+
+class SeenTable {
+public:
+    explicit SeenTable(std::size_t bytes) {
+        // Growing holds the old and the new array at once: 1.5 times the new one's bytes.
+        maxSlots_ = 1;
+        while (maxSlots_ * 2 * sizeof(std::uint64_t) * 3 / 2 <= bytes) maxSlots_ *= 2;
+        maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
+        resize(std::min<std::size_t>(maxSlots_, 1u << 16));
+    }
+    enum class Added { New, Seen, Full };
+    Added add(std::uint64_t h) {
+        if (h == 0) h = 1;
+        if (count_ * 10 >= slots_.size() * 9 || (count_ * 2 >= slots_.size() && slots_.size() < maxSlots_)) {
+            if (slots_.size() >= maxSlots_) return contains(h) ? Added::Seen : Added::Full;
+            resize(slots_.size() * 2);
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return Added::Seen;
+            if (slots_[i] == 0) {
+                slots_[i] = h;
+                ++count_;
+                return Added::New;
+            }
+        }
+    }
+    std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+
+private:
+    bool contains(std::uint64_t h) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    void resize(std::size_t n) {
+        std::vector<std::uint64_t> old(n, 0);
+        old.swap(slots_);
+        const std::size_t mask = n - 1;
+        for (std::uint64_t h : old) {
+            if (!h) continue;
+            std::size_t i = h & mask;
+            while (slots_[i]) i = (i + 1) & mask;
+            slots_[i] = h;
+        }
+    }
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+    std::size_t maxSlots_ = 0;
+};
+
+}  // namespace
+
+// --- the search
+
+struct SolverSearch::Impl {
+    struct Frame {
+        Position p;
+        Play via;                       // the move that led here (not for the root)
+        std::uint32_t movesBegin, next;  // its moves are moves[movesBegin, movesEnd)
+        std::uint32_t movesEnd;
+        std::uint32_t autoBegin, autoEnd;  // the moves home made at once after `via`
+    };
+
+    Impl(const TableModel& table, const SolverRules& r, int passesMade, const SolverBudget& b,
+         const std::atomic<bool>& cancel)
+        : rules(r), budget(b), cancelled(cancel), seen(b.bytes) {
+        if (!budget.clock) budget.clock = steadyMicroseconds;
+        faces = cardFacesOf(table.deck);
+        talonIsSet = r.draw == 1 && r.maxPasses == 0;
+        valid = read(table, passesMade);
+        if (!valid) {
+            finished = true;
+            return;
+        }
+        if (!budget.exhaustive && budget.hintFirst && probe(table, passesMade)) return;
+        start();
+    }
+
+    bool read(const TableModel& t, int passesMade);
+    bool probe(const TableModel& t, int passesMade);
+    void start();
+    bool run(const SolverSlice& slice);
+
+    // --- the rules on the compact position, as rules/moveRules.h decides them (the faces'
+    // sets were asked of it once per card pair)
+    int suit(int id) const { return faces.byId[static_cast<std::size_t>(id)].suit; }
+    int value(int id) const { return faces.byId[static_cast<std::size_t>(id)].value; }
+    bool fitsHome(const Position& p, int id) const {
+        const int s = suit(id);
+        const int n = p.home[s];
+        if (n == 0) return (faces.onEmptyFoundation & bitOf(id)) != 0;
+        return n < 13 && (faces.onFoundationCard[cardOf[s][n]] & bitOf(id)) != 0;
+    }
+    bool talonIsSet = false;  // see hashTalon
+    bool mayRecycle(const Position& p) const { return rules.maxPasses == 0 || p.passes < rules.maxPasses; }
+    int drawCount() const { return rules.draw; }
+
+    void apply(Position& p, const Play& m) const;
+    void autoHome(Position& p);
+    // Whether nothing that is not home could ever lie on the card, directly or on cards
+    // brought back off the foundations for it: the other colour's suits hold the rank below,
+    // the other suit of its colour the rank two below (and so everything below those is home).
+    bool safeHome(const Position& p, int id) const {
+        if (!fitsHome(p, id)) return false;
+        const int v = value(id), s = suit(id);
+        for (int t = 0; t < 4; ++t)
+            if (t != s && p.home[t] < v - (colorOfSuit[t] != colorOfSuit[s] ? 1 : 2)) return false;
+        return true;
+    }
+    void generate(const Position& p);
+    std::uint64_t hashOf(const Position& p) const;
+    bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
+
+    void finishWith(SolverVerdict v);
+    std::vector<SolverMove> lineTo() const;
+
+    SolverRules rules;
+    SolverBudget budget;
+    const std::atomic<bool>& cancelled;
+    CardFaces faces;
+    std::uint8_t cardOf[4][14] = {};   // [suit][value]: the card's id
+    int colorOfSuit[4] = {};
+    int rootFoundationSuit[4] = {-1, -1, -1, -1};
+    bool valid = false;
+    Position root{};
+    SeenTable seen;
+    std::vector<Frame> frames;
+    std::vector<Play> moves;
+    std::vector<Play> autos;
+    std::uint32_t rootAutoEnd = 0;
+    SolverResult result;
+    bool finished = false;
+    std::int64_t positionsAtLastClock = 0;
+};
+
+bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
+    auto refuse = [](const std::string& why) {
+        eng::log::line("Solver: " + why + "; no verdict");
+        return false;
+    };
+    if (t.deck.cards.size() != 52) return refuse("the deck does not hold 52 cards");
+    for (int id = 1; id <= 52; ++id) {
+        const CardFaces::Face& f = faces.byId[static_cast<std::size_t>(id)];
+        if (f.suit < 0 || f.suit > 3 || f.value < 1 || f.value > 13) return refuse("a card without a face");
+        if (cardOf[f.suit][f.value]) return refuse("a card twice in the deck");
+        cardOf[f.suit][f.value] = static_cast<std::uint8_t>(id);
+        colorOfSuit[f.suit] = f.color;
+    }
+    Position& p = root;
+    int count = 0;
+    for (int c = 0; c < 7; ++c) {
+        const std::vector<int>& col = t.columns[static_cast<std::size_t>(c)];
+        if (col.size() > kColumnMax) return refuse("a column longer than a deal makes");
+        p.len[c] = static_cast<std::uint8_t>(col.size());
+        p.down[c] = 0;
+        for (std::size_t j = 0; j < col.size(); ++j) {
+            p.col[c][j] = static_cast<std::uint8_t>(col[j]);
+            if (!t.card(col[j]).revealed) {
+                if (p.down[c] != static_cast<int>(j)) return refuse("a face-down card above a face-up one");
+                ++p.down[c];
+            }
+        }
+        count += static_cast<int>(col.size());
+    }
+    if (t.stock.size() + t.waste.size() > kTalonMax) return refuse("more cards in the stock and the waste than a deal leaves");
+    // The order the stock hands its cards out: the waste from the bottom, then the stock from its top.
+    p.tlen = 0;
+    for (int id : t.waste) p.talon[p.tlen++] = static_cast<std::uint8_t>(id);
+    p.wpos = p.tlen;
+    for (auto it = t.stock.rbegin(); it != t.stock.rend(); ++it) p.talon[p.tlen++] = static_cast<std::uint8_t>(*it);
+    count += p.tlen;
+    for (int f = 0; f < 4; ++f) {
+        const std::vector<int>& home = t.foundations[static_cast<std::size_t>(f)];
+        if (home.empty()) continue;
+        const int s = suit(home.front());
+        for (std::size_t j = 0; j < home.size(); ++j)
+            if (home[j] != cardOf[s][j + 1]) return refuse("a foundation out of order");
+        if (p.home[s]) return refuse("a suit on two foundations");
+        p.home[s] = static_cast<std::uint8_t>(home.size());
+        rootFoundationSuit[f] = s;
+        count += static_cast<int>(home.size());
+    }
+    if (count != 52) return refuse("the piles do not hold the deck");
+    p.passes = static_cast<std::uint8_t>(std::clamp(passesMade, 1, 255));
+    for (int c = 0; c < 7; ++c) p.columnHash[c] = hashColumn(p, c);
+    p.talonHash = hashTalon(p, talonIsSet);
+    return true;
+}
+
+std::uint64_t SolverSearch::Impl::hashOf(const Position& p) const {
+    std::uint64_t h = p.talonHash;
+    for (int c = 0; c < 7; ++c) h += p.columnHash[c];
+    std::uint64_t homes = 0;
+    for (int s = 0; s < 4; ++s) homes = homes << 8 | p.home[s];
+    // The passes matter only where they are limited.
+    if (rules.maxPasses) homes |= std::uint64_t{p.passes} << 32;
+    return h + finish(homes + 0x7F4A7C15ull);
+}
+
+void SolverSearch::Impl::apply(Position& p, const Play& m) const {
+    auto uncover = [&p](int c) {
+        if (p.len[c] && p.down[c] == p.len[c]) --p.down[c];  // the game turns a bared card face up
+    };
+    const bool counted = rules.maxPasses != 0;
+    auto takeFromTalon = [&p, &m, counted] {
+        if (m.recycle && counted) ++p.passes;
+        const int q = m.at;  // the card lies at q - 1, the waste's top
+        const int id = p.talon[q - 1];
+        std::memmove(p.talon + q - 1, p.talon + q, static_cast<std::size_t>(p.tlen - q));
+        --p.tlen;
+        p.wpos = static_cast<std::uint8_t>(q - 1);
+        return id;
+    };
+    switch (m.kind) {
+        case Kind::ColumnToColumn: {
+            const int n = p.len[m.from] - m.at;
+            std::memcpy(p.col[m.to] + p.len[m.to], p.col[m.from] + m.at, static_cast<std::size_t>(n));
+            p.len[m.to] = static_cast<std::uint8_t>(p.len[m.to] + n);
+            p.len[m.from] = m.at;
+            uncover(m.from);
+            p.columnHash[m.from] = hashColumn(p, m.from);
+            p.columnHash[m.to] = hashColumn(p, m.to);
+            break;
+        }
+        case Kind::ColumnHome: {
+            const int id = p.col[m.from][--p.len[m.from]];
+            ++p.home[suit(id)];
+            uncover(m.from);
+            p.columnHash[m.from] = hashColumn(p, m.from);
+            break;
+        }
+        case Kind::TalonToColumn: {
+            const int id = takeFromTalon();
+            p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
+            p.columnHash[m.to] = hashColumn(p, m.to);
+            p.talonHash = hashTalon(p, talonIsSet);
+            break;
+        }
+        case Kind::TalonHome: {
+            ++p.home[suit(takeFromTalon())];
+            p.talonHash = hashTalon(p, talonIsSet);
+            break;
+        }
+        case Kind::HomeToColumn: {
+            const int id = cardOf[m.from][p.home[m.from]--];
+            p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
+            p.columnHash[m.to] = hashColumn(p, m.to);
+            break;
+        }
+    }
+}
+
+void SolverSearch::Impl::autoHome(Position& p) {
+    if (budget.exhaustive) return;
+    for (bool moved = true; moved;) {
+        moved = false;
+        // The cards that would go home at once: at most one a suit.
+        CardSet safe = 0;
+        for (int s = 0; s < 4; ++s)
+            if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) safe |= bitOf(cardOf[s][p.home[s] + 1]);
+        if (!safe) return;
+        for (int c = 0; c < 7; ++c) {
+            if (p.len[c] == p.down[c] || !(safe & bitOf(p.col[c][p.len[c] - 1]))) continue;
+            const Play m{Kind::ColumnHome, static_cast<std::uint8_t>(c), 0, 0, false};
+            apply(p, m);
+            autos.push_back(m);
+            moved = true;
+            break;
+        }
+        if (!moved && drawCount() == 1 && p.wpos > 0 && (safe & bitOf(p.talon[p.wpos - 1]))) {
+            const Play m{Kind::TalonHome, 0, p.wpos, 0, false};
+            apply(p, m);
+            autos.push_back(m);
+            moved = true;
+        }
+    }
+}
+
+// The moves of a position, the likeliest first: home, runs that uncover a card, stock cards
+// to the columns, runs that empty a column, split runs, cards back off the foundations.
+void SolverSearch::Impl::generate(const Position& p) {
+    const bool all = budget.exhaustive;
+    auto add = [this](Kind k, int from, int at, int to, bool recycle) {
+        moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at),
+                             static_cast<std::uint8_t>(to), recycle});
+    };
+    int firstEmpty = -1;
+    for (int c = 0; c < 7; ++c)
+        if (p.len[c] == 0) {
+            firstEmpty = c;
+            break;
+        }
+    // The cards each column takes (fitsColumn for every card at once), but one empty column
+    // only (they are interchangeable).
+    CardSet takes[7];
+    CardSet anyTakes = 0;
+    for (int d = 0; d < 7; ++d) {
+        const int n = p.len[d];
+        takes[d] = n == 0 ? (all || d == firstEmpty ? faces.onEmptyColumn : 0)
+                           : p.down[d] < n ? faces.onColumnCard[p.col[d][n - 1]] : 0;
+        anyTakes |= takes[d];
+    }
+    auto toColumns = [&](int id, int from, auto emit) {
+        const CardSet b = bitOf(id);
+        if (!(anyTakes & b)) return;
+        for (int d = 0; d < 7; ++d)
+            if (d != from && (takes[d] & b)) emit(d);
+    };
+
+    // The stock cards within reach: this pass's, then those only a recycle brings.
+    std::uint8_t reach[2 * kTalonMax + 2];
+    bool reachRecycle[2 * kTalonMax + 2];
+    int nReach = 0;
+    {
+        std::uint32_t seenAt = 0;
+        const int n = p.tlen, k = drawCount();
+        int q = p.wpos;
+        auto keep = [&](int at, bool recycle) {
+            if (seenAt & (1u << at)) return;
+            seenAt |= 1u << at;
+            reach[nReach] = static_cast<std::uint8_t>(at);
+            reachRecycle[nReach++] = recycle;
+        };
+        if (q > 0) keep(q, false);
+        while (q < n) {
+            q = std::min(q + k, n);
+            keep(q, false);
+        }
+        if (n > 0 && mayRecycle(p))
+            for (q = 0; q < n;) {
+                q = std::min(q + k, n);
+                keep(q, true);
+            }
+    }
+
+    // Home.
+    for (int c = 0; c < 7; ++c)
+        if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
+    for (int i = 0; i < nReach; ++i)
+        if (fitsHome(p, p.talon[reach[i] - 1])) add(Kind::TalonHome, 0, reach[i], 0, reachRecycle[i]);
+
+    // Whole runs that uncover a card, the columns with most cards face down first.
+    int order[7] = {0, 1, 2, 3, 4, 5, 6};
+    for (int i = 1; i < 7; ++i)  // a stable insertion sort: seven columns
+        for (int j = i; j > 0 && p.down[order[j]] > p.down[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+    for (int c : order) {
+        if (p.down[c] == 0 || p.len[c] == p.down[c]) continue;
+        toColumns(p.col[c][p.down[c]], c, [&](int d) { add(Kind::ColumnToColumn, c, p.down[c], d, false); });
+    }
+    // Stock cards to the columns.
+    for (int i = 0; i < nReach; ++i)
+        toColumns(p.talon[reach[i] - 1], -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
+    // Whole runs that empty a column (a King's run moved from the bottom to an empty column
+    // changes nothing).
+    bool kingWaits = all;  // a King that an empty column would free: on a face-down card, in the stock or the waste
+    for (int c = 0; c < 7 && !kingWaits; ++c)
+        for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
+            if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
+    for (int j = 0; j < p.tlen && !kingWaits; ++j)
+        if (faces.onEmptyColumn & bitOf(p.talon[j])) kingWaits = true;
+    for (int c = 0; c < 7 && kingWaits; ++c) {
+        if (p.down[c] != 0 || p.len[c] == 0) continue;
+        toColumns(p.col[c][0], c, [&](int d) {
+            if (all || p.len[d] != 0) add(Kind::ColumnToColumn, c, 0, d, false);
+        });
+    }
+    // Split runs.
+    for (int c = 0; c < 7; ++c) {
+        for (int j = p.down[c] + 1; j < p.len[c]; ++j) {
+            const int id = p.col[c][j];
+            const int under = p.col[c][j - 1];
+            if (!all && !fitsHome(p, under)) continue;
+            toColumns(id, c, [&](int d) { add(Kind::ColumnToColumn, c, j, d, false); });
+        }
+    }
+    // Back off the foundations (not a card that would go straight back home).
+    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
+    for (int s = 0; s < 4; ++s) {
+        if (!p.home[s]) continue;
+        const int id = cardOf[s][p.home[s]];
+        if (!all && value(id) <= below + 1) continue;
+        toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
+    }
+}
+
+// The hint engine's own play first: where it wins, its line is a winning line, found in a few
+// hundred hints where the search might wander for a long time.
+bool SolverSearch::Impl::probe(const TableModel& t, int passesMade) {
+    const ScoringMode mode = rules.maxPasses ? ScoringMode::Vegas : ScoringMode::Standard;
+    const SolverRules game = solverRulesFor(rules.draw, mode);
+    if (game.draw != rules.draw || game.maxPasses != rules.maxPasses) return false;
+    Klondike g;
+    g.table = t;
+    g.cardsToDraw = rules.draw;
+    g.scoreState.mode = mode;
+    g.recycleCount = passesMade;
+    Hint hint;
+    std::vector<int> cards;
+    std::vector<SolverMove> line;
+    // A play that goes round in circles is cut off long after any deal's end.
+    for (int step = 0; step < 3000 && !g.isGameWon(); ++step) {
+        getHint(g, faces, hint);
+        if (!hint.hasMove()) return false;
+        if (hint.isStockMove()) {
+            const bool turn = !g.table.stock.empty();
+            const int n = turn ? static_cast<int>(std::min<std::size_t>(g.table.stock.size(), static_cast<std::size_t>(rules.draw)))
+                               : static_cast<int>(g.table.waste.size());
+            line.push_back(turn ? SolverMove{Pile::Stock, 0, Pile::Waste, 0, n} : SolverMove{Pile::Waste, 0, Pile::Stock, 0, n});
+            g.stockPileTouch();
+            continue;
+        }
+        cards.assign(hint.cards.rbegin(), hint.cards.rend());
+        if (!g.applyMove(cards, hint.toPile, hint.toPileId, MoveKind::Move)) return false;
+        line.push_back({hint.fromPile, hint.fromPileId, hint.toPile, hint.toPileId, static_cast<int>(cards.size())});
+    }
+    if (!g.isGameWon()) return false;
+    finished = true;
+    result.verdict = SolverVerdict::Won;
+    result.line = std::move(line);
+    return true;
+}
+
+void SolverSearch::Impl::start() {
+    Position p = root;
+    autoHome(p);
+    rootAutoEnd = static_cast<std::uint32_t>(autos.size());
+    if (won(p)) {
+        frames.push_back(Frame{p, {}, 0, 0, 0, 0, rootAutoEnd});
+        finishWith(SolverVerdict::Won);
+        return;
+    }
+    seen.add(hashOf(p));
+    result.positions = 1;
+    const auto begin = static_cast<std::uint32_t>(moves.size());
+    generate(p);
+    frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
+}
+
+void SolverSearch::Impl::finishWith(SolverVerdict v) {
+    finished = true;
+    result.verdict = v;
+    if (v == SolverVerdict::Won) result.line = lineTo();
+    // What the search held is given back at once: a referee keeps finished results around.
+    std::vector<Frame>().swap(frames);
+    std::vector<Play>().swap(moves);
+    std::vector<Play>().swap(autos);
+    seen = SeenTable(0);
+}
+
+bool SolverSearch::Impl::run(const SolverSlice& slice) {
+    if (finished) return true;
+    const std::int64_t startUs = budget.clock();
+    const std::int64_t sliceEnd = slice.positions ? result.positions + slice.positions : INT64_MAX;
+    const bool timed = slice.microseconds > 0 || budget.milliseconds > 0;
+    const double budgetMs = budget.milliseconds > 0 ? static_cast<double>(budget.milliseconds) : 1e300;
+    std::int64_t nowUs = startUs;
+    auto spent = [&] { return result.milliseconds + static_cast<double>(nowUs - startUs) / 1000.0; };
+    // Every way out books the time of this step.
+    auto leave = [&](bool done) {
+        nowUs = budget.clock();
+        result.milliseconds = spent();
+        return done;
+    };
+    for (;;) {
+        if (cancelled.load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            break;
+        }
+        if (budget.positions && result.positions >= budget.positions) break;
+        if (result.positions >= sliceEnd) return leave(false);
+        // The clock is read every few positions: a slice of microseconds overshoots by little.
+        if (timed && (result.positions & 63) == 0 && result.positions != positionsAtLastClock) {
+            positionsAtLastClock = result.positions;
+            nowUs = budget.clock();
+            if (spent() >= budgetMs) break;
+            if (slice.microseconds > 0 && nowUs - startUs >= slice.microseconds) return leave(false);
+        }
+        Frame& top = frames.back();
+        if (top.next == top.movesEnd) {
+            moves.resize(top.movesBegin);
+            autos.resize(top.autoBegin);
+            frames.pop_back();
+            if (frames.empty()) {
+                finishWith(SolverVerdict::Lost);
+                return leave(true);
+            }
+            continue;
+        }
+        const Play m = moves[top.next++];
+        Position p = top.p;
+        apply(p, m);
+        const auto autoBegin = static_cast<std::uint32_t>(autos.size());
+        autoHome(p);
+        if (won(p)) {
+            frames.push_back(Frame{p, m, 0, 0, 0, autoBegin, static_cast<std::uint32_t>(autos.size())});
+            finishWith(SolverVerdict::Won);
+            return leave(true);
+        }
+        const SeenTable::Added added = seen.add(hashOf(p));
+        if (added != SeenTable::Added::New) {
+            autos.resize(autoBegin);
+            if (added == SeenTable::Added::Full) break;
+            continue;
+        }
+        ++result.positions;
+        const auto begin = static_cast<std::uint32_t>(moves.size());
+        generate(p);
+        frames.push_back(
+            Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});
+    }
+    finishWith(SolverVerdict::Unknown);
+    return leave(true);
+}
+
+// --- the line in the history's terms
+
+std::vector<SolverMove> SolverSearch::Impl::lineTo() const {
+    std::vector<SolverMove> line;
+    Position p = root;
+    int foundationOf[4] = {0, 0, 0, 0};  // by suit: the foundation (1..4) that holds it, 0 none
+    for (int f = 0; f < 4; ++f)
+        if (rootFoundationSuit[f] >= 0) foundationOf[rootFoundationSuit[f]] = f + 1;
+    // An Ace goes to the first empty foundation, as the game's auto-complete sends it.
+    auto foundationFor = [&](int s) {
+        if (!foundationOf[s]) {
+            bool used[5] = {};
+            for (int t = 0; t < 4; ++t) used[foundationOf[t]] = true;
+            int f = 1;
+            while (used[f]) ++f;
+            foundationOf[s] = f;
+        }
+        return foundationOf[s];
+    };
+    auto turn = [&](int until) {
+        while (p.wpos < until) {
+            const int n = std::min(drawCount(), p.tlen - p.wpos);
+            line.push_back({Pile::Stock, 0, Pile::Waste, 0, n});
+            p.wpos = static_cast<std::uint8_t>(p.wpos + n);
+        }
+    };
+    auto emit = [&](const Play& m) {
+        switch (m.kind) {
+            case Kind::ColumnToColumn:
+                line.push_back({Pile::Column, m.from + 1, Pile::Column, m.to + 1, p.len[m.from] - m.at});
+                break;
+            case Kind::ColumnHome:
+                line.push_back({Pile::Column, m.from + 1, Pile::Foundation, foundationFor(suit(p.col[m.from][p.len[m.from] - 1])), 1});
+                break;
+            case Kind::TalonToColumn:
+            case Kind::TalonHome: {
+                if (m.recycle) {
+                    turn(p.tlen);
+                    line.push_back({Pile::Waste, 0, Pile::Stock, 0, p.wpos});
+                    p.wpos = 0;
+                }
+                turn(m.at);
+                const int id = p.talon[m.at - 1];
+                if (m.kind == Kind::TalonHome) line.push_back({Pile::Waste, 0, Pile::Foundation, foundationFor(suit(id)), 1});
+                else line.push_back({Pile::Waste, 0, Pile::Column, m.to + 1, 1});
+                break;
+            }
+            case Kind::HomeToColumn:
+                line.push_back({Pile::Foundation, foundationFor(m.from), Pile::Column, m.to + 1, 1});
+                break;
+        }
+        apply(p, m);
+        if (m.kind == Kind::HomeToColumn && p.home[m.from] == 0) foundationOf[m.from] = 0;
+    };
+    for (std::uint32_t i = 0; i < rootAutoEnd; ++i) emit(autos[i]);
+    for (std::size_t f = 1; f < frames.size(); ++f) {
+        emit(frames[f].via);
+        for (std::uint32_t i = frames[f].autoBegin; i < frames[f].autoEnd; ++i) emit(autos[i]);
+    }
+    return line;
+}
+
+// --- the public face
+
+SolverSearch::SolverSearch(const Klondike& game, const SolverBudget& budget)
+    : SolverSearch(game.table, solverRulesFor(game.cardsToDraw, game.scoreState.mode), game.recycleCount, budget) {}
+
+SolverSearch::SolverSearch(const TableModel& table, const SolverRules& rules, int passesMade, const SolverBudget& budget)
+    : impl_(std::make_unique<Impl>(table, rules, passesMade, budget, cancelled_)) {}
+
+SolverSearch::~SolverSearch() = default;
+
+bool SolverSearch::step(const SolverSlice& slice) { return impl_->run(slice); }
+void SolverSearch::cancel() { cancelled_ = true; }
+bool SolverSearch::finished() const { return impl_->finished; }
+SolverResult SolverSearch::result() const { return impl_->result; }
+
+SolverResult solve(const Klondike& game, const SolverBudget& budget) {
+    SolverSearch s(game, budget);
+    s.step({});
+    return s.result();
+}
+
+SolverResult solve(const TableModel& table, const SolverRules& rules, int passesMade, const SolverBudget& budget) {
+    SolverSearch s(table, rules, passesMade, budget);
+    s.step({});
+    return s.result();
+}
+
+bool applySolverMove(Klondike& game, const SolverMove& m) {
+    TableModel& t = game.table;
+    if (!TableModel::isPile(m.fromPile, m.fromPileId) || !TableModel::isPile(m.toPile, m.toPileId) || m.count < 1)
+        return false;
+    const std::vector<int>& from = t.pile(m.fromPile, m.fromPileId);
+    if (m.fromPile == Pile::Stock || (m.fromPile == Pile::Waste && m.toPile == Pile::Stock)) {
+        // A touch of the stock turns cards or recycles the waste; the move says which and how many.
+        const bool draw = m.fromPile == Pile::Stock;
+        if (draw ? (m.toPile != Pile::Waste || from.empty())
+                 : (!t.stock.empty() || static_cast<int>(from.size()) != m.count || !game.canRecycle()))
+            return false;
+        const std::size_t turned = std::min(from.size(), static_cast<std::size_t>(std::max(game.cardsToDraw, 1)));
+        if (draw && static_cast<int>(turned) != m.count) return false;
+        game.stockPileTouch();
+        return true;
+    }
+    if (static_cast<int>(from.size()) < m.count) return false;
+    const std::vector<int> cards(from.end() - m.count, from.end());
+    if (!game.isLegalMove(cards, m.toPile, m.toPileId)) return false;
+    return game.applyMove(cards, m.toPile, m.toPileId, MoveKind::Move);
+}
+
+}  // namespace sol

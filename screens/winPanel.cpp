@@ -1,0 +1,143 @@
+// The result panel at the win: drawn like the new game dialog (panel, message, outlined
+// buttons), with the game's figures in rows between its title and its buttons.
+#include "screens/winPanel.h"
+
+#include "app/md.h"
+#include "screens/theme.h"
+
+namespace sol {
+
+void WinPanel::create() {
+    // Set before anything can close the panel: Close and the back key leave it empty.
+    md().action = "";
+    closing = false;
+
+    const Md& m = md();
+    const float s = m.sizingRatio;
+    group = eng::addGroup(&view());
+    dialog.build(group.get(), "win", 290, "Game Won!", 112);
+    dialog.message->font = m.font;
+    dialog.message->fontSize = 22 * s;
+
+    // Labels from the panel's left edge, values to its right edge.
+    const float inset = 26 * s;
+    const float left = m.cwc - dialog.panel->width / 2 + inset, right = m.cwc + dialog.panel->width / 2 - inset;
+    const char* labels[] = {"Score", "Time", "Moves"};
+    const char* names[] = {"winScore", "winTime", "winMoves"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = m.chc + (-72.f + 26.f * static_cast<float>(i)) * s;
+        eng::TextOptions t;
+        t.font = m.font2;
+        t.fontSize = 15 * s;
+        t.y = y;
+        t.text = labels[i];
+        rows[i].label = eng::addText(group.get(), t);
+        rows[i].label->x = left + rows[i].label->measuredWidth() / 2;  // texts are placed by their centres
+        rows[i].label->name = std::string(names[i]) + "Label";
+        t.text = "";
+        t.font = m.font;
+        rows[i].value = eng::addText(group.get(), t);
+        rows[i].value->name = names[i];
+    }
+    valuesRight = right;
+    eng::TextOptions mk;
+    mk.font = m.font;
+    mk.fontSize = 13 * s;
+    mk.x = m.cwc;
+    mk.y = m.chc + 8 * s;
+    marks = eng::addText(group.get(), mk);
+    marks->name = "winMarks";
+
+    struct Choice {
+        const char* label;
+        const char* action;
+        const char* name;
+        float y;
+    };
+    const Choice choices[] = {{"New Game", "new", "winNewGameButton", m.chc + 52 * s},
+                              {"Close", "close", "winCloseButton", m.chc + 102 * s}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i].build(group.get(), dialog.buttonSpec(choices[i].name, choices[i].action, choices[i].label, choices[i].y));
+        buttons[i].onAction = [this](Button& pressed) { answer(pressed.action); };
+        keys.addButton(buttons[i], choices[i].label);
+    }
+    keys.bindScene(*this, "Game won!");
+    keys.setDefault(0);
+}
+
+void WinPanel::setResult(const WinResult& r) {
+    const std::string values[] = {r.score, r.time, std::to_string(r.moves)};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].value->setText(values[i]);
+        rows[i].value->x = valuesRight - rows[i].value->measuredWidth() / 2;
+    }
+    std::string text;
+    if (r.newHighScore) text = "New high score!";
+    if (r.newBestTime) text += std::string(text.empty() ? "" : "   ") + "New best time!";
+    marks->setText(text);
+    // What the panel shows, said as it appears.
+    keys.bindScene(*this, "Game won! Score: " + r.score + ". Time: " + r.time + ". Moves: " + std::to_string(r.moves) +
+                              "." + (text.empty() ? std::string() : " " + text));
+}
+
+void WinPanel::applyTheme() {
+    dialog.applyTheme();
+    for (const Row& r : rows) {
+        theme::setTheme(r.label, "ui");
+        theme::setTheme(r.value, "ui");
+    }
+    theme::setTheme(marks, "ui");
+    for (Button& b : buttons) b.applyTheme();
+    keys.applyTheme();
+}
+
+void WinPanel::show(eng::Phase phase) {
+    if (phase == eng::Phase::Will) {
+        applyTheme();
+        return;
+    }
+    if (closing) return;  // closed while it was still fading in
+    for (Button& b : buttons) b.listen();
+    keys.start();
+}
+
+void WinPanel::hide(eng::Phase phase) {
+    if (phase == eng::Phase::Will) {
+        for (Button& b : buttons) b.stopListening();
+        keys.stop();
+        return;
+    }
+    if (auto fn = std::move(onClosed)) fn();
+}
+
+void WinPanel::destroy() {
+    if (group) group->remove();
+    group.reset();
+}
+
+eng::Scene* WinPanel::beneath() const {
+    eng::Scene* s = eng::engine().scenes().current();
+    return s == this ? nullptr : s;
+}
+
+void WinPanel::onApplicationSuspend() {
+    if (eng::Scene* s = beneath()) s->onApplicationSuspend();
+}
+
+void WinPanel::onApplicationResume() {
+    if (eng::Scene* s = beneath()) s->onApplicationResume();
+}
+
+void WinPanel::close(float fadeMs) {
+    if (closing) return;
+    closing = true;
+    eng::engine().scenes().closeOverlay(fadeMs);
+}
+
+void WinPanel::answer(const std::string& action) {
+    if (closing) return;
+    if (action == "new") md().action = "new";
+    close(300);
+}
+
+}  // namespace sol

@@ -1,0 +1,247 @@
+// Keyboard play and what the game says, through the engine's key dispatch: the sentences of a
+// scripted sequence of moves, the table's focus and its ring, held cards put back, and the
+// keys of the screens (a dialog's default button, the theme selector's rows of swatches,
+// the statistics' Reset).
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/md.h"
+#include "screens/announcer.h"
+#include "screens/motion.h"
+#include "storage/preferences.h"
+#include "table/scene/game.h"
+#include "tests/game/table_fixture.h"
+
+using namespace sol;
+using namespace tabletest;
+
+namespace {
+
+class KeysTest : public TableTest {
+protected:
+    bool key(const std::string& k, eng::KeyModifiers mods = {}) {
+        const bool used = driver().key(k, mods);
+        advance(300);
+        return used;
+    }
+    static eng::KeyModifiers shift() {
+        eng::KeyModifiers m;
+        m.shift = true;
+        return m;
+    }
+    std::vector<std::string>& said() { return services().announcements; }
+    // Column 1: 8♠; column 2: Q♣ face down under 7♥; column 4: 2♣; A♣ home on foundation 1.
+    // The stock's top is then K♠, Q♠, J♠.
+    Game& smallTable() {
+        return table(Layout{.columns = {{1, {{spades(8)}}}, {2, {{clubs(12), false}, {hearts(7)}}}, {4, {{clubs(2)}}}},
+                            .foundations = {{1, {clubs(1)}}}});
+    }
+};
+
+TEST_F(KeysTest, AScriptedSequenceOfMovesSaysTheExpectedSentences) {
+    Game& g = smallTable();
+    said().clear();
+    const struct Step {
+        const char* key;
+        bool shifted;
+        const char* sentence;
+    } steps[] = {
+        {"2", false, "Column 2: 1 face-down, seven of hearts"},
+        {"enter", false, "Picked up seven of hearts from column 2. Choose where to drop."},
+        {"1", false, "Column 1: eight of spades. Holding seven of hearts"},
+        {"enter", false, "Seven of hearts onto eight of spades, column 1. Revealed queen of clubs."},
+        {"u", false, "Undo: Seven of hearts back to column 2. Queen of clubs turned face down."},
+        {"r", false, "Redo: Seven of hearts onto eight of spades, column 1. Revealed queen of clubs."},
+        {"4", true, "Column 4: two of clubs"},  // Shift with a digit is the digit
+        {"enter", true, "Two of clubs to foundation 1."},
+        {"space", false, "Drew 3 cards. Waste: jack of spades."},
+        {"1", false, "Column 1: eight of spades, seven of hearts"},
+        {"enter", false, "Picked up seven of hearts from column 1. Choose where to drop."},
+        {"3", false, "Column 3: empty. Holding seven of hearts"},
+        {"enter", false, "Cannot move seven of hearts to column 3."},
+        {"up", false, "Foundation 1: two of clubs"},
+        {"f", false, "Foundations: two of clubs; empty; empty; empty"},
+        {"1", false, "Column 1: eight of spades, seven of hearts"},
+        {"up", false, "Eight of spades, 2 cards"},
+        {"enter", false, "Picked up eight of spades and 1 more from column 1. Choose where to drop."},
+        {"back", false, "Put back eight of spades."},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        said().clear();
+        if (std::string(s.key) == "back") {
+            engine().dispatchKey({"back", eng::KeyPhase::Up});  // the app-wide back key
+            advance(300);
+        } else {
+            EXPECT_TRUE(key(s.key, s.shifted ? shift() : eng::KeyModifiers{}));
+        }
+        ASSERT_FALSE(said().empty());
+        EXPECT_EQ(said().back(), s.sentence);
+    }
+    // The refused and the put-back cards lie home again; nothing moved but the three moves.
+    expectHome(g, hearts(7));
+    expectHome(g, spades(8));
+    EXPECT_EQ(g.model().table.column(1), (std::vector<int>{spades(8), hearts(7)}));
+}
+
+TEST_F(KeysTest, TheRingShowsAtTheFirstKeyFollowsTheFocusAndATouchHidesIt) {
+    Game& g = smallTable();
+    EXPECT_FALSE(engine().keyFocusShown());
+    EXPECT_FALSE(g.keys().ring().shown()) << "no ring before a key";
+    EXPECT_TRUE(key("right"));
+    EXPECT_TRUE(g.keys().ring().shown()) << "the first key shows the focus where it is";
+    EXPECT_EQ(g.keys().spot(), (TableSpot{Pile::Column, 1})) << "and does not move it";
+    key("right");
+    EXPECT_EQ(g.keys().spot(), (TableSpot{Pile::Column, 2}));
+    const eng::ObjPtr ring = g.keys().ring().outline();
+    EXPECT_NEAR(ring->x, g.geometry().columnXOf(2), 0.01f);
+    key("up");  // past the only face-up card: the top row
+    EXPECT_EQ(g.keys().spot().pile, Pile::Waste) << "the waste stands above column 2";
+    key("tab", shift());
+    EXPECT_EQ(g.keys().spot().pile, Pile::Stock);
+
+    // Held cards lift, and a touch puts them back and hides the ring.
+    key("2");
+    key("enter");
+    ASSERT_EQ(g.keys().heldCards(), (std::vector<int>{hearts(7)}));
+    driver().tap("card " + std::to_string(spades(8)));
+    advance(400);
+    EXPECT_FALSE(engine().keyFocusShown());
+    EXPECT_FALSE(g.keys().ring().shown());
+    EXPECT_TRUE(g.keys().heldCards().empty());
+    expectHome(g, hearts(7));
+}
+
+// Cards held when a new deal comes are let go: an Enter after it drops nothing of the old deal.
+TEST_F(KeysTest, ANewDealLetsGoOfHeldCards) {
+    Game& g = smallTable();
+    key("2");
+    key("enter");
+    ASSERT_FALSE(g.keys().heldCards().empty());
+    key("n");
+    key("enter");  // the dialog's New Game
+    advance(600);
+    ASSERT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_TRUE(g.keys().heldCards().empty());
+    const int moves = g.model().moveCount;
+    key("1");
+    key("enter");
+    EXPECT_EQ(g.model().moveCount, moves) << "Enter picks up again rather than dropping old cards";
+}
+
+TEST_F(KeysTest, LettersActAsTheirButtonsAndOnlyWhileTheyAnswer) {
+    Game& g = smallTable();
+    EXPECT_TRUE(key("space"));
+    ASSERT_EQ(history().historyIndex, 1);
+    EXPECT_TRUE(key("u"));
+    EXPECT_EQ(history().historyIndex, 0);
+    said().clear();
+    EXPECT_TRUE(key("u")) << "consumed, though there is nothing to undo";
+    ASSERT_FALSE(said().empty());
+    EXPECT_EQ(said().back(), "Nothing to undo.");
+    EXPECT_TRUE(key("r"));
+    EXPECT_EQ(history().historyIndex, 1);
+    EXPECT_TRUE(key("a"));
+    EXPECT_EQ(said().back(), "Auto-Complete is not offered now.");
+    said().clear();
+    EXPECT_TRUE(key("i"));
+    EXPECT_EQ(said().back().rfind("Score: ", 0), 0u) << said().back();
+    EXPECT_TRUE(key("n"));
+    EXPECT_EQ(engine().scenes().overlayName(), "newGame") << said().back();
+    (void)g;
+}
+
+// The dialog's default button answers Enter before any key showed the focus; Tab moves to the
+// other, and Enter then presses that one.
+TEST_F(KeysTest, ADialogsDefaultButtonAnswersEnterAndTabReachesTheOther) {
+    openTable();
+    advance(300);
+    key("n");
+    ASSERT_EQ(engine().scenes().overlayName(), "newGame");
+    said().clear();
+    engine().setKeyFocusShown(false);  // as after a touch: Enter is the default's
+    key("tab");
+    EXPECT_EQ(said().back(), "New Game, button") << "the first key shows the focus on the default";
+    key("tab");
+    EXPECT_EQ(said().back(), "Cancel, button");
+    key("enter");
+    advance(300);
+    EXPECT_EQ(md().action, "cancel");
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+
+    key("n");
+    engine().setKeyFocusShown(false);
+    key("enter");
+    advance(300);
+    EXPECT_EQ(md().action, "new") << "Enter, with no focus shown, is the default button's";
+}
+
+TEST_F(KeysTest, TheThemeSelectorsSwatchesGoByRowsAndEnterAppliesOne) {
+    Game& g = openTable();
+    advance(300);
+    g.showThemes();
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "themeSelector");
+    const int start = md().currentTheme;
+    said().clear();
+    key("right");  // shows the focus on the theme in use
+    EXPECT_NE(said().back().find(": in use"), std::string::npos) << said().back();
+    key("right");
+    key("down");
+    key("enter");
+    EXPECT_EQ(md().currentTheme, (start - 1 + 1 + 7) % 35 + 1);
+}
+
+// A refused drag is said as a refused key drop is; a drop back on its own pile is not.
+TEST_F(KeysTest, ARefusedDragIsSaidToo) {
+    Game& g = smallTable();
+    said().clear();
+    ASSERT_TRUE(driver().dragTo(cardName(hearts(7)), "card " + std::to_string(clubs(2))));
+    advance(400);
+    ASSERT_FALSE(said().empty());
+    EXPECT_EQ(said().back(), "Cannot move seven of hearts to column 4.");
+    said().clear();
+    ASSERT_TRUE(driver().dragBy(cardName(hearts(7)), 0, 4));
+    advance(400);
+    EXPECT_TRUE(said().empty()) << "back on its own column: " << (said().empty() ? "" : said().back());
+    expectHome(g, hearts(7));
+}
+
+TEST_F(KeysTest, TheStatisticsResetByKeys) {
+    Game& g = smallTable();
+    key("space");
+    preferences::set("gamesPlayed", 4);
+    // Tab from column 1 past the columns to the settings button; down its list to Statistics.
+    key("1");
+    for (int i = 0; i < 7; ++i) key("tab");
+    key("enter");
+    advance(400);
+    ASSERT_EQ(engine().scenes().currentName(), "settings");
+    for (int i = 0; i < 12; ++i) key("down");
+    EXPECT_EQ(said().back(), "Statistics, button");
+    key("enter");
+    advance(400);
+    ASSERT_EQ(engine().scenes().currentName(), "stats");
+    key("down");
+    EXPECT_EQ(said().back(), "Reset statistics, button");
+    key("enter");
+    EXPECT_EQ(preferences::getInt("gamesPlayed"), 0);
+    (void)g;
+}
+
+TEST_F(KeysTest, ReducedMotionFollowsThePreferenceOrElseTheSystem) {
+    preferences::set("reducedMotion", "on");
+    EXPECT_TRUE(motion::reduced());
+    EXPECT_LE(motion::glideMs(200), motion::kShortGlideMs);
+    EXPECT_LE(motion::colourMs(300), motion::kQuickColourMs);
+    preferences::set("reducedMotion", "system");
+    services().reduceMotion = true;  // the browser's prefers-reduced-motion
+    EXPECT_TRUE(motion::reduced());
+    preferences::set("reducedMotion", "off");
+    EXPECT_FALSE(motion::reduced()) << "the player's Off wins over the system";
+    EXPECT_EQ(motion::glideMs(200), 200);
+}
+
+}  // namespace
