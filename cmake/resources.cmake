@@ -1,6 +1,7 @@
 # Resources are gathered into ${SOL_RES_DIR} here (images rasterised from assets/src, fonts, cards.json, shuffles).
 #
 #   res/cards.json, res/shuffles/deckShuffle*.json copied from resources/
+#   res/firstDeals/deckShuffle*.json         the browser build's: each list's first deal alone
 #   res/assets/<name>.png                    every assets/src/<name>.svg, rasterised
 #   res/quorvel.png                          the splash logo (assets/src/quorvel.svg)
 #   res/Figtree-Bold.ttf, Figtree-Medium.ttf from SOL_FONT_DIR (scripts/fonts.sh fills .deps/fonts)
@@ -102,6 +103,14 @@ function(_sol_resources_finish)
   foreach(f ${shuffles})
     get_filename_component(n ${f} NAME)
     _sol_copy_resource(${f} ${SOL_RES_DIR}/shuffles/${n})
+    # The browser fetches the lists after the first frame; a first start deals from this.
+    if(EMSCRIPTEN)
+      add_custom_command(OUTPUT ${SOL_RES_DIR}/firstDeals/${n}
+        COMMAND ${CMAKE_COMMAND} -DIN=${f} -DOUT=${SOL_RES_DIR}/firstDeals/${n} -P ${CMAKE_SOURCE_DIR}/cmake/firstDeal.cmake
+        DEPENDS ${f} ${CMAKE_SOURCE_DIR}/cmake/firstDeal.cmake
+        COMMENT "The first deal of ${n}" VERBATIM)
+      list(APPEND outputs ${SOL_RES_DIR}/firstDeals/${n})
+    endif()
   endforeach()
 
   file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/src/*.svg)

@@ -92,6 +92,7 @@ const std::vector<Deal>& Shuffles::list(bool vegas, bool drawOne, bool hard) {
 void Shuffles::loadList(eng::Files& files, std::size_t index) {
     const ListInfo& info = kLists[index];
     loaded_[index] = true;
+    firstOnly_[index] = false;
     std::vector<Deal>& list = shuffles.*info.list;
     list.clear();
     const std::string shipped = std::string("shuffles/") + info.file;
@@ -120,6 +121,12 @@ void Shuffles::loadList(eng::Files& files, std::size_t index) {
         // The failed copy said why; the shipped file serves until a copy can be made.
         eng::log::line("Catalogue: no working copy of " + std::string(info.file) + " could be made; reading " + shipped);
         rejected = read(shipped, eng::Folder::Resource);
+    } else if (const std::string first = std::string("firstDeals/") + info.file;
+               utils::doesFileExist(files, first, eng::Folder::Resource)) {
+        eng::log::line(std::string("Catalogue: ") + info.file + " has not come yet; its first deal is read from " + first);
+        loaded_[index] = false;  // the list itself may be there at the next deal
+        firstOnly_[index] = true;
+        rejected = read(first, eng::Folder::Resource);
     } else {
         eng::log::line(std::string("Catalogue: ") + info.file + ": no working copy and no usable shipped file; none used");
         return;
@@ -134,13 +141,20 @@ void Shuffles::loadList(eng::Files& files, std::size_t index) {
 std::optional<Deal> Shuffles::getShuffle(bool hard) {
     const bool vegas = isVegasMode(scoringModeFromName(preferences::getString("scoreMode")));
     const bool drawOne = preferences::getInt("cardsToDraw") == 1;
-    const ListInfo& info = kLists[listIndex(vegas, drawOne, hard)];
+    const std::size_t index = listIndex(vegas, drawOne, hard);
+    const ListInfo& info = kLists[index];
     const std::vector<Deal>& list = this->list(vegas, drawOne, hard);
 
     int k = preferences::getInt(info.indexKey);
     if (k < 0) {
         eng::log::line(std::string("Catalogue: ") + info.indexKey + " is " + std::to_string(k) + "; starting again at deal 1");
         k = 0;
+    }
+    if (firstOnly_[index] && static_cast<std::size_t>(k) + 1 > list.size()) {
+        // Not the end of the list: the rest of it has not come. Its place is kept for it.
+        eng::log::line(std::string("Catalogue: deal ") + std::to_string(k + 1) + " of " + info.file +
+                       " has not come yet; this deal is random");
+        return std::nullopt;
     }
     if (static_cast<std::size_t>(k) + 1 > list.size()) {
         preferences::set(info.indexKey, 0);

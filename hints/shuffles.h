@@ -23,7 +23,10 @@ public:
 
     // Fills the four lists from the caches folder's working copies, made from "shuffles/" when
     // missing and made again when damaged (not a list, or a malformed deal in it). A malformed
-    // deal that remains is dropped with a log line.
+    // deal that remains is dropped with a log line. A list that is not there yet at all (the
+    // browser fetches the lists after the first frame) is its first deal, from "firstDeals/"
+    // (a list of that one deal, made at build time beside the lists it stands in for), and is
+    // looked for again at the next deal; no working copy is made of it.
     void load(eng::Files& files);
     // The start's way: empties the lists and reads each from `files` only when first asked
     // for (list, getShuffle), so a start parses the one file its first deal needs. `files`
@@ -32,13 +35,15 @@ public:
     // One list, read first if it was not yet.
     const std::vector<Deal>& list(bool vegas, bool drawOne, bool hard = false);
     // The next deal for the stored "cardsToDraw" and "scoreMode", from the catalogue or the
-    // Hard lists; nullopt for an empty list.
+    // Hard lists; nullopt for an empty list, and for a deal past a first deal read alone (the
+    // index is kept then: the list goes on from there once it has come).
     std::optional<Deal> getShuffle(bool hard = false);
 
 private:
     void loadList(eng::Files& files, std::size_t index);
     eng::Files* files_ = nullptr;
     bool loaded_[8] = {true, true, true, true, true, true, true, true};  // an unprepared catalogue reads nothing
+    bool firstOnly_[8] = {};  // holds the first deal alone: the list has not come yet
 };
 
 Shuffles& shuffles();

@@ -188,7 +188,11 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r) {
+Renderer::Renderer(SDL_Renderer* r)
+    : r_(r),
+      fallback_{"fallback.ttf", kSystemFallback, "Font error: no fallback font; symbols the game font lacks show as boxes"},
+      emoji_{"emoji.ttf", kSystemEmoji,
+             "Font error: no colour emoji font; emoji come from the fallback font, in the text colour"} {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
@@ -223,6 +227,8 @@ void Renderer::installTextMeasurer() {
 void Renderer::draw(eng::Engine& e) {
     engine_ = &e;
     ++frame_;
+    ++passes_;
+    textsWaiting_ = false;
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     const auto& sm = e.screen();
@@ -393,7 +399,11 @@ void Renderer::hashObject(Hash& h, const eng::DisplayObject& o, const Affine& pa
 
 std::uint64_t Renderer::stageHash(eng::Engine& e) {
     engine_ = &e;  // texts laid out for their bounds find their fonts in its resources
+    ++passes_;
     Hash h;
+    // A font that comes while a text on screen waits for it changes the picture.
+    if (textsWaiting_) lateFontsCame(0);
+    h.pod(lateFonts_);
     const auto& sm = e.screen();
     h.pod(sm.pixelWidth);
     h.pod(sm.pixelHeight);
@@ -626,9 +636,9 @@ void Renderer::drawLine(const eng::DisplayObject& o, const Affine& m, float alph
 TTF_Font* Renderer::font(const std::string& name, int px) {
     std::string path;
     if (name == "\x01" "fallback") {
-        path = fallbackPath_;
+        path = fallback_.path;
     } else if (name == "\x01" "emoji") {
-        path = emojiPath_;
+        path = emoji_.path;
     } else {
         const auto full = resourcePath(name);
         if (!full) {
@@ -655,37 +665,57 @@ TTF_Font* Renderer::font(const std::string& name, int px) {
     return f;
 }
 
-std::string Renderer::findFont(const char* shipped, const char* system, const char* whenMissing) const {
-    const auto path = resourcePath(shipped);
-    if (path && eng::isRegularFile(*path)) return *path;
-    if (eng::isRegularFile(system)) return system;
-    eng::log::line(whenMissing);
-    return {};
+bool Renderer::look(SignFont& f) {
+    if (!f.path.empty()) return true;
+    if (f.unusable || f.lookedAt == passes_) return false;
+    const bool first = f.lookedAt == 0;
+    f.lookedAt = passes_;
+    const auto shipped = resourcePath(f.shipped);
+    if (shipped && eng::isRegularFile(*shipped)) f.path = *shipped;
+    else if (!f.system.empty() && eng::isRegularFile(f.system)) f.path = f.system;
+    if (f.path.empty()) {
+        if (first) eng::log::line(f.whenMissing);
+        return false;
+    }
+    if (!first) {
+        ++lateFonts_;
+        eng::log::line(std::string("Font: ") + f.shipped + " has come; the texts that waited for it are drawn again");
+    }
+    return true;
+}
+
+void Renderer::setSystemSignFonts(std::string fallback, std::string emoji) {
+    fallback_.system = std::move(fallback);
+    emoji_.system = std::move(emoji);
+}
+
+bool Renderer::lateFontsCame(std::uint64_t since) {
+    look(fallback_);
+    look(emoji_);
+    return lateFonts_ != since;
+}
+
+bool Renderer::forgetIfFontCame(TextTexture& t) {
+    if (!t.waiting || !lateFontsCame(t.lateFonts)) return false;
+    t.destroy();
+    t = TextTexture{};
+    return true;
 }
 
 TTF_Font* Renderer::fallbackFont(int px) {
-    if (!fallbackSearched_) {
-        fallbackSearched_ = true;
-        fallbackPath_ = findFont("fallback.ttf", kSystemFallback,
-                                 "Font error: no fallback font; symbols the game font lacks show as boxes");
-    }
-    return fallbackPath_.empty() ? nullptr : font("\x01" "fallback", px);
+    return look(fallback_) ? font("\x01" "fallback", px) : nullptr;
 }
 
 TTF_Font* Renderer::emojiFont(char32_t cp) {
-    if (!emojiSearched_) {
-        emojiSearched_ = true;
-        emojiPath_ = findFont("emoji.ttf", kSystemEmoji,
-                              "Font error: no colour emoji font; emoji come from the fallback font, in the text colour");
-    }
-    TTF_Font* f = emojiPath_.empty() ? nullptr : font("\x01" "emoji", kEmojiOpenPx);
+    TTF_Font* f = look(emoji_) ? font("\x01" "emoji", kEmojiOpenPx) : nullptr;
     if (f && !emojiDrawn_ && TTF_GlyphIsProvided32(f, cp)) {
         // A damaged font, or a FreeType without PNG, opens the font and cannot draw its glyphs.
         SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
         if (!s) {
             eng::log::line(std::string("Font error: the colour emoji cannot be drawn (") + TTF_GetError() +
                            "); emoji come from the fallback font, in the text colour");
-            emojiPath_.clear();
+            emoji_.path.clear();
+            emoji_.unusable = true;
             return nullptr;
         }
         SDL_FreeSurface(s);
@@ -714,6 +744,9 @@ bool Renderer::layout(const eng::DisplayObject& o, int px, int wrapPx, TextLayou
             if (!fbTried) { fb = fallbackFont(px); fbTried = true; }
             if (emoji && isColourEmoji(cp) && TTF_GlyphIsProvided32(emoji, cp)) f = emoji;
             else if (fb && TTF_GlyphIsProvided32(fb, cp)) f = fb;
+            // Drawn without its font for now (a box, or an emoji in the text colour): it may yet come.
+            const bool emojiAwaited = isColourEmoji(cp) && emoji_.path.empty() && !emoji_.unusable;
+            if (emojiAwaited || (f == main && fallback_.path.empty())) out.waiting = true;
         }
         glyphs.push_back({cp, f});
     }
@@ -850,6 +883,7 @@ bool Renderer::textSize(const eng::DisplayObject& o, const Affine& m, float& w, 
     const auto [px, unitsPerPx, wrapPx] = textScale(o, k);
     // Kept with the textures: a text is laid out once for its size, drawn or not.
     auto [it, fresh] = texts_.try_emplace(textKey(o, px, wrapPx));
+    if (!fresh && forgetIfFontCame(it->second)) fresh = true;
     if (fresh && texts_.size() > kMeasuredTextLimit) {
         for (auto i = texts_.begin(); i != texts_.end();) {
             if (!i->second.made && i != it) i = texts_.erase(i);
@@ -861,6 +895,8 @@ bool Renderer::textSize(const eng::DisplayObject& o, const Affine& m, float& w, 
         tt.lastFrame = frame_;
         TextLayout lay;
         if (layout(o, px, wrapPx, lay)) textureSize(lay, wrapPx, tt.w, tt.h);
+        tt.waiting = lay.waiting;
+        tt.lateFonts = lateFonts_;
     }
     if (tt.w <= 0 || tt.h <= 0) return false;
     w = static_cast<float>(tt.w) / kx;
@@ -874,6 +910,7 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
     if (k <= 0) return;
     const auto [px, unitsPerPx, wrapPx] = textScale(o, k);
     auto& tt = texts_[textKey(o, px, wrapPx)];
+    if (tt.made) forgetIfFontCame(tt);
     if (!tt.made) {
         tt.made = true;  // a text that cannot be laid out stays without a texture
         TextLayout lay;
@@ -881,7 +918,10 @@ void Renderer::drawText(const eng::DisplayObject& o, const Affine& m, float alph
             tt.tex = rasterise(lay, wrapPx, o.align, &tt.colour);
             if (tt.tex) SDL_QueryTexture(tt.tex, nullptr, nullptr, &tt.w, &tt.h);
         }
+        tt.waiting = lay.waiting;
+        tt.lateFonts = lateFonts_;
     }
+    textsWaiting_ = textsWaiting_ || tt.waiting;
     tt.lastFrame = frame_;
     if (!tt.tex) return;
     // Drawn pixel for pixel as rasterised: at the measured size (w · unitsPerPx) a rounded font

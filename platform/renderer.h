@@ -11,7 +11,8 @@
 //
 // Invariants: a missing image or font is logged once and draws nothing; no texture outlives
 // the SDL_Renderer it was made with (dropTextures() before the renderer goes, or on a device
-// reset).
+// reset). The two fonts for the signs the game font lacks may come late (the browser fetches
+// them after the first frame): a text drawn while one was missing is drawn again when it comes.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -48,6 +50,7 @@ struct TextLayout {
     std::vector<std::vector<TextRun>> lines;
     std::vector<int> lineWidths;
     int width = 0, height = 0, lineSkip = 0, ascent = 0;
+    bool waiting = false;  // a sign went without the font for it, which has not been found yet
 };
 
 // SDL_ttf must be initialised while a Renderer lives (see SdlLibs).
@@ -79,6 +82,10 @@ public:
     // Forgets every texture (device reset, or before the SDL_Renderer is destroyed).
     void dropTextures();
 
+    // Where the system's copies of the two sign fonts are looked for when the resources have
+    // none; "" for nowhere, as in the browser.
+    void setSystemSignFonts(std::string fallback, std::string emoji);
+
     std::size_t cachedTextCount() const { return texts_.size(); }
     std::size_t cachedShapeCount() const { return shapes_.size(); }
     std::uint64_t textRasterCount() const { return textRasters_; }
@@ -90,10 +97,24 @@ private:
         int w = 0, h = 0;
         std::uint64_t lastFrame = 0;
         bool made = false;  // false: laid out for its size only (the stage's hash), not drawn yet
+        bool waiting = false;        // laid out while a font it needs was missing
+        std::uint64_t lateFonts = 0;  // lateFonts_ then
         void destroy() const {
             if (tex) SDL_DestroyTexture(tex);
             if (colour) SDL_DestroyTexture(colour);
         }
+    };
+    // A font for the signs the game font lacks: the shipped copy, else the system's. One not
+    // found is looked for again, at most once a pass (a stage hash, a draw), while a text waits.
+    struct SignFont {
+        SignFont(const char* shipped, std::string system, const char* whenMissing)
+            : shipped(shipped), system(std::move(system)), whenMissing(whenMissing) {}
+        const char* shipped;
+        std::string system;
+        const char* whenMissing;  // logged at the first look that finds neither
+        std::string path;         // "" while not found
+        std::uint64_t lookedAt = 0;  // the pass of the last look; 0: never
+        bool unusable = false;       // found, and it cannot draw: not looked for again
     };
     struct ImageLevel {
         SDL_Texture* tex = nullptr;
@@ -136,8 +157,14 @@ private:
     const std::vector<ImageLevel>& image(const std::string& path);
     SDL_Texture* coverageTexture(const std::vector<std::uint8_t>& cover, int w, int h);
     TTF_Font* font(const std::string& name, int px);
-    // The shipped copy of a font, else the system's; "" (and whenMissing logged) for neither.
-    std::string findFont(const char* shipped, const char* system, const char* whenMissing) const;
+    // Whether f has been found, looking for it once in this pass if not; one found late counts
+    // in lateFonts_.
+    bool look(SignFont& f);
+    // Looks for the missing sign fonts; whether one came since `since` (a lateFonts_ value).
+    bool lateFontsCame(std::uint64_t since);
+    // A text laid out while a font was missing is forgotten once that font has come, to be
+    // laid out and made again; true when it was.
+    bool forgetIfFontCame(TextTexture& t);
     TTF_Font* fallbackFont(int px);
     // The colour emoji font; nullptr when there is none or it cannot draw (tried on the first
     // glyph of it that a text asks for, cp).
@@ -154,9 +181,11 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: missing, logged
     std::unordered_map<std::string, TextTexture> texts_;
     std::set<std::string> badFontNames_;
-    std::string fallbackPath_, emojiPath_;
-    bool fallbackSearched_ = false, emojiSearched_ = false, emojiDrawn_ = false;
-    std::uint64_t frame_ = 0, textRasters_ = 0;
+    SignFont fallback_, emoji_;
+    bool emojiDrawn_ = false;
+    std::uint64_t lateFonts_ = 0;  // sign fonts found after a look that missed them
+    bool textsWaiting_ = false;    // the last draw drew a text that waits for a font
+    std::uint64_t frame_ = 0, textRasters_ = 0, passes_ = 1;
     bool measurerInstalled_ = false;
 };
 

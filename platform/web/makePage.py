@@ -5,9 +5,10 @@
 
   index.html            the page, told the sizes of the three files its progress counts
   manifest.webmanifest  the installable app's names, icons and colours
-  shuffles/*.json       the deal catalogue and the house advert, left out of the preload:
-  assets/houseAd.png    fetched after the first frame, and before it only the list a first
-                        start deals from (--first)
+  fallback.ttf          what the first frames do without, left out of the preload and fetched
+  emoji.ttf             after the first frame: the fonts for the signs Figtree lacks, the
+  shuffles/*.json       deal catalogue (a first start deals from the preloaded firstDeals/)
+  assets/houseAd.png    and the house advert
   sw.js                 the service worker, its cache named after the contents of every file
   <file>.gz             a gzip copy (zopfli, else gzip -9) of each file worth compressing, for a server to send
 
@@ -22,9 +23,12 @@ import os
 import shutil
 
 LINKED = ["solitaire.js", "solitaire.wasm", "solitaire.data"]
-# Resources left out of the preload (platform/CMakeLists.txt) beside the catalogue.
-LATER = ["assets/houseAd.png"]
-COMPRESSED = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest")
+# Resources left out of the preload (platform/CMakeLists.txt) beside the deal lists, all fetched
+# after the first frame in this order: the fonts for the signs Figtree lacks (a text waits for
+# them; a build may have neither), the lists, the advert.
+FONTS = ["fallback.ttf", "emoji.ttf"]
+ADVERT = "assets/houseAd.png"
+COMPRESSED = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".ttf")
 
 
 def write_if_changed(path, data):
@@ -45,22 +49,20 @@ def main():
     ap.add_argument("--src", required=True)
     ap.add_argument("--res", required=True)
     ap.add_argument("--page", required=True)
-    ap.add_argument("--first", required=True, help="the resource a first start (nothing stored) needs at once")
     a = ap.parse_args()
     page = a.page
 
     sizes = {name: os.path.getsize(os.path.join(page, name)) for name in LINKED}
     with open(os.path.join(a.src, "index.html")) as f:
         html = f.read()
-    later = ["shuffles/" + n for n in sorted(os.listdir(os.path.join(a.res, "shuffles")))] + LATER
+    later = [n for n in FONTS if os.path.exists(os.path.join(a.res, n))]
+    later += ["shuffles/" + n for n in sorted(os.listdir(os.path.join(a.res, "shuffles")))] + [ADVERT]
     for name in later:
         os.makedirs(os.path.dirname(os.path.join(page, name)), exist_ok=True)
         with open(os.path.join(a.res, name), "rb") as f:
             write_if_changed(os.path.join(page, name), f.read())
-    if a.first not in later:
-        raise SystemExit(f"makePage.py: --first {a.first} is not a resource left out of the preload")
     html = html.replace("@PAGE_BYTES@", json.dumps(sizes)).replace("@PAGE_LATER@", json.dumps(later))
-    write_if_changed(os.path.join(page, "index.html"), html.replace("@PAGE_FIRST@", json.dumps(a.first)))
+    write_if_changed(os.path.join(page, "index.html"), html)
     shutil.copyfile(os.path.join(a.src, "manifest.webmanifest"), os.path.join(page, "manifest.webmanifest"))
 
     # Everything the page may ask for, so that it runs offline once the worker has it.

@@ -29,12 +29,7 @@ Module.preRun.push(function () {
     FS.syncfs(true, function (err) {
       if (err) solStorageFailed('the saved folders could not be read', err);
       solStorage.known = solLocalTimes();
-      // Nothing stored and no seed: a first start, whose first deal needs its list at once.
-      if (!Object.keys(solStorage.known).length && !seeds.length && Module.solFirstStart) {
-        solFetchResources([Module.solFirstStart], function () { removeRunDependency('storage'); });
-      } else {
-        removeRunDependency('storage');
-      }
+      removeRunDependency('storage');
     });
   });
   if (navigator.storage && navigator.storage.persist) {
@@ -60,21 +55,20 @@ Module.preRun.push(function () {
   if (seeds.length) Module.arguments.push('--seed', '/seed');
 });
 
-// The resources left out of the preload, into /res; a failed fetch is logged and left out (the
-// game deals at random without its catalogue).
-function solFetchResources(names, then) {
-  var left = names.filter(function (n) {
-    try { FS.stat('/res/' + n); return false; } catch (e) { return true; }
-  });
-  Promise.all(left.map(function (name) {
-    return fetch(name)
+// The resources left out of the preload, into /res, each then passed to arrived(); a failed
+// fetch is logged and left out (the game deals at random without its catalogue, and draws the
+// signs Figtree lacks as boxes).
+function solFetchResources(names, arrived) {
+  names.forEach(function (name) {
+    fetch(name)
       .then(function (r) { return r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status)); })
       .then(function (b) {
         FS.mkdirTree('/res/' + name.split('/').slice(0, -1).join('/'));
         FS.writeFile('/res/' + name, new Uint8Array(b));
+        arrived(name);
       })
       .catch(function (e) { console.log('Resource error: ' + name + ': ' + e.message); });
-  })).then(function () { if (then) then(); });
+  });
 }
 
 // --- tabs --------------------------------------------------------------------------------------
@@ -306,7 +300,8 @@ function solOnFrame() {
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
     if (Module.solFirstFrame) Module.solFirstFrame();
-    solFetchResources(Module.solLater || []);
+    // A frame as each comes in: a text on screen that waited for a font is drawn again.
+    solFetchResources(Module.solLater || [], solWake);
   }
   solNext(Module._solFrame(solLoop.shell));
 }

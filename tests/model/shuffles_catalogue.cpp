@@ -255,6 +255,44 @@ TEST_F(ShufflesTest, ADamagedWorkingCopyIsMadeAgainFromTheShippedFile) {
     EXPECT_EQ(next(), 100) << "the catalogue's own first deal, not a random one";
 }
 
+// A list that has not come yet (the browser fetches the lists after the first frame) deals
+// its first deal from firstDeals/; a deal past it is random and keeps the list's place, which
+// the list continues from once it has come. A first deal that is damaged deals at random too,
+// and loses no deal of the list.
+TEST_F(ShufflesTest, AListNotYetComeDealsItsFirstDealAloneAndKeepsItsPlace) {
+    struct Case {
+        const char* name;
+        const char* first;  // firstDeals/deckShuffleStandard3.json ("[@]": deal 200)
+        int firstDeal;      // what the first start deals (-1 at random)
+        int indexAfter;     // the list's place after it
+    } cases[] = {
+        {"its first deal", "[[@]]", 200, 1},
+        {"a damaged first deal", "[[1, 2, 3", -1, 0},
+        {"a malformed first deal", "[[1, 2]]", -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(res.file("shuffles/deckShuffleStandard3.json"));
+        std::filesystem::remove(caches.file("deckShuffleStandard3.json"));
+        std::filesystem::create_directories(res.file("firstDeals"));
+        std::string text = c.first;
+        if (const auto at = text.find("[@]"); at != std::string::npos) text.replace(at, 3, Json(deal(200)).dump());
+        res.write("firstDeals/deckShuffleStandard3.json", text);
+        prefs::set("gameIndex3Card", 0);
+        shuffles.prepare(eng::engine().files());
+        setGame(3, "standard");
+        EXPECT_EQ(next(), c.firstDeal) << c.name;
+        EXPECT_EQ(prefs::getInt("gameIndex3Card"), c.indexAfter) << c.name;
+        EXPECT_FALSE(caches.exists("deckShuffleStandard3.json")) << c.name << ": no working copy of a stand-in";
+        EXPECT_EQ(next(), -1) << c.name << ": the list has not come";
+        EXPECT_EQ(prefs::getInt("gameIndex3Card"), c.indexAfter) << c.name << ": its place is kept";
+
+        ship("deckShuffleStandard3.json", deals(200, 203));
+        EXPECT_EQ(next(), 200 + c.indexAfter) << c.name << ": the list, come, goes on from its place";
+        EXPECT_TRUE(caches.exists("deckShuffleStandard3.json")) << c.name;
+        EXPECT_EQ(shuffles.list(false, false).size(), 4u) << c.name;
+    }
+}
+
 // The Hard lists lie beside the catalogue and are dealt the same way, each from a position of
 // its own: a Hard deal moves neither the catalogue's index nor the other family's.
 TEST_F(ShufflesTest, HardListsAreDealtFromTheirOwnListsAndPositions) {

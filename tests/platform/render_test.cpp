@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,69 @@ TEST_F(RenderTest, ColourEmojiKeepTheirColoursWhateverTheTextColour) {
         text->remove();
         bg->remove();
     }
+}
+
+// The sign fonts may come after the first frames (the browser fetches them then): a text drawn
+// without them is drawn again as each comes, the stage's hash says so once, and nothing is
+// made again while nothing comes.
+TEST_F(RenderTest, SignFontsThatComeLateAreUsedByTheTextsThatWaitedForThem) {
+    if (!haveFont || !std::filesystem::exists(kEmoji) || !std::filesystem::exists(kSymbola))
+        GTEST_SKIP() << "no DejaVu, colour emoji or Symbola font";
+    attach(640, 960);
+    plat::Renderer& r = off->renderer();
+    r.setSystemSignFonts("", "");  // as in the browser: the shipped copies or none
+    eng::log::Capture cap;
+    auto bg = eng::addRect(&e().backgroundLayer(), 160, 240, 320, 480);
+    bg->fill = rgb(1, 1, 1);
+    auto text = addText("\xF0\x9F\x9B\x91 No", 20);  // the stop sign of the no-moves message
+    text->fill = rgb(0, 0, 1);
+    const eng::Bounds b = text->contentBounds();
+    // The text's pixels in the text colour, to tell what draws the sign.
+    auto blue = [&] {
+        std::vector<bool> ink;
+        for (int y = int(b.yMin * 2); y < int(b.yMax * 2); ++y)
+            for (int x = int(b.xMin * 2); x < int(b.xMax * 2); ++x) ink.push_back(near(at(x, y), 0, 0, 255, 60));
+        return ink;
+    };
+    off->render(e());
+    const std::vector<bool> box = blue();  // the game font's missing-glyph box, and the letters
+    EXPECT_EQ(countRed(b), 0);
+    const std::uint64_t waiting = r.stageHash(e());
+    EXPECT_EQ(r.stageHash(e()), waiting) << "no change while no font comes";
+
+    struct Step {
+        const char* font;
+        const char* from;
+        bool red;  // the sign in its own colours, else in the text colour
+    } steps[] = {{"fallback.ttf", kSymbola, false}, {"emoji.ttf", kEmoji, true}};
+    std::uint64_t before = waiting;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.font);
+        std::filesystem::copy_file(s.from, res.file(s.font));
+        const std::uint64_t came = r.stageHash(e());
+        EXPECT_NE(came, before) << "a frame is drawn for the font that came";
+        off->render(e());
+        if (s.red) {
+            EXPECT_GT(countRed(b), 300);
+        } else {
+            const std::vector<bool> sign = blue();
+            EXPECT_GT(std::inner_product(box.begin(), box.end(), sign.begin(), 0, std::plus<>(), std::not_equal_to<>()), 200)
+                << "the sign from the fallback font, in the text colour, not the box";
+            EXPECT_EQ(countRed(b), 0);
+        }
+        before = r.stageHash(e());
+    }
+    const std::uint64_t rasters = r.textRasterCount();
+    off->render(e());
+    EXPECT_EQ(r.textRasterCount(), rasters) << "the text is made once the last font has come, then kept";
+    EXPECT_EQ(r.stageHash(e()), before);
+    int missing = 0, came = 0;
+    for (const auto& l : cap.lines()) {
+        missing += l.find("Font error: no") != std::string::npos;
+        came += l.find("has come") != std::string::npos;
+    }
+    EXPECT_EQ(missing, 2) << "each missing font said once";
+    EXPECT_EQ(came, 2);
 }
 
 // A colour font whose glyphs cannot be drawn (damaged here; a FreeType without PNG does the

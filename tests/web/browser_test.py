@@ -6,7 +6,11 @@ DevTools protocol, as a phone (360 x 740 points, touch, pixel ratio 2).
                     --seed tests/shots/deal.json --out <build-web>/browser-shots
 
 The page is served on 127.0.0.1 only, from a port the system picks, compressed as
-scripts/webserve.py serves it. One story, in order:
+scripts/webserve.py serves it. First a new player (a browser of its own with a fresh profile:
+nothing stored or cached, no service worker, no seed): the bytes before the first frame
+(printed) are at most 0.9 MB, the table is the native render of a fresh start (the
+catalogue's first deal), and what the page fetches after the first frame has all come. Then
+one story, in order:
   1. the table's first frame equals the native offscreen render of the same saved deal
      (the same pixel size) within a small tolerance: the two draw with different renderers;
      the bytes that crossed the network before it (printed) are at most 0.9 MB;
@@ -165,17 +169,18 @@ class DevTools:
         self.touch("touchEnd", x1, y1)
 
 
-def native_reference(native, seed, out, work):
-    """The same saved deal rendered offscreen by the desktop build at the page's pixel size."""
-    data = os.path.join(work, "native")
+def native_reference(native, seed, out, work, name="native-table"):
+    """The same saved deal (seed None: a fresh start's) rendered offscreen by the desktop build
+    at the page's pixel size."""
+    data = os.path.join(work, name)
     os.makedirs(os.path.join(data, "documents"))
-    script = os.path.join(work, "native.json")
+    script = os.path.join(work, name + ".json")
     with open(script, "w") as f:
-        json.dump([{"t": TABLE_AFTER_MS, "shot": "native-table.png"}], f)
+        json.dump([{"t": TABLE_AFTER_MS, "shot": name + ".png"}], f)
     subprocess.run([native, "--offscreen", "--size", f"{CSS_W * DPR}x{CSS_H * DPR}", "--data", data,
-                    "--seed", seed, "--script", script, "--out", out],
+                    "--script", script, "--out", out] + (["--seed", seed] if seed else []),
                    check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    return Image.open(os.path.join(out, "native-table.png")).convert("RGB")
+    return Image.open(os.path.join(out, name + ".png")).convert("RGB")
 
 
 def serve(root, port=0):
@@ -202,6 +207,14 @@ def start_browser(profile):
     with open(port_file) as f:
         port = int(f.readline())
     return proc, port
+
+
+def stop_browser(proc):
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
 
 
 def page_target(port):
@@ -238,6 +251,42 @@ def bytes_before_first_frame(dt):
         return {total: nav.transferSize + res.reduce((n, e) => n + e.transferSize, 0),
                 files: [[nav.name, nav.transferSize]].concat(res.map(e => [e.name, e.transferSize]))};
     })()""")
+
+
+def check_bytes(dt, origin, who):
+    """Prints what crossed the network before the first frame and checks it against 0.9 MB."""
+    sent = bytes_before_first_frame(dt)
+    for name, n in sent["files"]:
+        print(f"      {n:9d}  {name.replace(origin, '')}")
+    check(0 < sent["total"] <= 900_000, f"{who}: bytes before the first frame, compressed: {sent['total']} (at most 900000)")
+
+
+def new_player(base, origin, native, out, profile):
+    """A fresh start without the seed, in a browser of its own with a fresh profile: nothing
+    stored, nothing cached, no service worker."""
+    proc, port = start_browser(profile)
+    dt = None
+    try:
+        dt = connect(port, page_target(port)["id"])
+        dt.call("Page.navigate", url=base)
+        dt.wait_for("typeof Module === 'object' && Module.solFrames > 0", 60, "the new player's first frame")
+        first = time.time()
+        dt.screenshot(os.path.join(out, "0-new-player-first-frame.png"))
+        check_bytes(dt, origin, "a new player")
+        time.sleep(max(0.0, TABLE_AFTER_MS / 1000 - (time.time() - first)))
+        table = dt.screenshot(os.path.join(out, "0-new-player-table.png"))
+        mean, far = difference(table, native)
+        check(mean < 3.0 and far < 0.02,
+              f"a new player's table against the native render of a fresh start: mean difference {mean:.2f}, "
+              f"{far:.2%} of pixels far off")
+        missing = dt.eval("""Module.solLater.filter(n => {
+            try { return FS.stat('/res/' + n).size === 0; } catch (e) { return true; } })""")
+        check(missing == [], f"what the page fetches after the first frame has come: {missing or 'all'}")
+        check(not dt.problems, f"a new player: no console error or warning: {dt.problems or 'none'}")
+    finally:
+        if dt:
+            dt.ws.close()
+        stop_browser(proc)
 
 
 def cpu_seconds(dt):
@@ -364,15 +413,19 @@ def main():
         with open(os.path.join(site, "seed", "history.json"), "w") as f:
             f.write('{"history":[],"historyIndex":0}')
         native = native_reference(a.native, os.path.join(site, "seed"), out, work)
+        native_fresh = native_reference(a.native, None, out, work, "native-fresh-table")
 
         server = serve(site)
         site_port = server.server_address[1]
         origin = f"http://127.0.0.1:{site_port}"
         base = origin + "/index.html"
+        # 0. A new player, in a browser of its own.
+        new_player(base, origin, native_fresh, out, os.path.join(work, "new-player-profile"))
         proc, port = start_browser(os.path.join(work, "profile"))
         target = page_target(port)
         dt = connect(port, target["id"])
         window_id = dt.call("Browser.getWindowForTarget", targetId=target["id"])["windowId"]
+
 
         # 1. The first frame of the table against the native render, and what it cost to get there.
         open_game(dt, base + "?seed=seed/gameState.json,seed/history.json")
@@ -387,10 +440,7 @@ def main():
         before = saved_game(dt)
         check(before is not None and before["moveCount"] == 0 and not before["waste"],
               "the seeded game was loaded (no move yet, the waste empty)")
-        sent = bytes_before_first_frame(dt)
-        for name, n in sent["files"]:
-            print(f"      {n:9d}  {name.replace(origin, '')}")
-        check(0 < sent["total"] <= 900_000, f"bytes before the first frame, compressed: {sent['total']} (at most 900000)")
+        check_bytes(dt, origin, "the seeded game")
 
         # 2. A tap on the stock turns cards onto the waste.
         dt.tap(STOCK)
@@ -570,11 +620,7 @@ def main():
                 print(f"the {name} tab's last console lines:\n  " + "\n  ".join(tab.console[-25:]))
     finally:
         if proc:
-            proc.terminate()
-            try:
-                proc.wait(10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+            stop_browser(proc)
         if server:
             server.shutdown()
         shutil.rmtree(work, ignore_errors=True)

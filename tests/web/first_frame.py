@@ -71,8 +71,7 @@ def run_once(site, plain, frames):
         return at / 1000, sent, frame_ms
     finally:
         if proc:
-            proc.terminate()
-            proc.wait(10)
+            bt.stop_browser(proc)
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
 
