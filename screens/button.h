@@ -66,6 +66,11 @@ struct ButtonSpec {
 // round buttons); the other options keep their defaults.
 ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
                        float y, float size, float discRadius);
+// An outlined text button of width × height (the dialogs', the screens', the referee's): the
+// outline is the image, its backdrop starts unseen, only a lifted touch that began on it answers
+// (`strictRelease`), the label in the second font; the other options keep their defaults.
+ButtonSpec textButton(const std::string& name, const std::string& action, const std::string& label, float x, float y,
+                      float width, float height, float fontSize);
 
 class Button {
 public:
