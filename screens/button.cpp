@@ -96,8 +96,10 @@ void Button::stopListening() {
     endHold(false);
 }
 
+bool Button::answers() const { return listening() && canTouch && image && image->isVisible && image->alpha > 0; }
+
 bool Button::activate() {
-    if (!listening() || !canTouch || !image || !image->isVisible || image->alpha <= 0) return false;
+    if (!answers()) return false;
     if (beforeTouch) beforeTouch();
     act();
     return true;

@@ -95,8 +95,11 @@ public:
     void stopListening();
     bool listening() const { return static_cast<bool>(listener_); }
 
-    // Enter on the focused button: the action, as a tap inside would run it, when the button
-    // answers touches now (listening, canTouch, drawn); false when it does not.
+    // Whether the button takes a press now (listening, canTouch, drawn): the one answer to "is
+    // this action available", for its keys as for touches.
+    bool answers() const;
+    // A key's press of the button: the action, as a tap inside would run it, when the button
+    // answers now; false when it does not.
     bool activate();
 
     void applyTheme();  // image and label "ui", backdrop "cardFront"

@@ -54,7 +54,7 @@ std::vector<TableSpot> TableKeys::tabOrder() const {
     for (const auto& [x, s] : top) order.push_back(s);
     for (const auto& [x, s] : columns) order.push_back(s);
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->canTouch && buttons_[i]->image && buttons_[i]->image->alpha > 0)
+        if (buttons_[i]->answers())
             order.push_back(TableSpot{Pile::None, 0, 0, static_cast<int>(i)});
     return order;
 }
