@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/md.h"
 #include "screens/announcer.h"
 #include "table/scene/tableDraw.h"
 #include "table/scene/tableSpeech.h"
@@ -22,6 +23,10 @@ void TableKeys::bind(Klondike& model, CardViews& cards, TableDrag& drag, const T
     geo_ = &geo;
     group_ = tableGroup;
     buttons_ = std::move(buttons);
+    // The edge columns stand close to the content's sides: their ring is cut back there rather
+    // than run past the 320-wide area, off a phone's screen.
+    const Md& m = md();
+    ring_.keepWithin({0, -m.bleedHeightHalf, m.cw, m.ch + m.bleedHeightHalf});
 }
 
 void TableKeys::listen(const eng::ObjPtr& owner) {
