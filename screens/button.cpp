@@ -1,6 +1,7 @@
 // The one button widget: its parts, its press look, the release test and the hold repeat.
 #include "screens/button.h"
 
+#include "app/md.h"
 #include "screens/theme.h"
 #include "storage/utils.h"
 
@@ -37,6 +38,22 @@ ButtonSpec roundButton(const std::string& name, const std::string& action, const
     b.y = y;
     b.width = b.height = size;
     b.discRadius = discRadius;
+    return b;
+}
+
+ButtonSpec textButton(const std::string& name, const std::string& action, const std::string& label, float x, float y,
+                      float width, float height, float fontSize) {
+    ButtonSpec b;
+    b.name = name;
+    b.action = action;
+    b.image = "assets/buttonStroke.png";
+    b.x = x;
+    b.y = y;
+    b.width = width;
+    b.height = height;
+    b.backdropAlpha = 0;
+    b.strictRelease = true;
+    b.label = ButtonLabel{label, md().font2, fontSize};
     return b;
 }
 
@@ -79,8 +96,10 @@ void Button::stopListening() {
     endHold(false);
 }
 
+bool Button::answers() const { return listening() && canTouch && image && image->isVisible && image->alpha > 0; }
+
 bool Button::activate() {
-    if (!listening() || !canTouch || !image || !image->isVisible || image->alpha <= 0) return false;
+    if (!answers()) return false;
     if (beforeTouch) beforeTouch();
     act();
     return true;

@@ -66,6 +66,11 @@ struct ButtonSpec {
 // round buttons); the other options keep their defaults.
 ButtonSpec roundButton(const std::string& name, const std::string& action, const std::string& image, float x,
                        float y, float size, float discRadius);
+// An outlined text button of width × height (the dialogs', the screens', the referee's): the
+// outline is the image, its backdrop starts unseen, only a lifted touch that began on it answers
+// (`strictRelease`), the label in the second font; the other options keep their defaults.
+ButtonSpec textButton(const std::string& name, const std::string& action, const std::string& label, float x, float y,
+                      float width, float height, float fontSize);
 
 class Button {
 public:
@@ -90,8 +95,11 @@ public:
     void stopListening();
     bool listening() const { return static_cast<bool>(listener_); }
 
-    // Enter on the focused button: the action, as a tap inside would run it, when the button
-    // answers touches now (listening, canTouch, drawn); false when it does not.
+    // Whether the button takes a press now (listening, canTouch, drawn): the one answer to "is
+    // this action available", for its keys as for touches.
+    bool answers() const;
+    // A key's press of the button: the action, as a tap inside would run it, when the button
+    // answers now; false when it does not.
     bool activate();
 
     void applyTheme();  // image and label "ui", backdrop "cardFront"

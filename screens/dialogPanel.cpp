@@ -36,21 +36,12 @@ void DialogPanel::applyTheme() const {
 ButtonSpec DialogPanel::buttonSpec(const std::string& name, const std::string& action, const std::string& label,
                                    float y) const {
     const Md& m = md();
-    ButtonSpec b;
-    b.name = name;
-    b.action = action;
-    b.image = "assets/buttonStroke.png";
-    b.x = m.cwc;
-    b.y = y;
-    b.width = panel->width * 0.7f;
-    b.height = 40 * m.sizingRatio;
-    b.backdropAlpha = 0;
+    const float s = m.sizingRatio;
+    ButtonSpec b = textButton(name, action, label, m.cwc, y, panel->width * 0.7f, 40 * s, 14 * s);
     b.backdropOverImage = true;
     b.backdropToBack = false;
     b.backdropFadeMs = 500;  // the tween service's default: the dialogs set none
-    b.strictRelease = true;
     b.tag = "";  // not the table's: the table's tagged tweens are paused while the dialog shows
-    b.label = ButtonLabel{label, m.font2, 14 * m.sizingRatio, 0, 1, true};
     return b;
 }
 

@@ -1,4 +1,4 @@
-// What the overlay dialogs share (the new game dialog, the warning notice): a panel with
+// What the overlay dialogs draw (the new game dialog, the warning, the result panel): a panel with
 // rounded corners centred on the screen, filled with `bg` and outlined with `ui`, a wrapped
 // message in `ui`, and outlined text buttons inside it (outline taking the touches, a filled
 // backdrop above it, the label on top). Sizes scale with sizingRatio.

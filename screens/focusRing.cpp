@@ -45,6 +45,26 @@ void FocusRing::surroundBox(eng::Group* group, float x, float y, float width, fl
         if (o->parent() != group) group->insert(o);
         else o->bringToFront();
         o->isVisible = true;
+    }
+    if (area_) {
+        // The outline is centred on the rectangle's edge: half of it lies outside.
+        const float half = kOuterWidth * 0.5f;
+        float x0, y0, x1, y1;
+        outer_->localToContent(x - width * 0.5f - half, y - height * 0.5f - half, x0, y0);
+        outer_->localToContent(x + width * 0.5f + half, y + height * 0.5f + half, x1, y1);
+        x0 = std::max(x0, area_->xMin);
+        y0 = std::max(y0, area_->yMin);
+        x1 = std::min(x1, area_->xMax);
+        y1 = std::min(y1, area_->yMax);
+        float lx0, ly0, lx1, ly1;
+        outer_->contentToLocal(x0, y0, lx0, ly0);
+        outer_->contentToLocal(x1, y1, lx1, ly1);
+        x = (lx0 + lx1) * 0.5f;
+        y = (ly0 + ly1) * 0.5f;
+        width = std::max(lx1 - lx0 - 2 * half, 1.f);
+        height = std::max(ly1 - ly0 - 2 * half, 1.f);
+    }
+    for (auto& o : {outer_, inner_}) {
         o->x = x;
         o->y = y;
     }

@@ -4,12 +4,14 @@
 // keys are checked against those colours in every theme by the theme tests.
 //
 // Invariants: the ring lies in one group at a time, the group of what it surrounds (it moves
-// with a scrolling area's content); it is drawn above that group's other children.
+// with a scrolling area's content); it is drawn above that group's other children; given an
+// area to keep within, all of it as drawn (the outer outline's width too) lies inside it.
 #pragma once
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/bounds.h"
 #include "engine/engine.h"
 
 namespace sol {
@@ -24,6 +26,9 @@ public:
     void surround(const std::vector<eng::ObjPtr>& objects, float pad = 6);
     // Around a rectangle of `group`'s space, centred at (x, y).
     void surroundBox(eng::Group* group, float x, float y, float width, float height);
+    // From now on the ring is cut back to this rectangle of content coordinates where it would
+    // pass it (a pile at the screen's edge), rather than leave the screen.
+    void keepWithin(const eng::Bounds& area) { area_ = area; }
     void hide();
     bool shown() const { return outer_ && outer_->isVisible; }
     void applyTheme();  // the colours of the current theme, at once
@@ -35,6 +40,7 @@ public:
 private:
     eng::ObjPtr outer_, inner_;
     std::optional<std::pair<eng::Color, eng::Color>> fixed_;
+    std::optional<eng::Bounds> area_;
 };
 
 }  // namespace sol

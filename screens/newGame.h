@@ -3,38 +3,17 @@
 // opened it hears of its closing through the callback given to whenClosed, whatever the answer.
 #pragma once
 #include <array>
-#include <functional>
-#include <string>
 
-#include "engine/engine.h"
-#include "engine/scene.h"
-#include "screens/button.h"
-#include "screens/dialogPanel.h"
-#include "screens/keyFocus.h"
+#include "screens/buttonDialog.h"
 
 namespace sol {
 
-class NewGame : public eng::Scene {
+class NewGame : public ButtonDialog {
 public:
     void create() override;
-    void show(eng::Phase phase) override;
-    void hide(eng::Phase phase) override;
-    void destroy() override;
-    void onBackButtonEvent() override;
-    void applyTheme();
-    // Called once the dialog has fully closed; the opener reads md().action then.
-    void whenClosed(std::function<void()> fn) { onClosed = std::move(fn); }
 
 private:
-    void answer(const std::string& action);
-    void close(float fadeMs);
-
-    eng::GroupPtr group;
-    DialogPanel dialog;
-    std::array<Button, 2> buttons;  // "New Game", "Cancel"
-    KeyFocus keys;                  // New Game answers Enter
-    bool closing = false;
-    std::function<void()> onClosed;
+    std::array<Button, 2> buttons;  // "New Game", "Cancel"; New Game answers Enter
 };
 
 }  // namespace sol

@@ -71,18 +71,8 @@ void ScreenFrame::addRoundButton(Button& b, const std::string& name, const std::
 
 void ScreenFrame::addTextButton(Button& b, const std::string& name, const std::string& action,
                                 const std::string& label, float x, float y, float width, bool labelFollowsPress) {
-    const float S = md().sizingRatio;
-    ButtonSpec s;
-    s.name = name;
-    s.action = action;
-    s.image = "assets/buttonStroke.png";
-    s.x = x;
-    s.y = y;
-    s.width = width;
-    s.height = kMinTouchSize;
-    s.backdropAlpha = 0;
-    s.strictRelease = true;
-    s.label = ButtonLabel{label, md().font2, 14 * S, 0, 1, labelFollowsPress};
+    ButtonSpec s = textButton(name, action, label, x, y, width, kMinTouchSize, 14 * md().sizingRatio);
+    s.label->followsPress = labelFollowsPress;
     b.build(&scroll->content(), s);
 }
 

@@ -8,14 +8,10 @@
 namespace sol {
 
 void WinPanel::create() {
-    // Set before anything can close the panel: Close and the back key leave it empty.
-    md().action = "";
-    closing = false;
-
     const Md& m = md();
     const float s = m.sizingRatio;
-    group = eng::addGroup(&view());
-    dialog.build(group.get(), "win", 290, "Game Won!", 112);
+    // Close and the back key leave md().action empty.
+    buildPanel("win", 290, "Game Won!", 112, "Game won!");
     dialog.message->font = m.font;
     dialog.message->fontSize = 22 * s;
 
@@ -48,21 +44,8 @@ void WinPanel::create() {
     marks = eng::addText(group.get(), mk);
     marks->name = "winMarks";
 
-    struct Choice {
-        const char* label;
-        const char* action;
-        const char* name;
-        float y;
-    };
-    const Choice choices[] = {{"New Game", "new", "winNewGameButton", m.chc + 52 * s},
-                              {"Close", "close", "winCloseButton", m.chc + 102 * s}};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i].build(group.get(), dialog.buttonSpec(choices[i].name, choices[i].action, choices[i].label, choices[i].y));
-        buttons[i].onAction = [this](Button& pressed) { answer(pressed.action); };
-        keys.addButton(buttons[i], choices[i].label);
-    }
-    keys.bindScene(*this, "Game won!");
-    keys.setDefault(0);
+    addChoice(buttons[0], "winNewGameButton", "new", "New Game", "new", m.chc + 52 * s);
+    addChoice(buttons[1], "winCloseButton", "close", "Close", "", m.chc + 102 * s);
 }
 
 void WinPanel::setResult(const WinResult& r) {
@@ -81,38 +64,12 @@ void WinPanel::setResult(const WinResult& r) {
 }
 
 void WinPanel::applyTheme() {
-    dialog.applyTheme();
+    ButtonDialog::applyTheme();
     for (const Row& r : rows) {
         theme::setTheme(r.label, "ui");
         theme::setTheme(r.value, "ui");
     }
     theme::setTheme(marks, "ui");
-    for (Button& b : buttons) b.applyTheme();
-    keys.applyTheme();
-}
-
-void WinPanel::show(eng::Phase phase) {
-    if (phase == eng::Phase::Will) {
-        applyTheme();
-        return;
-    }
-    if (closing) return;  // closed while it was still fading in
-    for (Button& b : buttons) b.listen();
-    keys.start();
-}
-
-void WinPanel::hide(eng::Phase phase) {
-    if (phase == eng::Phase::Will) {
-        for (Button& b : buttons) b.stopListening();
-        keys.stop();
-        return;
-    }
-    if (auto fn = std::move(onClosed)) fn();
-}
-
-void WinPanel::destroy() {
-    if (group) group->remove();
-    group.reset();
 }
 
 eng::Scene* WinPanel::beneath() const {
@@ -126,18 +83,6 @@ void WinPanel::onApplicationSuspend() {
 
 void WinPanel::onApplicationResume() {
     if (eng::Scene* s = beneath()) s->onApplicationResume();
-}
-
-void WinPanel::close(float fadeMs) {
-    if (closing) return;
-    closing = true;
-    eng::engine().scenes().closeOverlay(fadeMs);
-}
-
-void WinPanel::answer(const std::string& action) {
-    if (closing) return;
-    if (action == "new") md().action = "new";
-    close(300);
 }
 
 }  // namespace sol

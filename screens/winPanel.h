@@ -7,14 +7,9 @@
 // Invariants: it changes nothing but md().action; the statistics were recorded at the win.
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/scene.h"
-#include "screens/button.h"
-#include "screens/dialogPanel.h"
-#include "screens/keyFocus.h"
+#include "screens/buttonDialog.h"
 
 namespace sol {
 
@@ -25,38 +20,26 @@ struct WinResult {
     bool newHighScore = false, newBestTime = false;
 };
 
-class WinPanel : public eng::Scene {
+class WinPanel : public ButtonDialog {
 public:
     void create() override;
-    void show(eng::Phase phase) override;
-    void hide(eng::Phase phase) override;
-    void destroy() override;
-    void onBackButtonEvent() override { close(100); }
     // The table beneath is the one that saves and keeps its clock: it hears these as if in front.
     void onApplicationSuspend() override;
     void onApplicationResume() override;
-    void applyTheme();
+    void applyTheme() override;
 
     void setResult(const WinResult& r);
-    void whenClosed(std::function<void()> fn) { onClosed = std::move(fn); }
 
 private:
-    void answer(const std::string& action);
-    void close(float fadeMs);
     eng::Scene* beneath() const;
 
-    eng::GroupPtr group;
-    DialogPanel dialog;
     struct Row {
         eng::ObjPtr label, value;
     };
     std::array<Row, 3> rows;  // score, time, moves
     float valuesRight = 0;  // the values' right edge
     eng::ObjPtr marks;
-    std::array<Button, 2> buttons;  // "New Game", "Close"
-    KeyFocus keys;                  // New Game answers Enter
-    bool closing = false;
-    std::function<void()> onClosed;
+    std::array<Button, 2> buttons;  // "New Game", "Close"; New Game answers Enter
 };
 
 }  // namespace sol

@@ -2,7 +2,8 @@
 # Renders a fixed set of offscreen screenshots with a built shell, so that a change that must
 # not alter the picture can be checked pixel for pixel against an earlier build:
 #   scripts/shots.sh BUILD_DIR OUT_DIR [NAME...] renders table, drag, dialog, hint, win, the result
-#                                                 panel and the referee's notice (or only the shots named)
+#                                                 panel, the focus ring (also at the table's edges) and
+#                                                 the referee's notice (or only the shots named)
 #   scripts/shots.sh --compare DIR_A DIR_B      exits non-zero when any picture differs
 # The games come from tests/shots/ (a saved deal, a table one card from the win, and a Vegas
 # table that a second draw loses), so the pictures do not depend on the wall clock.
@@ -57,6 +58,11 @@ shot focus deal.json '{"t":4000,"key":"6"},{"t":4050,"key":"up"},{"t":4400,"shot
   {"t":5000,"key":"back"},{"t":5100,"key":"1"},{"t":5150,"key":"tab"},{"t":5200,"key":"tab"},{"t":5250,"key":"tab"},
   {"t":5300,"key":"tab"},{"t":5350,"key":"tab"},{"t":5400,"key":"tab"},{"t":5450,"key":"tab"},{"t":5500,"key":"enter"},
   {"t":6000,"key":"down"},{"t":6050,"key":"down"},{"t":6400,"shot":"focus_settings.png"}'
+# The ring at the table's edges: column 7 and column 1 (their top cards), the stock, the fourth
+# foundation (the top row's right end).
+shot focus_edges deal.json '{"t":4000,"key":"7"},{"t":4300,"shot":"focus_col7.png"},
+  {"t":4400,"key":"1"},{"t":4700,"shot":"focus_col1.png"},{"t":4800,"key":"up"},{"t":5100,"shot":"focus_stock.png"},
+  {"t":5200,"key":"7"},{"t":5250,"key":"up"},{"t":5600,"shot":"focus_found4.png"}'
 # Two taps on the stock: the Four, then the Five over it, and the referee tells the loss.
 shot referee lostByDraw.json '{"t":4000,"touch":"began","x":25,"y":53},{"t":4050,"touch":"ended","x":25,"y":53},
   {"t":4500,"touch":"began","x":25,"y":53},{"t":4550,"touch":"ended","x":25,"y":53},

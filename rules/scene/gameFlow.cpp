@@ -67,8 +67,8 @@ void Game::autoCompleteGame() {
     eng::Sequence run = e.sequence(viewPtr(), kGameTag);
     for (const AutoMove& m : moves) {
         run.delay(100).call([this, m] {
-            // The table changed under the run (a developer undo): it ends rather than build
-            // a foundation out of order.
+            // The table changed under the run (no button or key can, but a call from outside
+            // might): it ends rather than build a foundation out of order.
             if (!autoMoveFits(m)) {
                 eng::engine().sequences().cancel(autoCompleteRun_);
                 autoCompleteRun_ = {};

@@ -106,9 +106,11 @@ void Game::create() {
     celebration_.bind(cards_, model_, geo_, hudGroup_.get(), hud_.newButton);
     celebration_.afterShow = [this] { showWinPanel(); };
     // The pulse points at New: it stops as New is touched, before the press look takes over.
+    // Its key may come during the cascade too: the cards go straight home, as the dialog that
+    // follows pauses every glide.
     hud_.newButton.beforeTouch = [this] {
         removeHighlightedObjects();
-        celebration_.end();
+        celebration_.end(WinCelebration::Return::AtOnce);
     };
     eng::Scene::view().insert(tableGroup_);
     eng::Scene::view().insert(hudGroup_);
@@ -336,9 +338,7 @@ bool Game::onShortcut(const eng::KeyEvent& e) {
     } else {
         return false;
     }
-    if (!button->canTouch) return true;
-    removeHighlightedObjects();
-    button->act();
+    button->activate();  // as a tap of it would, and only when a tap would answer
     return true;
 }
 
@@ -363,19 +363,9 @@ bool Game::onPlayerKey(const eng::KeyEvent& e) {
                                 : nullptr;
     if (!button) return false;
     if (k == "h" && md().deviceEnvironment == "simulator") utils::printTable(hintToJson(getHint()));  // as the developer's H did
-    const bool locked = !button->canTouch || button->image->alpha <= 0;
-    // The developer's U and R act even on a locked table (under auto-complete, to try its end).
-    if (locked && md().deviceEnvironment == "simulator" && (k == "u" || k == "r")) {
-        if (k == "u") undoMove();
-        else reapplyMove();
-        return true;
-    }
-    if (locked) {
-        announcer::say(k == "a" ? "Auto-Complete is not offered now." : "Not available now.");
-        return true;
-    }
-    removeHighlightedObjects();
-    button->act();
+    // The key follows its button's lock exactly, in every build: under Auto-Complete nothing of
+    // these acts.
+    if (!button->activate()) announcer::say(k == "a" ? "Auto-Complete is not offered now." : "Not available now.");
     return true;
 }
 

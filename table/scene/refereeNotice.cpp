@@ -11,18 +11,9 @@ void RefereeNotice::build(eng::Group* hud, const TableGeometry& geo) {
     const float y = geo.bottomRowY - geo.cardWidth * 1.5f;  // the Auto-Complete button's line
     const float w = m.cw * 0.42f * S;
     auto make = [&](Button& b, const char* name, const char* action, const char* label, float x) {
-        ButtonSpec s;
-        s.name = name;
-        s.action = action;
-        s.image = "assets/buttonStroke.png";
-        s.x = x;
-        s.y = y;
-        s.width = w;
-        s.height = m.cw * 0.1f * S;
+        ButtonSpec s = textButton(name, action, label, x, y, w, m.cw * 0.1f * S, 13 * S);
         s.alpha = 0;
-        s.backdropAlpha = 0;  // nothing of the buttons shows until they are offered
-        s.strictRelease = true;
-        s.label = ButtonLabel{label, m.font2, 13 * S, 0, 0, true};
+        s.label->alpha = 0;  // nothing of the buttons shows until they are offered
         b.build(hud, s);
     };
     make(undoButton, "refereeUndoButton", "refereeUndo", "Undo to Winnable", m.cw * 0.27f);

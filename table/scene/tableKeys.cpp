@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/md.h"
 #include "screens/announcer.h"
 #include "table/scene/tableDraw.h"
 #include "table/scene/tableSpeech.h"
@@ -22,6 +23,10 @@ void TableKeys::bind(Klondike& model, CardViews& cards, TableDrag& drag, const T
     geo_ = &geo;
     group_ = tableGroup;
     buttons_ = std::move(buttons);
+    // The edge columns stand close to the content's sides: their ring is cut back there rather
+    // than run past the 320-wide area, off a phone's screen.
+    const Md& m = md();
+    ring_.keepWithin({0, -m.bleedHeightHalf, m.cw, m.ch + m.bleedHeightHalf});
 }
 
 void TableKeys::listen(const eng::ObjPtr& owner) {
@@ -54,7 +59,7 @@ std::vector<TableSpot> TableKeys::tabOrder() const {
     for (const auto& [x, s] : top) order.push_back(s);
     for (const auto& [x, s] : columns) order.push_back(s);
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->canTouch && buttons_[i]->image && buttons_[i]->image->alpha > 0)
+        if (buttons_[i]->answers())
             order.push_back(TableSpot{Pile::None, 0, 0, static_cast<int>(i)});
     return order;
 }

@@ -86,6 +86,47 @@ TEST_F(KeysTest, AScriptedSequenceOfMovesSaysTheExpectedSentences) {
     EXPECT_EQ(g.model().table.column(1), (std::vector<int>{spades(8), hearts(7)}));
 }
 
+// The ring as drawn (its outer outline's width included, centred on its edge) stays inside the
+// 320-wide content area and the screen's height on every pile and button the focus reaches, at
+// every device shape and with the stock on either side: column 7 and the last foundation stand
+// at one edge, the stock and column 1 at the other.
+TEST_F(KeysTest, TheRingStaysInsideTheContentAreaOnEveryPile) {
+    const struct Shape {
+        const char* name;
+        int w, h;
+    } shapes[] = {{"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
+                  {"square", 1440, 1440}, {"small", 720, 1280}};
+    for (const Shape& shape : shapes) {
+        for (const char* side : {"left", "right"}) {
+            SCOPED_TRACE(std::string(shape.name) + ", stock " + side);
+            setScreen(shape.w, shape.h);
+            preferences::set("gamePosition", side);
+            Game& g = smallTable();
+            const Md& m = md();
+            key("7");
+            const std::size_t spots = 6 + 7 + 6;  // the top row, the columns, the HUD's buttons: once round
+            for (std::size_t i = 0; i < spots; ++i) {
+                const eng::ObjPtr ring = g.keys().ring().outline();
+                ASSERT_TRUE(ring && g.keys().ring().shown());
+                const eng::Bounds b = ring->contentBounds();
+                const float half = ring->strokeWidth * 0.5f;
+                const TableSpot& at = g.keys().spot();
+                SCOPED_TRACE(at.button >= 0 ? "button " + std::to_string(at.button)
+                                            : std::to_string(static_cast<int>(at.pile)) + " " + std::to_string(at.id));
+                EXPECT_GE(b.xMin - half, 0.f);
+                EXPECT_LE(b.xMax + half, m.cw);
+                EXPECT_GE(b.yMin - half, -m.bleedHeightHalf);
+                EXPECT_LE(b.yMax + half, m.ch + m.bleedHeightHalf);
+                // Cut back at an edge, it still lies around the whole card.
+                if (at.button < 0) {
+                    EXPECT_GT(b.xMax - b.xMin, g.geometry().cardWidth);
+                }
+                key("tab");
+            }
+        }
+    }
+}
+
 TEST_F(KeysTest, TheRingShowsAtTheFirstKeyFollowsTheFocusAndATouchHidesIt) {
     Game& g = smallTable();
     EXPECT_FALSE(engine().keyFocusShown());

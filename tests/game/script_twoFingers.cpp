@@ -112,23 +112,59 @@ TEST_F(TwoFingerScript, AHoldLiftedDuringAutoCompleteEndsAndTheRunStaysLegal) {
     }
 }
 
-TEST_F(TwoFingerScript, ADeveloperUndoDuringAutoCompleteEndsTheRunOnALegalTable) {
-    phone.environment = "simulator";  // the developer keys answer only there
-    restartApp();
+// The keys of undo, redo, hint and New follow their buttons' lock exactly, in the simulator as in
+// a player's build: pressed during the run they neither undo nor end it.
+TEST_F(TwoFingerScript, KeysDuringAutoCompleteDoWhatItsLockedButtonsDo) {
+    eng::KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    const struct Case {
+        const char* environment;
+        const char* key;
+        eng::KeyModifiers mods;
+    } cases[] = {{"simulator", "u", {}}, {"simulator", "r", {}}, {"device", "u", {}}, {"device", "r", {}},
+                 {"simulator", "h", {}}, {"simulator", "n", {}}, {"simulator", "z", ctrl}, {"device", "y", ctrl}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + " " + (c.mods.ctrl ? "Ctrl+" : "") + c.key);
+        phone.environment = c.environment;
+        restartApp();
+        writeLayout(solvedLayout());
+        Game& g = openTable();
+        advance(500);
+        ASSERT_EQ(g.autoCompleteMoves().size(), 20u);
+        ASSERT_TRUE(driver().tap("autoCompleteButton"));
+        advance(350);  // three steps played
+        ASSERT_EQ(g.model().table.foundationCardCount(), 35);
+        services().announcements.clear();
+        EXPECT_TRUE(driver().key(c.key, c.mods)) << "the table takes the key";
+        EXPECT_EQ(history().historyIndex, 3) << "nothing undone or redone";
+        EXPECT_EQ(engine().scenes().overlayName(), "") << "no dialog over the run";
+        if (!c.mods.ctrl) {
+            ASSERT_FALSE(services().announcements.empty());
+            EXPECT_EQ(services().announcements.back(), "Not available now.");
+        }
+        advance(2000);
+        EXPECT_TRUE(foundationsInOrder(g.model()));
+        EXPECT_EQ(g.model().table.foundationCardCount(), 52) << "the run played out";
+        EXPECT_TRUE(g.model().gameWon);
+        EXPECT_EQ(history().historyIndex, 20);
+    }
+}
+
+// Should the table change under the run all the same (a call from outside its locked buttons),
+// the run ends at the step that no longer fits rather than build a foundation out of order.
+TEST_F(TwoFingerScript, AnUndoFromOutsideTheButtonsEndsTheRunOnALegalTable) {
     writeLayout(solvedLayout());
     Game& g = openTable();
     advance(500);
     ASSERT_EQ(g.autoCompleteMoves().size(), 20u);
-    eng::Json script = eng::Json::array();
-    script.push_back(touch(0, "began", 1, "autoCompleteButton"));
-    script.push_back(touch(20, "ended", 1, "autoCompleteButton"));
-    script.push_back({{"t", 350}, {"key", "u"}});  // three steps played, the third taken back
-    script.push_back({{"t", 4000}, {"quit", true}});
+    ASSERT_TRUE(driver().tap("autoCompleteButton"));
     eng::log::Capture log;
-    testsupport::replay(engine(), eng::parseScript(script), [&](const eng::ScriptItem&) {
-        EXPECT_TRUE(foundationsInOrder(g.model()));
-    });
-    EXPECT_TRUE(foundationsInOrder(g.model()));
+    advance(350);  // three steps played, the third taken back
+    g.undoMove();
+    for (int t = 0; t < 40; ++t) {
+        advance(100);
+        ASSERT_TRUE(foundationsInOrder(g.model()));
+    }
     // The run ended at the step that no longer fitted, rather than trying each later one.
     EXPECT_LT(g.model().table.foundationCardCount(), 52);
     EXPECT_FALSE(log.contains("move refused")) << "a step of the run was tried on a changed table";
