@@ -270,12 +270,14 @@ void Game::hideThemes() { resumeFromOverlay(); }
 void Game::pauseUnderOverlay() {
     eng::engine().pauseTagged(kGameTag);
     pausedUnderOverlay_ = true;
+    keys_.setCovered(true);
 }
 
 void Game::resumeFromOverlay() {
     if (!pausedUnderOverlay_) return;
     pausedUnderOverlay_ = false;
     eng::engine().resumeTagged(kGameTag);
+    keys_.setCovered(false);
 }
 
 void Game::showSettings() {

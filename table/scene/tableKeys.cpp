@@ -91,7 +91,7 @@ std::string TableKeys::describeFocus() const {
 // ---------------------------------------------------------------- the ring
 
 void TableKeys::placeRing() {
-    if (!eng::engine().keyFocusShown()) {
+    if (!eng::engine().keyFocusShown() || covered_) {
         ring_.hide();
         return;
     }
@@ -125,6 +125,11 @@ void TableKeys::placeRing() {
 void TableKeys::layoutDone() {
     clampSpot();
     placeRing();
+}
+
+void TableKeys::setCovered(bool covered) {
+    covered_ = covered;
+    layoutDone();
 }
 
 // ---------------------------------------------------------------- moving the focus
