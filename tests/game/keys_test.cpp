@@ -260,6 +260,7 @@ TEST_F(KeysTest, TheStatisticsResetByKeys) {
     EXPECT_EQ(said().back(), "Reset statistics, button");
     key("enter");
     EXPECT_EQ(preferences::getInt("gamesPlayed"), 0);
+    EXPECT_EQ(said().back(), "Statistics reset.") << "the reset is told, not only drawn";
     (void)g;
 }
 
