@@ -117,7 +117,7 @@ void Game::create() {
     speech_.bind(model_);
     keys_.bind(model_, cards_, drag_, geo_, tableGroup_.get(),
                {&hud_.settingsButton, &hud_.themeButton, &hud_.newButton, &hud_.undoButton, &hud_.redoButton,
-                &hud_.hintButton, &hud_.autoCompleteButton});
+                &hud_.hintButton, &hud_.autoCompleteButton, &notice_.undoButton, &notice_.newGameButton});
     keys_.beforeKey = [this] { removeHighlightedObjects(); };
     keys_.listen(viewPtr());
 }
