@@ -7,6 +7,7 @@
 
 #include "app/md.h"
 #include "app/sceneNames.h"
+#include "screens/announcer.h"
 #include "storage/preferences.h"
 
 namespace sol {
@@ -146,6 +147,8 @@ void Stats::reset() {
     for (const eng::ObjPtr& c : cells) c->remove();
     cells.clear();
     buildTable();
+    // The cells change without a sound: a player who cannot see them is told.
+    announcer::say("Statistics reset.");
 }
 
 void Stats::show(eng::Phase phase) {

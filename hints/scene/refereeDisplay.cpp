@@ -8,6 +8,7 @@
 #include "app/tags.h"
 #include "engine/log.h"
 #include "rules/history.h"
+#include "screens/announcer.h"
 #include "table/scene/game.h"
 
 namespace sol {
@@ -50,6 +51,8 @@ void Game::showLostNotice(const Referee::Lost& lost) {
                             : "no position of the history is winnable"));
     animateText(kLostMessage, md().cwc, aboveNewButton(2.5f), 2000, 14, true);
     notice_.show(canUndo);
+    // Said as well as shown, with the choices that Tab reaches among the table's buttons.
+    announcer::say(std::string(kLostMessage) + (canUndo ? ". Undo to Winnable or New Game." : ". New Game."));
 }
 
 void Game::hideLostNotice() {

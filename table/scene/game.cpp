@@ -119,7 +119,7 @@ void Game::create() {
     speech_.bind(model_);
     keys_.bind(model_, cards_, drag_, geo_, tableGroup_.get(),
                {&hud_.settingsButton, &hud_.themeButton, &hud_.newButton, &hud_.undoButton, &hud_.redoButton,
-                &hud_.hintButton, &hud_.autoCompleteButton});
+                &hud_.hintButton, &hud_.autoCompleteButton, &notice_.undoButton, &notice_.newGameButton});
     keys_.beforeKey = [this] { removeHighlightedObjects(); };
     keys_.listen(viewPtr());
 }
@@ -272,12 +272,14 @@ void Game::hideThemes() { resumeFromOverlay(); }
 void Game::pauseUnderOverlay() {
     eng::engine().pauseTagged(kGameTag);
     pausedUnderOverlay_ = true;
+    keys_.setCovered(true);
 }
 
 void Game::resumeFromOverlay() {
     if (!pausedUnderOverlay_) return;
     pausedUnderOverlay_ = false;
     eng::engine().resumeTagged(kGameTag);
+    keys_.setCovered(false);
 }
 
 void Game::showSettings() {

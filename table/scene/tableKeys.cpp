@@ -81,6 +81,7 @@ void TableKeys::clampSpot() {
 std::string TableKeys::describeFocus() const {
     if (spot_.button >= 0) {
         const Button* b = buttons_[static_cast<std::size_t>(spot_.button)];
+        if (b->text && !b->text->text.empty()) return b->text->text + ", button";  // a labelled one says its label
         return speech::capitalised(b->action == "solve" ? std::string("Auto-Complete") : b->action) + ", button";
     }
     std::string s = speech::describePile(*model_, spot_.pile, spot_.id);
@@ -96,7 +97,7 @@ std::string TableKeys::describeFocus() const {
 // ---------------------------------------------------------------- the ring
 
 void TableKeys::placeRing() {
-    if (!eng::engine().keyFocusShown()) {
+    if (!eng::engine().keyFocusShown() || covered_) {
         ring_.hide();
         return;
     }
@@ -130,6 +131,11 @@ void TableKeys::placeRing() {
 void TableKeys::layoutDone() {
     clampSpot();
     placeRing();
+}
+
+void TableKeys::setCovered(bool covered) {
+    covered_ = covered;
+    layoutDone();
 }
 
 // ---------------------------------------------------------------- moving the focus

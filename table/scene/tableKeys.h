@@ -15,7 +15,7 @@
 //
 // Invariants: the held cards, if any, are a run that canPickUp allowed, lying on their pile as
 // when picked up; every change of the table goes through the model's applyMove; the ring shows
-// only while the engine's keyboard focus is shown.
+// only while the engine's keyboard focus is shown and no overlay covers the table.
 #pragma once
 #include <functional>
 #include <string>
@@ -51,6 +51,9 @@ public:
     void putBack(bool say);   // the held cards to their places
     void tableChanged();      // a move began: held cards go back; the ring follows at layoutDone
     void layoutDone();        // the ring to where the focus now lies
+    // An overlay (a dialog, the result panel, the theme selector) in front of the table: its own
+    // ring shows the one focus there is, so the table's hides until the table is in front again.
+    void setCovered(bool covered);
     void applyTheme() { ring_.applyTheme(); }
 
     const TableSpot& spot() const { return spot_; }
@@ -83,6 +86,7 @@ private:
     TableSpot spot_;
     std::vector<int> held_;
     TableSpot heldFrom_;
+    bool covered_ = false;
 };
 
 }  // namespace sol

@@ -1,6 +1,9 @@
 // The referee on the table: a deal played into a lost position shows "This deal can no longer be
 // won" once, with its two choices; "Undo to Winnable" goes back to the latest winnable position,
 // "New Game" deals; the settings' Referee row turns it off.
+#include <algorithm>
+#include <string>
+
 #include "tests/game/fixture.h"
 #include "tests/game/flow_table.h"
 
@@ -140,4 +143,36 @@ TEST_F(FlowRefereeTest, TheSettingsRowTurnsItOffAndOn) {
     driver().key("back");
     advance(800);
     EXPECT_TRUE(noticeShown());
+}
+
+// Without sight or a pointer: the notice is said with its choices, and Tab reaches them among
+// the table's buttons, by their labels; Enter on one answers as its tap does.
+TEST_F(FlowRefereeTest, TheNoticeIsSaidAndItsChoicesAnswerKeys) {
+    Game& g = open();
+    auto& said = services().announcements;
+    driver().key("space");
+    advance(500);
+    driver().key("space");
+    advance(500);
+    ASSERT_TRUE(noticeShown());
+    EXPECT_NE(std::find(said.begin(), said.end(), std::string(kLost) + ". Undo to Winnable or New Game."), said.end());
+
+    for (int i = 0; i < 30 && g.keys().describeFocus() != "Undo to Winnable, button"; ++i) {
+        driver().key("tab");
+        advance(100);
+    }
+    ASSERT_EQ(g.keys().describeFocus(), "Undo to Winnable, button");
+    EXPECT_TRUE(g.keys().ring().shown());
+    driver().key("tab");
+    advance(100);
+    EXPECT_EQ(g.keys().describeFocus(), "New Game, button");
+    driver().key("tab", {.shift = true});
+    advance(100);
+    driver().key("enter");
+    advance(500);
+    EXPECT_EQ(history().historyIndex, 1) << "back to the latest winnable position";
+    EXPECT_TRUE(noticeGone());
+    driver().key("tab");
+    advance(100);
+    EXPECT_NE(g.keys().describeFocus(), "New Game, button") << "gone with the notice";
 }

@@ -219,6 +219,38 @@ TEST_F(KeysTest, ADialogsDefaultButtonAnswersEnterAndTabReachesTheOther) {
     EXPECT_EQ(md().action, "new") << "Enter, with no focus shown, is the default button's";
 }
 
+// One focus at a time: under a dialog or the theme selector the table's ring gives way to the
+// overlay's, and comes back where it was when the table is in front again.
+TEST_F(KeysTest, TheTablesRingHidesUnderAnOverlayAndComesBackAfter) {
+    const struct Case {
+        const char* overlay;
+        const char* opener;  // the table's key that opens it ("" for the theme button by Enter)
+    } cases[] = {{"newGame", "n"}, {"themeSelector", ""}};
+    Game& g = smallTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        key("3");
+        if (*c.opener) {
+            key(c.opener);
+        } else {
+            while (g.keys().spot().button < 0 || g.keys().describeFocus() != "Theme, button") ASSERT_TRUE(key("tab"));
+            key("enter");
+        }
+        ASSERT_EQ(engine().scenes().overlayName(), c.overlay);
+        EXPECT_TRUE(engine().keyFocusShown());
+        EXPECT_FALSE(g.keys().ring().shown()) << "the overlay's ring is the only one";
+        key("tab");  // the overlay's keys stay its own
+        EXPECT_FALSE(g.keys().ring().shown());
+        engine().dispatchKey({"back", eng::KeyPhase::Up});
+        advance(400);
+        ASSERT_EQ(engine().scenes().overlayName(), "");
+        EXPECT_TRUE(g.keys().ring().shown()) << "back at the table by keys, its ring shows again";
+        if (*c.opener) {
+            EXPECT_EQ(g.keys().spot(), (TableSpot{Pile::Column, 3}));
+        }
+    }
+}
+
 TEST_F(KeysTest, TheThemeSelectorsSwatchesGoByRowsAndEnterAppliesOne) {
     Game& g = openTable();
     advance(300);
@@ -269,6 +301,7 @@ TEST_F(KeysTest, TheStatisticsResetByKeys) {
     EXPECT_EQ(said().back(), "Reset statistics, button");
     key("enter");
     EXPECT_EQ(preferences::getInt("gamesPlayed"), 0);
+    EXPECT_EQ(said().back(), "Statistics reset.") << "the reset is told, not only drawn";
     (void)g;
 }
 
