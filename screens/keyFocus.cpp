@@ -7,6 +7,35 @@
 
 namespace sol {
 
+namespace {
+// The started focus lists, in order of starting.
+std::vector<KeyFocus*>& started() {
+    static std::vector<KeyFocus*> list;
+    return list;
+}
+}  // namespace
+
+KeyFocus::~KeyFocus() {
+    std::erase(started(), this);
+    // Those this one covered are in front again: what covers a screen is above it and goes first.
+    // Their place is asked of no one, so this holds while the engine itself goes too. One that
+    // stopped meanwhile is no longer among the started and is left alone.
+    for (KeyFocus* f : covering_) {
+        if (std::find(started().begin(), started().end(), f) == started().end() || !f->covered_) continue;
+        f->covered_ = false;
+        if (eng::hasEngine() && eng::engine().keyFocusShown()) f->show(false);
+    }
+}
+
+void KeyFocus::coverOthers() {
+    for (KeyFocus* f : started())
+        if (f != this && !f->inFront() && f->ring_.shown()) {
+            f->ring_.hide();
+            f->covered_ = true;
+            covering_.push_back(f);
+        }
+}
+
 void KeyFocus::bind(const eng::ObjPtr& owner, std::string screenName, std::function<bool()> inFront,
                     eng::ScrollView* scroll) {
     owner_ = owner;
@@ -35,9 +64,12 @@ void KeyFocus::start(bool ownListener) {
         focusListener_ = e.addKeyFocusListener(owner_, [this](bool shown) {
             if (!shown) ring_.hide();
         });
+    if (std::find(started().begin(), started().end(), this) == started().end()) started().push_back(this);
+    covered_ = false;
     if (!screenName_.empty()) announcer::say(screenName_);
     // A screen opened by a key keeps the focus shown: the player is on the keyboard.
     if (e.keyFocusShown() && !items_.empty()) show(false);
+    coverOthers();
 }
 
 void KeyFocus::stop() {
@@ -46,6 +78,8 @@ void KeyFocus::stop() {
     if (focusListener_) e.removeKeyFocusListener(focusListener_);
     keyListener_ = focusListener_ = {};
     ring_.hide();
+    covered_ = false;
+    std::erase(started(), this);
 }
 
 std::string KeyFocus::describe() const {

@@ -9,7 +9,10 @@
 // Each move of the focus says what it is on ("New Game, button"; "Draw: 3 cards, option 2 of 2").
 //
 // Invariants: the keys are heard only while listening and while `inFront` says the screen is in
-// front (no overlay above it); the listeners end with the owner; a touch hides the ring.
+// front (no overlay above it); the listeners end with the owner; a touch hides the ring. One ring
+// shows at a time: a started focus list not in front when another starts hides its ring, and
+// shows it again where it was when the one above goes (an overlay's list goes with its scene,
+// once the screen beneath is in front again) while the keys still show the focus.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +35,10 @@ struct FocusItem {
 
 class KeyFocus {
 public:
+    KeyFocus() = default;
+    KeyFocus(const KeyFocus&) = delete;
+    KeyFocus& operator=(const KeyFocus&) = delete;
+    ~KeyFocus();
     // The screen's name is said when it starts ("Settings"). `inFront`: whether the screen is
     // in front now; empty: always. The scrolling area, when given, is scrolled to the focus.
     void bind(const eng::ObjPtr& owner, std::string screenName, std::function<bool()> inFront = {},
@@ -58,6 +65,8 @@ public:
 private:
     void moveBy(int by);
     void show(bool say);
+    bool inFront() const { return !inFront_ || inFront_(); }
+    void coverOthers();  // this one starts: the rings of started lists not in front give way
 
     eng::ObjPtr owner_;
     std::string screenName_;
@@ -65,6 +74,8 @@ private:
     eng::ScrollView* scroll_ = nullptr;
     std::vector<FocusItem> items_;
     int current_ = 0, default_ = -1, rowLength_ = 0;
+    bool covered_ = false;            // its ring hidden while a screen above it has the focus
+    std::vector<KeyFocus*> covering_;  // the lists whose rings this one hid
     FocusRing ring_;
     eng::ListenerId keyListener_, focusListener_;
 };

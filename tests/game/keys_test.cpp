@@ -10,6 +10,7 @@
 #include "app/md.h"
 #include "screens/announcer.h"
 #include "screens/motion.h"
+#include "screens/settings.h"
 #include "storage/preferences.h"
 #include "table/scene/game.h"
 #include "tests/game/table_fixture.h"
@@ -32,6 +33,19 @@ protected:
         return m;
     }
     std::vector<std::string>& said() { return services().announcements; }
+    // The focus rings drawn now, wherever they lie: those shown inside shown groups.
+    static void shownRings(const eng::Group& g, std::vector<const eng::DisplayObject*>& out) {
+        for (const eng::ObjPtr& c : g.children()) {
+            if (!c->isVisible) continue;
+            if (c->name == "focusRing") out.push_back(c.get());
+            if (c->kind() == eng::ObjKind::Group) shownRings(static_cast<const eng::Group&>(*c), out);
+        }
+    }
+    std::vector<const eng::DisplayObject*> shownRings() {
+        std::vector<const eng::DisplayObject*> out;
+        shownRings(engine().stage(), out);
+        return out;
+    }
     // Column 1: 8♠; column 2: Q♣ face down under 7♥; column 4: 2♣; A♣ home on foundation 1.
     // The stock's top is then K♠, Q♠, J♠.
     Game& smallTable() {
@@ -249,6 +263,36 @@ TEST_F(KeysTest, TheTablesRingHidesUnderAnOverlayAndComesBackAfter) {
             EXPECT_EQ(g.keys().spot(), (TableSpot{Pile::Column, 3}));
         }
     }
+}
+
+// The settings' ring gives way to the warning's the Draw row brings up, and comes back on that
+// row when the warning is answered: one ring at a time on the screens as on the table.
+TEST_F(KeysTest, TheSettingsRingHidesUnderTheWarningAndComesBackAfter) {
+    smallTable();
+    key("1");
+    for (int i = 0; i < 7; ++i) key("tab");
+    ASSERT_EQ(said().back(), "Settings, button");
+    key("enter");
+    advance(400);
+    ASSERT_EQ(engine().scenes().currentName(), "settings");
+    auto* settings = dynamic_cast<Settings*>(engine().scenes().current());
+    ASSERT_NE(settings, nullptr);
+    for (int i = 0; i < 20 && said().back().rfind("Draw", 0) != 0; ++i) key("tab");
+    ASSERT_EQ(said().back().rfind("Draw", 0), 0u) << said().back();
+    const int drawRow = settings->keyFocus().focused();
+    ASSERT_EQ(shownRings().size(), 1u);
+    key("right");
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "warning");
+    EXPECT_FALSE(settings->keyFocus().ring().shown()) << "the warning's ring is the only one";
+    ASSERT_EQ(shownRings().size(), 1u);
+    EXPECT_EQ(shownRings().front(), engine().scenes().overlay()->view().findByName("focusRing").get());
+    key("enter");
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_TRUE(settings->keyFocus().ring().shown()) << "back on the settings by keys, its ring shows again";
+    EXPECT_EQ(settings->keyFocus().focused(), drawRow);
+    EXPECT_EQ(shownRings().size(), 1u);
 }
 
 TEST_F(KeysTest, TheThemeSelectorsSwatchesGoByRowsAndEnterAppliesOne) {
