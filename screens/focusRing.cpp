@@ -11,6 +11,11 @@ namespace {
 constexpr float kOuterWidth = 3, kInnerWidth = 1.5f, kCorner = 6;
 }
 
+eng::Bounds focusRingArea() {
+    const Md& m = md();
+    return {0, -m.bleedHeightHalf, m.cw, m.ch + m.bleedHeightHalf};
+}
+
 void FocusRing::surround(const std::vector<eng::ObjPtr>& objects, float pad) {
     if (objects.empty() || !objects.front() || !objects.front()->parent()) return;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;

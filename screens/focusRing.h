@@ -19,6 +19,10 @@ namespace sol {
 inline constexpr const char* kFocusRingOuterKey = "ui";
 inline constexpr const char* kFocusRingInnerKey = "black";
 
+// The area every ring keeps within: the 320-wide content area and the screen's height, its
+// bleed bands included (what a phone shows).
+eng::Bounds focusRingArea();
+
 class FocusRing {
 public:
     // Around the union of the objects' drawn bounds, in the space of the first one's group

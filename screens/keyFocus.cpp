@@ -42,6 +42,8 @@ void KeyFocus::bind(const eng::ObjPtr& owner, std::string screenName, std::funct
     screenName_ = std::move(screenName);
     inFront_ = std::move(inFront);
     scroll_ = scroll;
+    // A button at a screen's corner (the statistics' Back) would put half the ring off a phone.
+    ring_.keepWithin(focusRingArea());
 }
 
 void KeyFocus::bindScene(eng::Scene& scene, std::string screenName, eng::ScrollView* scroll) {

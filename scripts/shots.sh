@@ -2,7 +2,8 @@
 # Renders a fixed set of offscreen screenshots with a built shell, so that a change that must
 # not alter the picture can be checked pixel for pixel against an earlier build:
 #   scripts/shots.sh BUILD_DIR OUT_DIR [NAME...] renders table, drag, dialog, hint, win, the result
-#                                                 panel, the focus ring (also at the table's edges) and
+#                                                 panel, the focus ring (also at the table's edges and
+#                                                 on the statistics' Back) and
 #                                                 the referee's notice (or only the shots named)
 #   scripts/shots.sh --compare DIR_A DIR_B      exits non-zero when any picture differs
 # The games come from tests/shots/ (a saved deal, a table one card from the win, and a Vegas
@@ -36,7 +37,7 @@ shot() {
   cp "$root/tests/shots/$game" "$data/documents/gameState.json"
   echo '{"history":[],"historyIndex":0}' >"$data/documents/history.json"
   echo "[$items]" >"$work/$name.script.json"
-  "$shell" --offscreen --device phone --data "$data" --script "$work/$name.script.json" \
+  "$shell" --offscreen --device "${SHOT_DEVICE:-phone}" --data "$data" --script "$work/$name.script.json" \
     --out "$out" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
 }
 
@@ -63,6 +64,11 @@ shot focus deal.json '{"t":4000,"key":"6"},{"t":4050,"key":"up"},{"t":4400,"shot
 shot focus_edges deal.json '{"t":4000,"key":"7"},{"t":4300,"shot":"focus_col7.png"},
   {"t":4400,"key":"1"},{"t":4700,"shot":"focus_col1.png"},{"t":4800,"key":"up"},{"t":5100,"shot":"focus_stock.png"},
   {"t":5200,"key":"7"},{"t":5250,"key":"up"},{"t":5600,"shot":"focus_found4.png"}'
+# The statistics reached by keys: the ring on Back, at the screen's top-left corner.
+shot focus_stats deal.json '{"t":4000,"key":"1"},{"t":4050,"key":"tab"},{"t":4100,"key":"tab"},{"t":4150,"key":"tab"},
+  {"t":4200,"key":"tab"},{"t":4250,"key":"tab"},{"t":4300,"key":"tab"},{"t":4350,"key":"tab"},{"t":4400,"key":"enter"},
+  {"t":5000,"key":"up"},{"t":5050,"key":"up"},{"t":5100,"key":"up"},{"t":5200,"key":"enter"},
+  {"t":5800,"key":"down"},{"t":5850,"key":"up"},{"t":6200,"shot":"focus_stats.png"}'
 # Two taps on the stock: the Four, then the Five over it, and the referee tells the loss.
 shot referee lostByDraw.json '{"t":4000,"touch":"began","x":25,"y":53},{"t":4050,"touch":"ended","x":25,"y":53},
   {"t":4500,"touch":"began","x":25,"y":53},{"t":4550,"touch":"ended","x":25,"y":53},

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/md.h"
 #include "screens/announcer.h"
 #include "table/scene/tableDraw.h"
 #include "table/scene/tableSpeech.h"
@@ -25,8 +24,7 @@ void TableKeys::bind(Klondike& model, CardViews& cards, TableDrag& drag, const T
     buttons_ = std::move(buttons);
     // The edge columns stand close to the content's sides: their ring is cut back there rather
     // than run past the 320-wide area, off a phone's screen.
-    const Md& m = md();
-    ring_.keepWithin({0, -m.bleedHeightHalf, m.cw, m.ch + m.bleedHeightHalf});
+    ring_.keepWithin(focusRingArea());
 }
 
 void TableKeys::listen(const eng::ObjPtr& owner) {

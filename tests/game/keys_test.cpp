@@ -295,6 +295,75 @@ TEST_F(KeysTest, TheSettingsRingHidesUnderTheWarningAndComesBackAfter) {
     EXPECT_EQ(shownRings().size(), 1u);
 }
 
+// Every screen's ring, as the table's, stays inside the 320-wide content area and the screen's
+// height on every item Tab reaches, at every device shape: the statistics' and the settings'
+// Back stand at the top-left corner. Once round each list, from what the first key shows.
+TEST_F(KeysTest, EveryScreensRingStaysInsideTheContentArea) {
+    const struct Shape {
+        const char* name;
+        int w, h;
+    } shapes[] = {{"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
+                  {"square", 1440, 1440}, {"small", 720, 1280}};
+    auto onceRound = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        const Md& m = md();
+        said().clear();
+        key("tab");
+        ASSERT_FALSE(said().empty());
+        const std::string first = said().back();
+        int items = 0;
+        do {
+            const auto rings = shownRings();
+            ASSERT_EQ(rings.size(), 1u) << said().back();
+            const eng::Bounds b = rings.front()->contentBounds();
+            const float half = rings.front()->strokeWidth * 0.5f;
+            SCOPED_TRACE(said().back());
+            EXPECT_GE(b.xMin - half, 0.f);
+            EXPECT_LE(b.xMax + half, m.cw);
+            EXPECT_GE(b.yMin - half, -m.bleedHeightHalf);
+            EXPECT_LE(b.yMax + half, m.ch + m.bleedHeightHalf);
+            key("tab");
+        } while (said().back() != first && ++items < 80);
+        EXPECT_LT(items, 80) << "the list goes round";
+    };
+    auto tabTo = [&](const std::string& prefix) {
+        for (int i = 0; i < 40 && said().back().rfind(prefix, 0) != 0; ++i) key("tab");
+        ASSERT_EQ(said().back().rfind(prefix, 0), 0u) << said().back();
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        setScreen(shape.w, shape.h);
+        Game& g = smallTable();
+        key("n");
+        ASSERT_EQ(engine().scenes().overlayName(), "newGame");
+        onceRound("new game dialog");
+        engine().dispatchKey({"back", eng::KeyPhase::Up});
+        advance(400);
+        g.showThemes();
+        advance(400);
+        ASSERT_EQ(engine().scenes().overlayName(), "themeSelector");
+        onceRound("theme selector");
+        engine().dispatchKey({"back", eng::KeyPhase::Up});
+        advance(400);
+        g.showSettings();
+        advance(400);
+        ASSERT_EQ(engine().scenes().currentName(), "settings");
+        onceRound("settings");
+        tabTo("Draw");
+        key("right");
+        advance(400);
+        ASSERT_EQ(engine().scenes().overlayName(), "warning");
+        onceRound("warning");
+        key("enter");
+        advance(400);
+        tabTo("Statistics, button");
+        key("enter");
+        advance(400);
+        ASSERT_EQ(engine().scenes().currentName(), "stats");
+        onceRound("statistics");
+    }
+}
+
 TEST_F(KeysTest, TheThemeSelectorsSwatchesGoByRowsAndEnterAppliesOne) {
     Game& g = openTable();
     advance(300);
