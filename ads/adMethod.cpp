@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/md.h"
 #include "engine/engine.h"
@@ -12,6 +13,8 @@
 namespace sol::adMethod {
 
 namespace {
+
+std::function<void()> whenClosed;  // the shown interstitial's closing, for whoever showed it
 
 eng::AdService* service() { return eng::hasEngine() ? eng::engine().adService() : nullptr; }
 
@@ -41,6 +44,7 @@ void onEvent(const eng::AdEvent& ev) {
             m.adPlayable = false;
             m.lastAdPlayedTime = std::floor(eng::engine().services().wallClockSeconds());
             request();
+            if (auto fn = std::exchange(whenClosed, {})) fn();
         }
         break;
     case eng::AdEventKind::Clicked:
@@ -71,9 +75,13 @@ void loadAdmobIntAd() {
     if (md().adsEnabled && !md().intAdPlayable) request();
 }
 
-void showAdmobIntAd() {
+void showAdmobIntAd(std::function<void()> onClosed) {
+    whenClosed = {};
     if (!md().adsEnabled) return;
-    if (eng::AdService* ads = service()) ads->show(eng::AdType::Interstitial);
+    if (eng::AdService* ads = service()) {
+        whenClosed = std::move(onClosed);
+        ads->show(eng::AdType::Interstitial);
+    }
 }
 
 }  // namespace sol::adMethod

@@ -3,9 +3,11 @@
 // once. A failed load ends the requests until the next start; adsEnabled off shows and requests
 // nothing. The service is the engine's (eng::AdService); without one there are no adverts.
 #pragma once
+#include <functional>
 
 namespace sol::adMethod {
 void initAdmob();
 void loadAdmobIntAd();
-void showAdmobIntAd();
+// onClosed: heard once, when the interstitial shown now has closed (none shows: never).
+void showAdmobIntAd(std::function<void()> onClosed = {});
 }

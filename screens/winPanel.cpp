@@ -2,10 +2,27 @@
 // buttons), with the game's figures in rows between its title and its buttons.
 #include "screens/winPanel.h"
 
+#include <vector>
+
 #include "app/md.h"
 #include "screens/theme.h"
 
 namespace sol {
+
+namespace {
+std::vector<std::string> marksOf(const WinResult& r) {
+    std::vector<std::string> set;
+    if (r.newHighScore) set.emplace_back("New high score!");
+    if (r.newBestTime) set.emplace_back("New best time!");
+    return set;
+}
+}  // namespace
+
+std::string winSentence(const WinResult& r) {
+    std::string s = "Game won! Score: " + r.score + ". Time: " + r.time + ". Moves: " + std::to_string(r.moves) + ".";
+    for (const std::string& mark : marksOf(r)) s += " " + mark;
+    return s;
+}
 
 void WinPanel::create() {
     const Md& m = md();
@@ -54,13 +71,11 @@ void WinPanel::setResult(const WinResult& r) {
         rows[i].value->setText(values[i]);
         rows[i].value->x = valuesRight - rows[i].value->measuredWidth() / 2;
     }
-    std::string text;
-    if (r.newHighScore) text = "New high score!";
-    if (r.newBestTime) text += std::string(text.empty() ? "" : "   ") + "New best time!";
-    marks->setText(text);
-    // What the panel shows, said as it appears.
-    keys.bindScene(*this, "Game won! Score: " + r.score + ". Time: " + r.time + ". Moves: " + std::to_string(r.moves) +
-                              "." + (text.empty() ? std::string() : " " + text));
+    std::string drawn;  // a wide gap between the marks
+    for (const std::string& mark : marksOf(r)) drawn += (drawn.empty() ? "" : "   ") + mark;
+    marks->setText(drawn);
+    // The table said the result at the win; the panel, coming after the show, names itself.
+    keys.bindScene(*this, "Result");
 }
 
 void WinPanel::applyTheme() {

@@ -20,6 +20,10 @@ struct WinResult {
     bool newHighScore = false, newBestTime = false;
 };
 
+// "Game won! Score: 120. Time: 2m 05s. Moves: 95. New high score! New best time!": the marks
+// only where set, one space between sentences.
+std::string winSentence(const WinResult& r);
+
 class WinPanel : public ButtonDialog {
 public:
     void create() override;

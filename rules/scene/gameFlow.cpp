@@ -134,7 +134,8 @@ void Game::gameWonNow() {
                   formatTime(model_.elapsedSeconds), model_.moveCount, records.highScore, records.bestTime};
     celebration_.start();
     animateText("Game Won!", md().cwc, aboveNewButton(2.5f), 2500, 14);
-    announcer::say("Game won! " + statusSentence());
+    // Said once, in full, at the win: the result panel that follows the show only names itself.
+    announcer::say(winSentence(winResult_));
 }
 
 void Game::recycleRefused() {

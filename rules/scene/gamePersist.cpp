@@ -1,6 +1,7 @@
 // Saving, resuming and dealing the table's game, the new-game dialog's opening and closing
 // around it, and the app's suspend and resume. The game is written only at the save moments
 // (New, the theme selector, the settings, a suspend); a deal writes an empty record at once.
+#include <memory>
 #include <string>
 
 #include "ads/adMethod.h"
@@ -165,7 +166,14 @@ void Game::launchNewGame() {
     auto& e = eng::engine();
     resumeFromOverlay();
     if (md().action != "new") return;
-    if (md().adPlayable) adMethod::showAdmobIntAd();
+    if (md().adPlayable) {
+        // The advert lies over the table; once it closes, the table is what is in front. Said only
+        // while this table is still the scene.
+        std::weak_ptr<eng::Group> table = viewPtr();
+        adMethod::showAdmobIntAd([this, table] {
+            if (auto view = table.lock(); view && !view->isRemoved()) sayTableInFront();
+        });
+    }
 
     removeHighlightedObjects();
     hideLostNotice();

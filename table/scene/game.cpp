@@ -131,6 +131,8 @@ std::string Game::statusSentence() const {
     return s;
 }
 
+void Game::sayTableInFront() const { announcer::say("Table. " + statusSentence()); }
+
 void Game::show(eng::Phase phase) {
     auto& e = eng::engine();
     if (phase == eng::Phase::Will) {
@@ -159,7 +161,7 @@ void Game::show(eng::Phase phase) {
     refereeCheck(false);
     for (Button* b : {&hud_.undoButton, &hud_.redoButton, &hud_.newButton, &hud_.hintButton, &hud_.autoCompleteButton})
         b->canTouch = true;
-    announcer::say("Table. " + statusSentence());
+    sayTableInFront();
     if (e.keyFocusShown()) keys_.layoutDone();  // came back by keys: the ring shows at once
 }
 
@@ -265,7 +267,10 @@ void Game::showThemes() {
     });
 }
 
-void Game::hideThemes() { resumeFromOverlay(); }
+void Game::hideThemes() {
+    resumeFromOverlay();
+    sayTableInFront();
+}
 
 // By tag, not by owner: the theme's colour fades (untagged) run on behind the selector, and
 // the touch rules stay the overlay's.

@@ -110,6 +110,8 @@ public:
     const MoveAnnouncer& moveSpeech() const { return speech_; }
     // "Score: 120. Moves: 15. Time: 2m 05s." as the HUD shows them.
     std::string statusSentence() const;
+    // The table in front again (back from settings, the theme selector or an advert): "Table. " and the above.
+    void sayTableInFront() const;
     // The referee of this table, or nullptr before the table is built.
     const Referee* referee() const { return referee_.get(); }
 

@@ -203,6 +203,8 @@ TEST_F(AdsTest, EnterOnTheFocusedCloseClosesTheAdvertOnceItAnswers) {
     advance(kStepMs);
     EXPECT_FALSE(advertShowing());
     EXPECT_EQ(engine().scenes().currentName(), "game");
+    EXPECT_EQ(services().announcements.back().rfind("Table. Score: ", 0), 0u)
+        << "the table in front again is said, as back from settings: " << services().announcements.back();
 }
 
 TEST_F(AdsTest, TheHouseAdvertsTryAThemeClosesItAndOpensTheThemeSelector) {

@@ -247,6 +247,21 @@ TEST_F(FlowWinTest, TheResultPanelShowsTheGameAndItsRecords) {
     EXPECT_TRUE(g.celebration().pointingAtNew());
 }
 
+// The win is said once, at once and in full (its marks one space apart); the panel that
+// follows the show names itself and says no figure again.
+TEST_F(FlowWinTest, TheWinIsSaidOnceInFull) {
+    Game& g = won();
+    advance(4000);
+    ASSERT_EQ(engine().scenes().overlayName(), "winPanel");
+    std::vector<std::string> wins;
+    for (const std::string& s : services().announcements)
+        if (s.find("Score") != std::string::npos && s.rfind("Table. ", 0) != 0) wins.push_back(s);  // not the start's
+    ASSERT_EQ(wins.size(), 1u) << testing::PrintToString(services().announcements);
+    EXPECT_EQ(wins.front(), "Game won! Score: " + object("winScore")->text + ". Time: " + object("winTime")->text +
+                                ". Moves: " + std::to_string(g.model().moveCount) + ". New high score! New best time!");
+    EXPECT_EQ(services().announcements.back(), "Result");
+}
+
 TEST_F(FlowWinTest, TheResultPanelMarksOnlyTheRecordsTheWinSet) {
     preferences::set("highscore3CardStandard", 100000);
     preferences::set("bestTime3Card", 50);

@@ -378,6 +378,11 @@ TEST_F(KeysTest, TheThemeSelectorsSwatchesGoByRowsAndEnterAppliesOne) {
     key("down");
     key("enter");
     EXPECT_EQ(md().currentTheme, (start - 1 + 1 + 7) % 35 + 1);
+    // Closed, the selector leaves the table in front, and that is said as back from settings.
+    engine().dispatchKey({"back", eng::KeyPhase::Up});
+    advance(400);
+    ASSERT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_EQ(said().back(), "Table. " + g.statusSentence());
 }
 
 // A refused drag is said as a refused key drop is; a drop back on its own pile is not.
