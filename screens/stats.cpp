@@ -13,9 +13,10 @@
 namespace sol {
 
 std::string winRateText(double played, double won) {
-    if (!(played > 0)) return "0%";
+    // One format whether or not a game was played: "0.0%" beside "33.3%", not "0%".
+    const double rate = played > 0 ? won / played * 100.0 : 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", won / played * 100.0);
+    std::snprintf(buf, sizeof buf, "%.1f%%", rate);
     return buf;
 }
 
@@ -90,6 +91,9 @@ void Stats::buildTable() {
     // The names from the left edge, the three value columns centred to the right of the middle.
     const float col2 = m.cwc + 18 * S, col3 = col2 + kColumnGap * S, col4 = col3 + kColumnGap * S;
     const float xs[4] = {16, col2, col3, col4};
+    // The rule lines span the table; its texts stay inside them, 4 points in at either end (the
+    // last column stands against the right end, which its centre lies too near to keep).
+    const float ruleLeft = 12, ruleRight = m.cw - 12, textRight = ruleRight - 4;
     // A row: up to four texts; an empty text leaves the column empty. "-" draws a line.
     using R = std::vector<std::string>;
     const std::vector<R> rowsOfTable = {
@@ -118,7 +122,7 @@ void Stats::buildTable() {
     for (const R& r : rowsOfTable) {
         if (r.size() == 1 && r[0] == "-") {
             const float lineY = y - rowStep * 0.5f;
-            auto line = eng::addLine(&frame.scroll->content(), 12, lineY, m.cw - 12, lineY);
+            auto line = eng::addLine(&frame.scroll->content(), ruleLeft, lineY, ruleRight, lineY);
             line->stroke = line->fill = frame.textColor;
             line->name = "statsLine";
             cells.push_back(line);
@@ -130,9 +134,12 @@ void Stats::buildTable() {
                                              "stat " + std::to_string(row) + "," + std::to_string(c));
             // Every value fits its cell, whatever its length (an hour's best time, an edited
             // file's huge count): a longer one is drawn smaller, as phones do.
-            const float room = c == 0 ? col2 - kColumnGap * S * 0.5f - xs[0] : (kColumnGap - 4) * S;
+            const float room = c == 0   ? col2 - kColumnGap * S * 0.5f - xs[0]
+                               : c == 3 ? textRight - (col3 + kColumnGap * S * 0.5f)
+                                        : (kColumnGap - 4) * S;
             fitWidth(*cell, room);
             if (c == 0) cell->x = xs[0] + cell->measuredWidth() * 0.5f;
+            if (c == 3) cell->x = textRight - cell->measuredWidth() * 0.5f;
             cells.push_back(cell);
         }
         y += rowStep;

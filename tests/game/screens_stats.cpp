@@ -36,7 +36,7 @@ TEST(StatsFormat, WinRatesAndDurations) {
     struct Rate {
         double played, won;
         const char* text;
-    } rates[] = {{0, 0, "0%"}, {3, 1, "33.3%"}, {3, 2, "66.7%"}, {4, 4, "100.0%"}, {0, 2, "0%"}, {-1, 0, "0%"}};
+    } rates[] = {{0, 0, "0.0%"}, {3, 1, "33.3%"}, {3, 2, "66.7%"}, {4, 4, "100.0%"}, {0, 2, "0.0%"}, {-1, 0, "0.0%"}};
     for (const Rate& r : rates) EXPECT_EQ(winRateText(r.played, r.won), r.text) << r.played << "/" << r.won;
     struct Duration {
         double seconds;
@@ -48,37 +48,48 @@ TEST(StatsFormat, WinRatesAndDurations) {
 }
 
 // Best times of an hour or more and the values of an edited file stay in their cells: no two
-// texts of a row meet, and none runs off the screen.
+// texts of a row meet, and none runs past the rule lines' ends (the "Win %" heading, 100.0%),
+// at every device shape.
 TEST_F(StatsTest, EveryValueFitsItsCell) {
-    openTable();
-    const std::pair<const char*, double> values[] = {
-        {"gamesPlayed", 20000000000.0}, {"gamesWon", 19999999999.0}, {"gamesPlayed1Card", 123456789},
-        {"gamesWon1Card", 2},           {"bestTime1Card", 3600},      {"bestTime3Card", 3725},
-        {"highscore1CardStandard", 987654321}, {"highscore3CardStandard", -123456789},
-        {"totalMoves", 1e15},           {"gamesPlayedTime", 9e9}};
-    for (const auto& [k, v] : values) preferences::set(k, v);
-    goToStats();
-    auto* s = dynamic_cast<Stats*>(engine().scenes().find("stats"));
-    std::vector<const eng::DisplayObject*> row;
-    auto checkRow = [&] {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const eng::Bounds b = row[i]->contentBounds();
-            EXPECT_GE(b.xMin, 0) << row[i]->text;
-            EXPECT_LE(b.xMax, md().cw) << row[i]->text;
-            if (i + 1 < row.size()) {
-                EXPECT_LT(b.xMax, row[i + 1]->contentBounds().xMin) << row[i]->text << " meets " << row[i + 1]->text;
+    for (const auto& [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}, {1440, 1440}, {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        setScreen(w, h);
+        openTable();
+        const std::pair<const char*, double> values[] = {
+            {"gamesPlayed", 20000000000.0}, {"gamesWon", 19999999999.0}, {"gamesPlayed1Card", 123456789},
+            {"gamesWon1Card", 2},           {"bestTime1Card", 3600},      {"bestTime3Card", 3725},
+            {"gamesPlayed3Card", 4},        {"gamesWon3Card", 4},
+            {"highscore1CardStandard", 987654321}, {"highscore3CardStandard", -123456789},
+            {"totalMoves", 1e15},           {"gamesPlayedTime", 9e9}};
+        for (const auto& [k, v] : values) preferences::set(k, v);
+        goToStats();
+        auto* s = dynamic_cast<Stats*>(engine().scenes().find("stats"));
+        std::vector<const eng::DisplayObject*> row;
+        eng::Bounds rule{};
+        for (const eng::ObjPtr& c : s->tableCells())
+            if (c->kind() == eng::ObjKind::Line) rule = c->contentBounds();
+        ASSERT_GT(rule.xMax, rule.xMin);
+        auto checkRow = [&] {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const eng::Bounds b = row[i]->contentBounds();
+                EXPECT_GE(b.xMin, rule.xMin) << row[i]->text;
+                EXPECT_LE(b.xMax, rule.xMax) << row[i]->text;
+                if (i + 1 < row.size()) {
+                    EXPECT_LT(b.xMax, row[i + 1]->contentBounds().xMin) << row[i]->text << " meets " << row[i + 1]->text;
+                }
             }
+            row.clear();
+        };
+        for (const eng::ObjPtr& c : s->tableCells()) {
+            if (c->kind() == eng::ObjKind::Line) continue;
+            if (!row.empty() && c->y != row.back()->y) checkRow();
+            row.push_back(c.get());
         }
-        row.clear();
-    };
-    for (const eng::ObjPtr& c : s->tableCells()) {
-        if (c->kind() == eng::ObjKind::Line) continue;
-        if (!row.empty() && c->y != row.back()->y) checkRow();
-        row.push_back(c.get());
+        checkRow();
+        const auto table = shownTable();
+        EXPECT_EQ(table[12], (std::vector<std::string>{"Best Time", "1h 00m 00s", "1h 02m 05s"}));
+        EXPECT_EQ(table[4], (std::vector<std::string>{"3 Card", "4", "4", "100.0%"}));
     }
-    checkRow();
-    const auto table = shownTable();
-    EXPECT_EQ(table[12], (std::vector<std::string>{"Best Time", "1h 00m 00s", "1h 02m 05s"}));
 }
 
 TEST_F(StatsTest, WithNothingPlayedEveryValueIsZero) {
@@ -89,10 +100,10 @@ TEST_F(StatsTest, WithNothingPlayedEveryValueIsZero) {
     const std::vector<std::vector<std::string>> want = {
         {"Games", "Played", "Won", "Win %"},
         {"-"},
-        {"Total", "0", "0", "0%"},
-        {"1 Card", "0", "0", "0%"},
-        {"3 Card", "0", "0", "0%"},
-        {"Random Shuffle", "0", "0", "0%"},
+        {"Total", "0", "0", "0.0%"},
+        {"1 Card", "0", "0", "0.0%"},
+        {"3 Card", "0", "0", "0.0%"},
+        {"Random Shuffle", "0", "0", "0.0%"},
         {"Highscore", "1 Card", "3 Card"},
         {"-"},
         {"Standard", "0", "0"},
@@ -161,7 +172,7 @@ TEST_F(StatsTest, ResetZeroesTheTwentyStatisticsAtOnceAndNothingElse) {
         EXPECT_EQ(storedConfig(k), 0) << k << " in config.json";
     }
     const auto t = shownTable();
-    EXPECT_EQ(t[2], (std::vector<std::string>{"Total", "0", "0", "0%"}));
+    EXPECT_EQ(t[2], (std::vector<std::string>{"Total", "0", "0", "0.0%"}));
     EXPECT_EQ(t[11], (std::vector<std::string>{"Vegas Cum.", "0", "0"}));
     EXPECT_EQ(t[15], (std::vector<std::string>{"Total Time", "0s"}));
     EXPECT_EQ(s->tableCells().size(), 45u) << "the old cells are gone, not doubled";
@@ -175,7 +186,7 @@ TEST_F(StatsTest, ResetZeroesTheTwentyStatisticsAtOnceAndNothingElse) {
     advance(400);
     ASSERT_TRUE(driver().tap("statsButton"));
     advance(400);
-    EXPECT_EQ(shownTable()[2], (std::vector<std::string>{"Total", "0", "0", "0%"}));
+    EXPECT_EQ(shownTable()[2], (std::vector<std::string>{"Total", "0", "0", "0.0%"}));
 }
 
 TEST_F(StatsTest, AVegasCumulativeGameInProgressCarriesItsOwnBalanceAfterAReset) {
