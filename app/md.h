@@ -9,6 +9,13 @@
 
 namespace sol {
 
+// The table's keyboard focus, kept while the settings screen is in front: the table is built
+// anew on coming back. A pile (table/card.h's Pile as a number), its id and the depth inside a
+// column, or a HUD button (>= 0).
+struct KeptTableFocus {
+    int pile = 0, id = 0, depth = 0, button = -1;
+};
+
 struct Md {
     bool developerMode = false;
     float cw = 320, ch = 480;
@@ -39,6 +46,7 @@ struct Md {
     eng::ObjPtr background;
     eng::GroupPtr splashscreen;
     std::string action;
+    std::optional<KeptTableFocus> keptTableFocus;  // empty: the next table starts on column 1
 };
 
 Md& md();

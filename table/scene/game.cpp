@@ -296,6 +296,7 @@ void Game::showSettings() {
     tableGroup_->alpha = 0;
     e.cancelTagged(kGameTag);
     saveGameState();
+    keys_.keepSpotForNextTable();
     e.scenes().changeScene(kScenes.settings, 200);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/md.h"
 #include "screens/announcer.h"
 #include "table/scene/tableDraw.h"
 #include "table/scene/tableSpeech.h"
@@ -25,6 +26,18 @@ void TableKeys::bind(Klondike& model, CardViews& cards, TableDrag& drag, const T
     // The edge columns stand close to the content's sides: their ring is cut back there rather
     // than run past the 320-wide area, off a phone's screen.
     ring_.keepWithin(focusRingArea());
+    if (auto& kept = md().keptTableFocus) {
+        const TableSpot s{static_cast<Pile>(kept->pile), kept->id, kept->depth, kept->button};
+        kept.reset();
+        const bool pileOk = (s.pile == Pile::Stock || s.pile == Pile::Waste) ||
+                            (s.pile == Pile::Column && s.id >= 1 && s.id <= 7) ||
+                            (s.pile == Pile::Foundation && s.id >= 1 && s.id <= 4);
+        if (s.button >= 0 || pileOk) spot_ = s;  // the buttons' count is checked with the depth, at layoutDone
+    }
+}
+
+void TableKeys::keepSpotForNextTable() const {
+    md().keptTableFocus = KeptTableFocus{static_cast<int>(spot_.pile), spot_.id, spot_.depth, spot_.button};
 }
 
 void TableKeys::listen(const eng::ObjPtr& owner) {

@@ -55,6 +55,9 @@ public:
     // ring shows the one focus there is, so the table's hides until the table is in front again.
     void setCovered(bool covered);
     void applyTheme() { ring_.applyTheme(); }
+    // The table leaves for a screen that builds it anew (settings): the next table's keys start
+    // on the same spot (the spot only: held cards are put back as the table goes).
+    void keepSpotForNextTable() const;
 
     const TableSpot& spot() const { return spot_; }
     const std::vector<int>& heldCards() const { return held_; }

@@ -423,6 +423,51 @@ TEST_F(KeysTest, TheStatisticsResetByKeys) {
     (void)g;
 }
 
+// The table is built anew on coming back from the settings; the focus comes back where it
+// was, on the Settings button, with its ring, whether the settings were left at once or by
+// way of the statistics.
+TEST_F(KeysTest, BackFromTheSettingsTheFocusIsWhereItWas) {
+    smallTable();
+    auto front = [&] { return dynamic_cast<Game*>(engine().scenes().current()); };
+    key("1");
+    for (int i = 0; i < 7; ++i) key("tab");
+    ASSERT_EQ(said().back(), "Settings, button");
+    const TableSpot settingsSpot = front()->keys().spot();
+    for (bool byStats : {false, true}) {
+        SCOPED_TRACE(byStats ? "by way of the statistics" : "at once");
+        key("enter");
+        advance(400);
+        ASSERT_EQ(engine().scenes().currentName(), "settings");
+        if (byStats) {
+            for (int i = 0; i < 20 && said().back() != "Statistics, button"; ++i) key("tab");
+            key("enter");
+            advance(400);
+            ASSERT_EQ(engine().scenes().currentName(), "stats");
+            key("back");  // Escape: back to the settings, their focus on Back
+            advance(400);
+            ASSERT_EQ(engine().scenes().currentName(), "settings");
+        }
+        key("back");
+        advance(400);
+        ASSERT_EQ(engine().scenes().currentName(), "game");
+        ASSERT_NE(front(), nullptr);
+        EXPECT_EQ(front()->keys().spot(), settingsSpot);
+        EXPECT_TRUE(front()->keys().ring().shown());
+    }
+    // A column held from: the spot comes back, the held card does not.
+    key("2");
+    key("enter");
+    ASSERT_TRUE(front()->keys().holding());
+    const TableSpot columnSpot = front()->keys().spot();
+    front()->showSettings();
+    advance(400);
+    key("back");
+    advance(400);
+    ASSERT_EQ(engine().scenes().currentName(), "game");
+    EXPECT_EQ(front()->keys().spot(), columnSpot);
+    EXPECT_FALSE(front()->keys().holding());
+}
+
 TEST_F(KeysTest, ReducedMotionFollowsThePreferenceOrElseTheSystem) {
     preferences::set("reducedMotion", "on");
     EXPECT_TRUE(motion::reduced());
