@@ -53,12 +53,14 @@ shot hint deal.json '{"t":4000,"touch":"began","x":271,"y":471},{"t":4050,"touch
 shot win nearWin.json '{"t":4000,"touch":"began","x":110,"y":53},{"t":4050,"touch":"ended","x":110,"y":53},
   {"t":4500,"shot":"win.png"},{"t":6000,"shot":"win2.png"},{"t":8500,"shot":"winPanel.png"}'
 # Keyboard play's focus ring: column 6 from its first face-up card down, a card held over
-# column 7; the settings screen reached by Tab with the Draw row focused.
+# column 7; the settings screen reached by Tab with the Draw row focused, its warning (one ring,
+# on Okay) and the row's ring back once it is answered.
 shot focus deal.json '{"t":4000,"key":"6"},{"t":4050,"key":"up"},{"t":4400,"shot":"focus.png"},
   {"t":4500,"key":"down"},{"t":4550,"key":"enter"},{"t":4600,"key":"7"},{"t":4900,"shot":"focus_held.png"},
   {"t":5000,"key":"back"},{"t":5100,"key":"1"},{"t":5150,"key":"tab"},{"t":5200,"key":"tab"},{"t":5250,"key":"tab"},
   {"t":5300,"key":"tab"},{"t":5350,"key":"tab"},{"t":5400,"key":"tab"},{"t":5450,"key":"tab"},{"t":5500,"key":"enter"},
-  {"t":6000,"key":"down"},{"t":6050,"key":"down"},{"t":6400,"shot":"focus_settings.png"}'
+  {"t":6000,"key":"down"},{"t":6050,"key":"down"},{"t":6400,"shot":"focus_settings.png"},
+  {"t":6500,"key":"right"},{"t":7200,"shot":"focus_warning.png"},{"t":7300,"key":"enter"},{"t":7900,"shot":"focus_warned.png"}'
 # The ring at the table's edges: column 7 and column 1 (their top cards), the stock, the fourth
 # foundation (the top row's right end).
 shot focus_edges deal.json '{"t":4000,"key":"7"},{"t":4300,"shot":"focus_col7.png"},

@@ -20,6 +20,13 @@ using namespace tabletest;
 
 namespace {
 
+// The five device shapes, in pixels.
+const struct Shape {
+    const char* name;
+    int w, h;
+} kShapes[] = {{"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
+               {"square", 1440, 1440}, {"small", 720, 1280}};
+
 class KeysTest : public TableTest {
 protected:
     bool key(const std::string& k, eng::KeyModifiers mods = {}) {
@@ -105,12 +112,7 @@ TEST_F(KeysTest, AScriptedSequenceOfMovesSaysTheExpectedSentences) {
 // every device shape and with the stock on either side: column 7 and the last foundation stand
 // at one edge, the stock and column 1 at the other.
 TEST_F(KeysTest, TheRingStaysInsideTheContentAreaOnEveryPile) {
-    const struct Shape {
-        const char* name;
-        int w, h;
-    } shapes[] = {{"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
-                  {"square", 1440, 1440}, {"small", 720, 1280}};
-    for (const Shape& shape : shapes) {
+    for (const Shape& shape : kShapes) {
         for (const char* side : {"left", "right"}) {
             SCOPED_TRACE(std::string(shape.name) + ", stock " + side);
             setScreen(shape.w, shape.h);
@@ -299,11 +301,6 @@ TEST_F(KeysTest, TheSettingsRingHidesUnderTheWarningAndComesBackAfter) {
 // height on every item Tab reaches, at every device shape: the statistics' and the settings'
 // Back stand at the top-left corner. Once round each list, from what the first key shows.
 TEST_F(KeysTest, EveryScreensRingStaysInsideTheContentArea) {
-    const struct Shape {
-        const char* name;
-        int w, h;
-    } shapes[] = {{"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048},
-                  {"square", 1440, 1440}, {"small", 720, 1280}};
     auto onceRound = [&](const char* screen) {
         SCOPED_TRACE(screen);
         const Md& m = md();
@@ -330,21 +327,19 @@ TEST_F(KeysTest, EveryScreensRingStaysInsideTheContentArea) {
         for (int i = 0; i < 40 && said().back().rfind(prefix, 0) != 0; ++i) key("tab");
         ASSERT_EQ(said().back().rfind(prefix, 0), 0u) << said().back();
     };
-    for (const Shape& shape : shapes) {
+    for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         setScreen(shape.w, shape.h);
         Game& g = smallTable();
-        key("n");
-        ASSERT_EQ(engine().scenes().overlayName(), "newGame");
-        onceRound("new game dialog");
-        engine().dispatchKey({"back", eng::KeyPhase::Up});
-        advance(400);
-        g.showThemes();
-        advance(400);
-        ASSERT_EQ(engine().scenes().overlayName(), "themeSelector");
-        onceRound("theme selector");
-        engine().dispatchKey({"back", eng::KeyPhase::Up});
-        advance(400);
+        for (const char* overlay : {"newGame", "themeSelector"}) {
+            if (std::string(overlay) == "newGame") key("n");
+            else g.showThemes();
+            advance(400);
+            ASSERT_EQ(engine().scenes().overlayName(), overlay);
+            onceRound(overlay);
+            engine().dispatchKey({"back", eng::KeyPhase::Up});
+            advance(400);
+        }
         g.showSettings();
         advance(400);
         ASSERT_EQ(engine().scenes().currentName(), "settings");
