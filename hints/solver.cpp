@@ -245,6 +245,15 @@ struct SolverSearch::Impl {
         return true;
     }
     void generate(const Position& p);
+    // A card laid on a column from the stock (with the stock a set) or off a foundation serves
+    // only as a place for the next move: see needAfter.
+    struct Need {
+        int card = 0;   // the next move lands on it ...
+        int suit = -1;  // ... or takes the next card of this suit off its foundation
+    };
+    Need needAfter(const Position& p, const Play& m) const;
+    void keepUsing(const Position& p, const Need& need, std::uint32_t begin);
+    bool dead(const Position& p) const;
     std::uint64_t hashOf(const Position& p) const;
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
@@ -256,6 +265,9 @@ struct SolverSearch::Impl {
     const std::atomic<bool>& cancelled;
     CardFaces faces;
     std::uint8_t cardOf[4][14] = {};   // [suit][value]: the card's id
+    CardSet parentsOf[53] = {};         // [id]: the cards it may lie on in a column
+    std::uint8_t homeBelow[53] = {};    // [id]: the card it goes home on, 0 for an Ace
+    CardSet suitUpTo[4][14] = {};       // [suit][value]: the suit's cards up to the value
     int colorOfSuit[4] = {};
     int rootFoundationSuit[4] = {-1, -1, -1, -1};
     bool valid = false;
@@ -283,6 +295,14 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
         cardOf[f.suit][f.value] = static_cast<std::uint8_t>(id);
         colorOfSuit[f.suit] = f.color;
     }
+    for (int id = 1; id <= 52; ++id) {
+        for (int t = 1; t <= 52; ++t)
+            if (faces.onColumnCard[static_cast<std::size_t>(t)] & bitOf(id)) parentsOf[id] |= bitOf(t);
+        for (int t = 1; t <= 52; ++t)
+            if (faces.onFoundationCard[static_cast<std::size_t>(t)] & bitOf(id)) homeBelow[id] = static_cast<std::uint8_t>(t);
+    }
+    for (int s = 0; s < 4; ++s)
+        for (int v = 1; v <= 13; ++v) suitUpTo[s][v] = suitUpTo[s][v - 1] | bitOf(cardOf[s][v]);
     Position& p = root;
     int count = 0;
     for (int c = 0; c < 7; ++c) {
@@ -520,6 +540,92 @@ void SolverSearch::Impl::generate(const Position& p) {
     }
 }
 
+// A position no line can win, by what each card needs before it can move at all. The least
+// fixpoint of three optimistic facts a card: it may come to lie on top of a pile (`top`), it may
+// leave the place it holds now (`leaves`), it may reach home (`home`). A card leaves only once
+// the cards above it have left (a face-up one may also go with the run below it, or take the
+// run above it along), and then only home (its card below there home first), onto a card that
+// may lie on top, or to a column that may be emptied (a King); it goes home only on its card
+// below, once on top or moved. Everything else (the stock and the waste while a pass is left,
+// cards home) counts as within reach. A winning line makes each of these happen in an order in
+// which every fact a card needs came first, so it is inside the fixpoint; a card the fixpoint
+// never sends home proves the position lost. On the last pass the waste is a pile of its own:
+// only its top may be taken, and turning the stock covers it.
+bool SolverSearch::Impl::dead(const Position& p) const {
+    const bool lastPass = !mayRecycle(p);
+    const int freeFrom = lastPass ? p.wpos : 0;  // the stock's cards (and the waste's while a pass is left)
+    CardSet top = 0, leaves = 0, home = 0;
+    for (int s = 0; s < 4; ++s) home |= suitUpTo[s][p.home[s]];
+    for (int j = freeFrom; j < p.tlen; ++j) top |= bitOf(p.talon[j]);
+    leaves = top;
+    top |= home;
+    int next[4] = {p.home[0] + 1, p.home[1] + 1, p.home[2] + 1, p.home[3] + 1};  // by suit: the next value home
+    for (;;) {
+        // Home, suit by suit, while the next card may lie on top.
+        bool grew = false;
+        for (int s = 0; s < 4; ++s) {
+            while (next[s] <= 13 && (top & bitOf(cardOf[s][next[s]]))) {
+                home |= bitOf(cardOf[s][next[s]++]);
+                grew = true;
+            }
+        }
+        if (next[0] == 14 && next[1] == 14 && next[2] == 14 && next[3] == 14) return false;
+        bool emptyable = false;
+        for (int c = 0; c < 7 && !emptyable; ++c) emptyable = p.len[c] == 0 || (leaves & bitOf(p.col[c][0])) != 0;
+        const CardSet before = top | leaves;
+        // One pile from its top down: a column, or (last pass) the waste.
+        auto pile = [&](const std::uint8_t* cards, int n, int down, bool column) {
+            bool aboveLeft = true;
+            for (int j = n - 1; j >= 0; --j) {
+                const int id = cards[j];
+                const CardSet b = bitOf(id);
+                if (aboveLeft) top |= b;
+                if (!(leaves & b)) {
+                    const bool faceUp = column && j >= down;
+                    if ((aboveLeft || faceUp) &&
+                        ((aboveLeft && (homeBelow[id] ? (home & bitOf(homeBelow[id])) != 0 : (faces.onEmptyFoundation & b) != 0)) ||
+                         (parentsOf[id] & top) != 0 || (emptyable && (faces.onEmptyColumn & b)) ||
+                         (faceUp && j > down && (leaves & bitOf(cards[j - 1]))))) {
+                        leaves |= b;
+                        top |= b;
+                    }
+                }
+                if (!(leaves & b)) {
+                    if (!column || j < down) break;  // nothing below can come to the top or leave this round
+                    aboveLeft = false;
+                }
+            }
+        };
+        for (int c = 0; c < 7; ++c) pile(p.col[c], p.len[c], p.down[c], true);
+        if (lastPass) pile(p.talon, p.wpos, 0, false);
+        if ((top | leaves) == before && !grew) return true;
+    }
+}
+
+// Laying a card on a column that could wait costs nothing to put off: a stock card, where the
+// stock is a set (every card of it always within reach), or a card off a foundation (nothing but
+// the card itself moves it off). Until a card lands on it, nothing else on the table can use the
+// column's top it covers, and what happens to it before then (it goes home, moves on alone or
+// with the run under it) happens as well to the card left where it was. So a line that wins can
+// always lay it just before the move that lands on it, or, off a foundation, before the next card
+// of its suit comes off too: the search lays it only then.
+SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
+    if (budget.exhaustive) return {};
+    if (m.kind == Kind::TalonToColumn && talonIsSet) return {p.talon[m.at - 1], -1};
+    return {};
+}
+
+void SolverSearch::Impl::keepUsing(const Position& p, const Need& need, std::uint32_t begin) {
+    std::uint32_t kept = begin;
+    for (std::uint32_t i = begin; i < moves.size(); ++i) {
+        const Play& m = moves[i];
+        const bool lands = m.kind != Kind::ColumnHome && m.kind != Kind::TalonHome && p.len[m.to] > 0 &&
+                           p.col[m.to][p.len[m.to] - 1] == need.card;
+        if (lands || (m.kind == Kind::HomeToColumn && m.from == need.suit)) moves[kept++] = m;
+    }
+    moves.resize(kept);
+}
+
 // The hint engine's own play first: where it wins, its line is a winning line, found in a few
 // hundred hints where the search might wander for a long time.
 bool SolverSearch::Impl::probe(const TableModel& t, int passesMade) {
@@ -569,7 +675,7 @@ void SolverSearch::Impl::start() {
     seen.add(hashOf(p));
     result.positions = 1;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    generate(p);
+    if (budget.exhaustive || !dead(p)) generate(p);
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
@@ -625,6 +731,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         const Play m = moves[top.next++];
         Position p = top.p;
+        const Need need = needAfter(p, m);
         apply(p, m);
         const auto autoBegin = static_cast<std::uint32_t>(autos.size());
         autoHome(p);
@@ -633,7 +740,9 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             finishWith(SolverVerdict::Won);
             return leave(true);
         }
-        const SeenTable::Added added = seen.add(hashOf(p));
+        // A position that must use the card just laid is not the same node as one free to do anything.
+        const std::uint64_t h = hashOf(p);
+        const SeenTable::Added added = seen.add(need.card ? h ^ finish(need.card * 0x10001ull + static_cast<std::uint64_t>(need.suit + 1) * 0x100ull + 0xC0FFEEull) : h);
         if (added != SeenTable::Added::New) {
             autos.resize(autoBegin);
             if (added == SeenTable::Added::Full) break;
@@ -641,7 +750,10 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
-        generate(p);
+        if (budget.exhaustive || !dead(p)) {
+            generate(p);
+            if (need.card) keepUsing(p, need, begin);
+        }
         frames.push_back(
             Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});
     }
