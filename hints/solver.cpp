@@ -254,6 +254,9 @@ struct SolverSearch::Impl {
     Need needAfter(const Position& p, const Play& m) const;
     void keepUsing(const Position& p, const Need& need, std::uint32_t begin);
     bool dead(const Position& p) const;
+    // A column's card sent home takes nothing from what any card may do: after it, a position
+    // that was not dead is not, and the test is not made again.
+    static bool mayNotDie(const Play& m) { return m.kind == Kind::ColumnHome; }
     std::uint64_t hashOf(const Position& p) const;
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
@@ -554,52 +557,70 @@ void SolverSearch::Impl::generate(const Position& p) {
 bool SolverSearch::Impl::dead(const Position& p) const {
     const bool lastPass = !mayRecycle(p);
     const int freeFrom = lastPass ? p.wpos : 0;  // the stock's cards (and the waste's while a pass is left)
-    CardSet top = 0, leaves = 0, home = 0;
+    CardSet top = 0, home = 0;
     for (int s = 0; s < 4; ++s) home |= suitUpTo[s][p.home[s]];
     for (int j = freeFrom; j < p.tlen; ++j) top |= bitOf(p.talon[j]);
-    leaves = top;
     top |= home;
     int next[4] = {p.home[0] + 1, p.home[1] + 1, p.home[2] + 1, p.home[3] + 1};  // by suit: the next value home
-    for (;;) {
-        // Home, suit by suit, while the next card may lie on top.
-        bool grew = false;
-        for (int s = 0; s < 4; ++s) {
+    // Each pile as the cards still in place, [0, left); the cards above have all left. The
+    // waste of the last pass is the eighth, all of it as if face down: only its top moves.
+    const std::uint8_t* cards[8];
+    int left[8], down[8];
+    int piles = 7;
+    for (int c = 0; c < 7; ++c) {
+        cards[c] = p.col[c];
+        left[c] = p.len[c];
+        down[c] = p.down[c];
+    }
+    if (lastPass) {
+        cards[7] = p.talon;
+        left[7] = down[7] = p.wpos;
+        piles = 8;
+    }
+    auto goesHome = [&](int id) {
+        return homeBelow[id] ? (home & bitOf(homeBelow[id])) != 0 : (faces.onEmptyFoundation & bitOf(id)) != 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int s = 0; s < 4; ++s)
             while (next[s] <= 13 && (top & bitOf(cardOf[s][next[s]]))) {
                 home |= bitOf(cardOf[s][next[s]++]);
-                grew = true;
+                changed = true;
             }
-        }
         if (next[0] == 14 && next[1] == 14 && next[2] == 14 && next[3] == 14) return false;
         bool emptyable = false;
-        for (int c = 0; c < 7 && !emptyable; ++c) emptyable = p.len[c] == 0 || (leaves & bitOf(p.col[c][0])) != 0;
-        const CardSet before = top | leaves;
-        // One pile from its top down: a column, or (last pass) the waste.
-        auto pile = [&](const std::uint8_t* cards, int n, int down, bool column) {
-            bool aboveLeft = true;
-            for (int j = n - 1; j >= 0; --j) {
-                const int id = cards[j];
-                const CardSet b = bitOf(id);
-                if (aboveLeft) top |= b;
-                if (!(leaves & b)) {
-                    const bool faceUp = column && j >= down;
-                    if ((aboveLeft || faceUp) &&
-                        ((aboveLeft && (homeBelow[id] ? (home & bitOf(homeBelow[id])) != 0 : (faces.onEmptyFoundation & b) != 0)) ||
-                         (parentsOf[id] & top) != 0 || (emptyable && (faces.onEmptyColumn & b)) ||
-                         (faceUp && j > down && (leaves & bitOf(cards[j - 1]))))) {
-                        leaves |= b;
-                        top |= b;
-                    }
+        for (int c = 0; c < 7; ++c) emptyable = emptyable || left[c] == 0;
+        for (int c = 0; c < piles; ++c) {
+            while (left[c] > 0) {
+                const int j = left[c] - 1;
+                const int id = cards[c][j];
+                if (!(top & bitOf(id))) {
+                    top |= bitOf(id);
+                    changed = true;
                 }
-                if (!(leaves & b)) {
-                    if (!column || j < down) break;  // nothing below can come to the top or leave this round
-                    aboveLeft = false;
+                // A card leaves on its own (onto a card that may lie on top, to a column that may
+                // be emptied, or home from the top), taking the face-up cards above it along.
+                auto byItself = [&](int k) {
+                    const int x = cards[c][k];
+                    return (parentsOf[x] & top) != 0 || (emptyable && (faces.onEmptyColumn & bitOf(x))) ||
+                           (k == j && goesHome(x));
+                };
+                int from = -1;
+                if (j >= down[c]) {
+                    for (int k = down[c]; k <= j && from < 0; ++k)
+                        if (byItself(k)) from = k;
+                } else if (byItself(j)) {
+                    from = j;
                 }
+                if (from < 0) break;
+                for (int k = from; k <= j; ++k) top |= bitOf(cards[c][k]);
+                left[c] = from;
+                changed = true;
+                if (c < 7 && from == 0) emptyable = true;
             }
-        };
-        for (int c = 0; c < 7; ++c) pile(p.col[c], p.len[c], p.down[c], true);
-        if (lastPass) pile(p.talon, p.wpos, 0, false);
-        if ((top | leaves) == before && !grew) return true;
+        }
     }
+    return true;
 }
 
 // Laying a card on a column that could wait costs nothing to put off: a stock card, where the
@@ -750,7 +771,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
-        if (budget.exhaustive || !dead(p)) {
+        if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
             generate(p);
             if (need.card) keepUsing(p, need, begin);
         }
