@@ -132,56 +132,85 @@ std::uint64_t hashTalon(const Position& p, bool asSet) {
 }
 
 // --- the table of positions seen: open addressing on the hashes, 0 marks a free slot
+//
+// It doubles as it fills, up to what the budget's bytes allow, and never stops a search to do
+// so: the bigger array is cleared a little at each add while the old one still takes the new
+// positions, then the old one's slots are copied over a few at each add, while a lookup asks
+// both. So every add costs a bounded, small amount of work, which the referee's slices within
+// a frame rely on; a deal that needs a few positions never pays for a big table.
 
 class SeenTable {
 public:
     explicit SeenTable(std::size_t bytes) {
-        // Growing holds the old and the new array at once: 1.5 times the new one's bytes.
+        // While it grows the old array and the new one are held at once: 1.5 times the new one's bytes.
         maxSlots_ = 1;
         while (maxSlots_ * 2 * sizeof(std::uint64_t) * 3 / 2 <= bytes) maxSlots_ *= 2;
         maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
-        resize(std::min<std::size_t>(maxSlots_, 1u << 16));
+        curSlots_ = std::min<std::size_t>(maxSlots_, 1u << 14);
+        cur_ = std::make_unique<std::uint64_t[]>(curSlots_);
     }
     enum class Added { New, Seen, Full };
     Added add(std::uint64_t h) {
         if (h == 0) h = 1;
-        if (count_ * 10 >= slots_.size() * 9 || (count_ * 2 >= slots_.size() && slots_.size() < maxSlots_)) {
-            if (slots_.size() >= maxSlots_) return contains(h) ? Added::Seen : Added::Full;
-            resize(slots_.size() * 2);
+        grow();
+        if (old_ && contains(old_.get(), oldSlots_, h)) return Added::Seen;
+        if (count_ * 10 >= curSlots_ * 9) return contains(cur_.get(), curSlots_, h) ? Added::Seen : Added::Full;
+        if (!insert(cur_.get(), curSlots_, h)) return Added::Seen;
+        ++count_;
+        return Added::New;
+    }
+
+private:
+    static constexpr std::size_t kClearEach = 32, kMoveEach = 8;  // slots of work an add
+
+    static bool contains(const std::uint64_t* slots, std::size_t n, std::uint64_t h) {
+        for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
+            if (slots[i] == h) return true;
+            if (slots[i] == 0) return false;
         }
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == h) return Added::Seen;
-            if (slots_[i] == 0) {
-                slots_[i] = h;
-                ++count_;
-                return Added::New;
+    }
+    static bool insert(std::uint64_t* slots, std::size_t n, std::uint64_t h) {
+        for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
+            if (slots[i] == h) return false;
+            if (slots[i] == 0) {
+                slots[i] = h;
+                return true;
             }
         }
     }
-    std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+    // One add's share of the growing: start it at half full, clear the new array, move the old slots.
+    void grow() {
+        if (old_) {
+            const std::size_t end = std::min(oldSlots_, moved_ + kMoveEach);
+            for (; moved_ < end; ++moved_)
+                if (old_[moved_] && insert(cur_.get(), curSlots_, old_[moved_])) ++count_;
+            if (moved_ == oldSlots_) {
+                old_.reset();
+                oldSlots_ = 0;
+            }
+        } else if (next_) {
+            const std::size_t n = 2 * curSlots_;
+            const std::size_t end = std::min(n, cleared_ + kClearEach);
+            std::fill(next_.get() + cleared_, next_.get() + end, std::uint64_t{0});
+            cleared_ = end;
+            if (cleared_ == n) {
+                old_ = std::move(cur_);
+                oldSlots_ = curSlots_;
+                cur_ = std::move(next_);
+                curSlots_ = n;
+                count_ = 0;
+                moved_ = 0;
+            }
+        } else if (count_ * 2 >= curSlots_ && curSlots_ < maxSlots_) {
+            next_.reset(new std::uint64_t[2 * curSlots_]);  // cleared by the adds that follow
+            cleared_ = 0;
+        }
+    }
 
-private:
-    bool contains(std::uint64_t h) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == h) return true;
-            if (slots_[i] == 0) return false;
-        }
-    }
-    void resize(std::size_t n) {
-        std::vector<std::uint64_t> old(n, 0);
-        old.swap(slots_);
-        const std::size_t mask = n - 1;
-        for (std::uint64_t h : old) {
-            if (!h) continue;
-            std::size_t i = h & mask;
-            while (slots_[i]) i = (i + 1) & mask;
-            slots_[i] = h;
-        }
-    }
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
+    std::unique_ptr<std::uint64_t[]> cur_, next_, old_;
+    std::size_t curSlots_ = 0, oldSlots_ = 0;
+    std::size_t count_ = 0;  // filled slots of cur_
+    std::size_t cleared_ = 0, moved_ = 0;
     std::size_t maxSlots_ = 0;
 };
 
