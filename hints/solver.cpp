@@ -274,11 +274,11 @@ struct SolverSearch::Impl {
         return true;
     }
     void generate(const Position& p);
-    // A card laid on a column from the stock (with the stock a set) or off a foundation serves
+    // A card laid on a column from the stock or off a foundation (with the stock a set) serves
     // only as a place for the next move: see needAfter.
     struct Need {
-        int card = 0;   // the next move lands on it ...
-        int suit = -1;  // ... or takes the next card of this suit off its foundation
+        int card = 0;             // the next move lands on it ...
+        bool orOffHome = false;   // ... or takes another card off a foundation
     };
     Need needAfter(const Position& p, const Play& m) const;
     void keepUsing(const Position& p, const Need& need, std::uint32_t begin);
@@ -652,16 +652,22 @@ bool SolverSearch::Impl::dead(const Position& p) const {
     return true;
 }
 
-// Laying a card on a column that could wait costs nothing to put off: a stock card, where the
-// stock is a set (every card of it always within reach), or a card off a foundation (nothing but
-// the card itself moves it off). Until a card lands on it, nothing else on the table can use the
-// column's top it covers, and what happens to it before then (it goes home, moves on alone or
-// with the run under it) happens as well to the card left where it was. So a line that wins can
-// always lay it just before the move that lands on it, or, off a foundation, before the next card
-// of its suit comes off too: the search lays it only then.
+// Laying a card on a column that could wait costs nothing to put off, where the stock is a set
+// (one card turned, no pass limit: every card of it is always within reach): a stock card, or a
+// card off a foundation. Until a card lands on it, nothing else on the table can use the column
+// top it covers, and what happens to it before then (it goes home, moves on alone or with the
+// run under it) happens as well to the card left where it was. So a line that wins can always lay
+// it just before the move that lands on it or, off a foundation, just before another card comes
+// off (the card below it, or one that the rule of cards off the foundations lets off only after
+// it): the search lays it only then. Elsewhere taking a stock card changes which cards the later
+// turns reach, so it cannot wait; the wait for a card off a foundation, sound there too, made the
+// search slower with three cards turned (a position reached while a card waits for its use and
+// the same one reached freely are two nodes), so it is kept to the stock as a set.
 SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
     if (budget.exhaustive) return {};
-    if (m.kind == Kind::TalonToColumn && talonIsSet) return {p.talon[m.at - 1], -1};
+    if (!talonIsSet) return {};
+    if (m.kind == Kind::TalonToColumn) return {p.talon[m.at - 1], false};
+    if (m.kind == Kind::HomeToColumn) return {cardOf[m.from][p.home[m.from]], true};
     return {};
 }
 
@@ -671,7 +677,7 @@ void SolverSearch::Impl::keepUsing(const Position& p, const Need& need, std::uin
         const Play& m = moves[i];
         const bool lands = m.kind != Kind::ColumnHome && m.kind != Kind::TalonHome && p.len[m.to] > 0 &&
                            p.col[m.to][p.len[m.to] - 1] == need.card;
-        if (lands || (m.kind == Kind::HomeToColumn && m.from == need.suit)) moves[kept++] = m;
+        if (lands || (need.orOffHome && m.kind == Kind::HomeToColumn)) moves[kept++] = m;
     }
     moves.resize(kept);
 }
@@ -792,7 +798,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         // A position that must use the card just laid is not the same node as one free to do anything.
         const std::uint64_t h = hashOf(p);
-        const SeenTable::Added added = seen.add(need.card ? h ^ finish(need.card * 0x10001ull + static_cast<std::uint64_t>(need.suit + 1) * 0x100ull + 0xC0FFEEull) : h);
+        const SeenTable::Added added = seen.add(need.card ? h ^ finish(need.card * 0x10001ull + (need.orOffHome ? 0x100ull : 0) + 0xC0FFEEull) : h);
         if (added != SeenTable::Added::New) {
             autos.resize(autoBegin);
             if (added == SeenTable::Added::Full) break;
