@@ -119,14 +119,18 @@ std::uint64_t hashColumn(const Position& p, int c) {
 }
 
 // With one card turned and no limit on the passes every card of the stock and the waste is
-// always within reach, whatever their order: only which cards they hold matters.
-std::uint64_t hashTalon(const Position& p, bool asSet) {
+// always within reach, whatever their order: only which cards they hold matters. With three
+// and no limit, a waste of a multiple of three cards reaches what a recycle reaches (the
+// cards at every third place, and the last), so it is the position with the waste turned over:
+// `freeTurns` is the draw count where the passes are unlimited, else 0.
+std::uint64_t hashTalon(const Position& p, bool asSet, int freeTurns) {
     if (asSet) {
         std::uint64_t h = 0x2545F4914F6CDD1Dull;
         for (int j = 0; j < p.tlen; ++j) h += finish(p.talon[j] + 0x100ull);
         return h;
     }
-    std::uint64_t h = 0x2545F4914F6CDD1Dull + p.wpos;
+    const int wpos = freeTurns > 0 && p.wpos % freeTurns == 0 ? 0 : p.wpos;
+    std::uint64_t h = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(wpos);
     for (int j = 0; j < p.tlen; ++j) h = (h ^ p.talon[j]) * kMul;
     return finish(h ^ p.tlen);
 }
@@ -372,7 +376,7 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
     if (count != 52) return refuse("the piles do not hold the deck");
     p.passes = static_cast<std::uint8_t>(std::clamp(passesMade, 1, 255));
     for (int c = 0; c < 7; ++c) p.columnHash[c] = hashColumn(p, c);
-    p.talonHash = hashTalon(p, talonIsSet);
+    p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
     return true;
 }
 
@@ -422,12 +426,12 @@ void SolverSearch::Impl::apply(Position& p, const Play& m) const {
             const int id = takeFromTalon();
             p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
             p.columnHash[m.to] = hashColumn(p, m.to);
-            p.talonHash = hashTalon(p, talonIsSet);
+            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
             break;
         }
         case Kind::TalonHome: {
             ++p.home[suit(takeFromTalon())];
-            p.talonHash = hashTalon(p, talonIsSet);
+            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
             break;
         }
         case Kind::HomeToColumn: {
