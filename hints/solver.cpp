@@ -540,17 +540,38 @@ void SolverSearch::Impl::generate(const Position& p) {
         if (p.down[c] == 0 || p.len[c] == p.down[c]) continue;
         toColumns(p.col[c][p.down[c]], c, [&](int d) { add(Kind::ColumnToColumn, c, p.down[c], d, false); });
     }
-    // Stock cards to the columns.
-    for (int i = 0; i < nReach; ++i)
-        toColumns(p.talon[reach[i] - 1], -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
-    // Whole runs that empty a column (a King's run moved from the bottom to an empty column
-    // changes nothing).
     bool kingWaits = all;  // a King that an empty column would free: on a face-down card, in the stock or the waste
     for (int c = 0; c < 7 && !kingWaits; ++c)
         for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
             if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
     for (int j = 0; j < p.tlen && !kingWaits; ++j)
         if (faces.onEmptyColumn & bitOf(p.talon[j])) kingWaits = true;
+    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
+    // Stock cards to the columns; with the stock a set, only a card that some card may land on
+    // at once (see needAfter), as the moves below offer them: a card of the stock, one off a
+    // foundation, or a column's run, whole or split.
+    const bool lazy = talonIsSet && !all;
+    CardSet riders = ~CardSet{0};  // of the stock and the columns
+    CardSet offHome = 0;           // the foundations' tops that may come off
+    if (lazy) {
+        riders = 0;
+        for (int j = 0; j < p.tlen; ++j) riders |= bitOf(p.talon[j]);
+        for (int s = 0; s < 4; ++s)
+            if (p.home[s] && p.home[s] > below + 1) offHome |= bitOf(cardOf[s][p.home[s]]);
+        for (int c = 0; c < 7; ++c) {
+            if (p.len[c] > p.down[c] && (p.down[c] > 0 || kingWaits)) riders |= bitOf(p.col[c][p.down[c]]);
+            for (int j = p.down[c] + 1; j < p.len[c]; ++j)
+                if (fitsHome(p, p.col[c][j - 1])) riders |= bitOf(p.col[c][j]);
+        }
+    }
+    // (Unless the card it bares on the waste goes home at once: what follows may then free more.)
+    for (int i = 0; i < nReach; ++i) {
+        const int id = p.talon[reach[i] - 1];
+        if (!lazy || (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | offHome)) || (reach[i] >= 2 && safeHome(p, p.talon[reach[i] - 2])))
+            toColumns(id, -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
+    }
+    // Whole runs that empty a column (a King's run moved from the bottom to an empty column
+    // changes nothing).
     for (int c = 0; c < 7 && kingWaits; ++c) {
         if (p.down[c] != 0 || p.len[c] == 0) continue;
         toColumns(p.col[c][0], c, [&](int d) {
@@ -567,11 +588,20 @@ void SolverSearch::Impl::generate(const Position& p) {
         }
     }
     // Back off the foundations (not a card that would go straight back home).
-    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
     for (int s = 0; s < 4; ++s) {
         if (!p.home[s]) continue;
         const int id = cardOf[s][p.home[s]];
         if (!all && value(id) <= below + 1) continue;
+        if (lazy) {
+            // Laid only for a move that uses it (see needAfter): a card to land on it, or another
+            // card off a foundation, as the foundations stand once it is off.
+            int h[4] = {p.home[0], p.home[1], p.home[2], p.home[3]};
+            --h[s];
+            const int least = std::min({h[0], h[1], h[2], h[3]});
+            bool used = (faces.onColumnCard[static_cast<std::size_t>(id)] & riders) != 0;
+            for (int t = 0; t < 4 && !used; ++t) used = h[t] > least + 1;
+            if (!used) continue;
+        }
         toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
     }
 }
