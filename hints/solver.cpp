@@ -29,10 +29,17 @@
 //     the waste), and a King goes only to the first empty column (they are interchangeable).
 //   - a card comes back off a foundation only when it could not go straight back home.
 //   - with one card turned and unlimited passes the stock and the waste count as a set: every
-//     card of them is within reach whatever their order.
-// The test that checks them against the search without them found two that looked sound and
+//     card of them is within reach whatever their order; and then a stock card, or a card off a
+//     foundation, is laid on a column only for a move that uses it next (see needAfter).
+//   - with three cards turned and unlimited passes a waste of a multiple of three cards is the
+//     position with the waste turned over (see hashTalon).
+//   - a position where some card can never reach home, by what each card needs first, is
+//     lost without a search (see dead).
+// The test that checks them against the search without them found three that looked sound and
 // were not (a card off a foundation only to be covered at once: it may be parked to free the
-// card below it), so none is kept that it has not passed.
+// card below it; a card off a foundation laid only for a card to land on it or for the next of
+// its own suit to come off, where any foundation's card coming off next passes), so none is kept
+// that it has not passed.
 #include "hints/solver.h"
 
 #include <algorithm>
@@ -694,8 +701,8 @@ bool SolverSearch::Impl::dead(const Position& p) const {
 // it just before the move that lands on it or, off a foundation, just before another card comes
 // off (the card below it, or one that the rule of cards off the foundations lets off only after
 // it): the search lays it only then. Elsewhere taking a stock card changes which cards the later
-// turns reach, so it cannot wait; the wait for a card off a foundation, sound there too, made the
-// search slower with three cards turned (a position reached while a card waits for its use and
+// turns reach, so it cannot wait; the wait for a card off a foundation (the test without the
+// shortcuts passes with it under every rule set) made the search slower with three cards turned (a position reached while a card waits for its use and
 // the same one reached freely are two nodes), so it is kept to the stock as a set.
 SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
     if (budget.exhaustive) return {};
