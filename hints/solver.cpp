@@ -574,7 +574,8 @@ void SolverSearch::Impl::generate(const Position& p) {
     // (Unless the card it bares on the waste goes home at once: what follows may then free more.)
     for (int i = 0; i < nReach; ++i) {
         const int id = p.talon[reach[i] - 1];
-        if (!lazy || (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | offHome)) || (reach[i] >= 2 && safeHome(p, p.talon[reach[i] - 2])))
+        const bool landsNext = (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | offHome)) != 0;
+        if (!lazy || landsNext || (reach[i] >= 2 && safeHome(p, p.talon[reach[i] - 2])))
             toColumns(id, -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
     }
     // Whole runs that empty a column (a King's run moved from the bottom to an empty column
@@ -702,8 +703,9 @@ bool SolverSearch::Impl::dead(const Position& p) const {
 // off (the card below it, or one that the rule of cards off the foundations lets off only after
 // it): the search lays it only then. Elsewhere taking a stock card changes which cards the later
 // turns reach, so it cannot wait; the wait for a card off a foundation (the test without the
-// shortcuts passes with it under every rule set) made the search slower with three cards turned (a position reached while a card waits for its use and
-// the same one reached freely are two nodes), so it is kept to the stock as a set.
+// shortcuts passes with it under every rule set) made the search slower with three cards turned
+// (a position reached while a card waits for its use and the same one reached freely are two
+// nodes), so it is kept to the stock as a set.
 SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
     if (budget.exhaustive) return {};
     if (!talonIsSet) return {};
@@ -839,7 +841,8 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         // A position that must use the card just laid is not the same node as one free to do anything.
         const std::uint64_t h = hashOf(p);
-        const SeenTable::Added added = seen.add(need.card ? h ^ finish(need.card * 0x10001ull + (need.orOffHome ? 0x100ull : 0) + 0xC0FFEEull) : h);
+        const std::uint64_t waiting = need.card * 0x10001ull + (need.orOffHome ? 0x100ull : 0) + 0xC0FFEEull;
+        const SeenTable::Added added = seen.add(need.card ? h ^ finish(waiting) : h);
         if (added != SeenTable::Added::New) {
             autos.resize(autoBegin);
             if (added == SeenTable::Added::Full) break;
