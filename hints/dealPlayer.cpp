@@ -3,14 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <climits>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "engine/log.h"
+#include "hints/batchRun.h"
 
 namespace sol {
 
@@ -171,97 +169,65 @@ DealRunReport runDeals(const Deck& fileOrder, const DealRunOptions& o) {
         DealResult result;
         Deal deal;  // only for a won deal
     };
-    constexpr long kChunk = 32;
-    std::atomic<long> nextChunk{0};
-    std::atomic<bool> stop{false};
-    std::mutex m;
-    std::map<long, std::vector<Slot>> finished;  // chunks waiting for the ones before them
-    long merged = 0;
-
-    // Takes finished chunks in index order while they are contiguous; called under the lock.
-    auto mergeReady = [&] {
-        for (auto it = finished.find(merged); it != finished.end() && !stop; it = finished.find(merged)) {
-            long index = merged * kChunk;
-            for (Slot& s : it->second) {
-                ++report.dealsPlayed;
-                if (s.result.looped) report.loopedDeals.push_back(index);
-                if (s.result.won) {
-                    ++report.wins;
-                    if (s.result.moves > report.longestMoves) {
-                        report.longestMoves = s.result.moves;
-                        report.longestDeal = index;
-                    }
-                    if (o.collect) report.kept.push_back(std::move(s.deal));
-                    if (++report.keptCount == o.keep) {
-                        stop = true;
-                        break;
-                    }
-                } else if (!s.result.looped) {
-                    report.longestLostMoves = std::max(report.longestLostMoves, s.result.moves);
-                }
-                ++index;
-            }
-            finished.erase(it);
-            ++merged;
-        }
-    };
-
     // A shuffle leaves the card records in file order and lays the stock in the shuffled order
     // instead: the same deal as a shuffled deck, since the rules and the engine read faces and
     // piles, never what an id's number is. So the records are never copied, and the engine's
     // reading of the faces is made once per thread.
-    auto worker = [&] {
-        Klondike g;
-        g.table.deck = fileOrder;
-        DealPlayer player(g);
+    struct State {
+        std::unique_ptr<Klondike> g;
+        std::unique_ptr<DealPlayer> player;
         std::vector<int> order;
-        while (!stop) {
-            const long chunk = nextChunk++;
-            const long first = chunk * kChunk;
-            if (first >= limit) break;
-            const long last = std::min(first + kChunk, limit);
-            std::vector<Slot> slots;
-            slots.reserve(static_cast<std::size_t>(last - first));
-            for (long i = first; i < last && !stop; ++i) {
-                Slot s;
-                if (replay) {
-                    if (!g.table.deck.loadCards(o.catalogue[static_cast<std::size_t>(i)])) {
-                        slots.push_back(std::move(s));  // an unplayable deal counts as lost
-                        continue;
-                    }
-                } else {
-                    dealOrder(o.seed, i, g.table.deck.cards.size(), order);
-                }
-                g.resetForDeal(o.draw, o.mode, 0);
-                if (!replay)
-                    for (std::size_t k = 0; k < order.size(); ++k) g.table.stock[k] = order[k] + 1;
-                g.table.distribute();
-                if (replay) player.newDeal();
-                else player.newDealOnSameCards();
-                s.result = resultOf(player.play(), g);
-                if (s.result.won && o.collect) {
-                    if (replay) {
-                        s.deal = g.table.deck.deal();
-                    } else {
-                        s.deal.resize(order.size());
-                        for (std::size_t k = 0; k < order.size(); ++k)
-                            s.deal[k] = g.table.deck.cards[static_cast<std::size_t>(order[k])].origId;
-                    }
-                }
-                slots.push_back(std::move(s));
-            }
-            std::lock_guard<std::mutex> lock(m);
-            if (stop) break;
-            finished.emplace(chunk, std::move(slots));
-            mergeReady();
-        }
     };
-
-    const int n = std::max(1, o.threads);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& th : pool) th.join();
+    auto makeState = [&] {
+        State st;
+        st.g = std::make_unique<Klondike>();
+        st.g->table.deck = fileOrder;
+        st.player = std::make_unique<DealPlayer>(*st.g);
+        return st;
+    };
+    auto work = [&](State& st, long i) {
+        Klondike& g = *st.g;
+        Slot s;
+        if (replay) {
+            if (!g.table.deck.loadCards(o.catalogue[static_cast<std::size_t>(i)])) return s;  // an unplayable deal counts as lost
+        } else {
+            dealOrder(o.seed, i, g.table.deck.cards.size(), st.order);
+        }
+        g.resetForDeal(o.draw, o.mode, 0);
+        if (!replay)
+            for (std::size_t k = 0; k < st.order.size(); ++k) g.table.stock[k] = st.order[k] + 1;
+        g.table.distribute();
+        if (replay) st.player->newDeal();
+        else st.player->newDealOnSameCards();
+        s.result = resultOf(st.player->play(), g);
+        if (s.result.won && o.collect) {
+            if (replay) {
+                s.deal = g.table.deck.deal();
+            } else {
+                s.deal.resize(st.order.size());
+                for (std::size_t k = 0; k < st.order.size(); ++k)
+                    s.deal[k] = g.table.deck.cards[static_cast<std::size_t>(st.order[k])].origId;
+            }
+        }
+        return s;
+    };
+    auto merge = [&](long index, Slot&& s) {
+        ++report.dealsPlayed;
+        if (s.result.looped) report.loopedDeals.push_back(index);
+        if (s.result.won) {
+            ++report.wins;
+            if (s.result.moves > report.longestMoves) {
+                report.longestMoves = s.result.moves;
+                report.longestDeal = index;
+            }
+            if (o.collect) report.kept.push_back(std::move(s.deal));
+            if (++report.keptCount == o.keep) return false;
+        } else if (!s.result.looped) {
+            report.longestLostMoves = std::max(report.longestLostMoves, s.result.moves);
+        }
+        return true;
+    };
+    runBatch(limit, o.threads, 32, makeState, work, [](const Slot&) {}, merge);
     return report;
 }
 

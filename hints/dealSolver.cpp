@@ -1,11 +1,9 @@
 // Solving batches of deals; see dealSolver.h.
 #include "hints/dealSolver.h"
 
-#include <atomic>
-#include <cmath>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <algorithm>
+
+#include "hints/batchRun.h"
 
 namespace sol {
 
@@ -29,53 +27,40 @@ std::vector<SolveRecord> solveDeals(const Deck& fileOrder, const SolveRunOptions
     std::vector<SolveRecord> out;
     if (limit <= 0) return out;
 
-    std::atomic<long> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex m;
-    std::map<long, SolveRecord> waiting;  // finished out of order, before the merge reaches them
     long hard = 0;
-
-    auto worker = [&] {
+    struct State {
         Deck shuffled;
         Klondike g;
-        for (long i = next++; i < limit && !stop; i = next++) {
-            SolveRecord r;
-            r.index = i;
-            if (replay) {
-                r.deal = o.catalogue[static_cast<std::size_t>(i)];
-            } else {
-                shuffleForIndex(shuffled, fileOrder, o.seed, i);
-                r.deal = shuffled.deal();
-            }
-            if (o.hints) {
-                dealForSolving(g, fileOrder, r.deal, o.draw, o.mode);
-                r.hintWon = playDeal(g).won;
-            }
-            dealForSolving(g, fileOrder, r.deal, o.draw, o.mode);
-            r.result = solve(g, o.budget);
-            if (!o.lines) r.result.line.clear();
-            std::lock_guard<std::mutex> lock(m);
-            if (o.progress) o.progress(r);
-            if (stop) break;
-            waiting.emplace(i, std::move(r));
-            // Merged in index order, so a stop after keepHard hard deals is the same for any
-            // number of threads.
-            for (auto it = waiting.find(static_cast<long>(out.size())); it != waiting.end();
-                 it = waiting.find(static_cast<long>(out.size()))) {
-                out.push_back(std::move(it->second));
-                waiting.erase(it);
-                if (out.back().hard() && o.keepHard > 0 && ++hard == o.keepHard) {
-                    stop = true;
-                    break;
-                }
-            }
-        }
     };
-    const int n = std::max(1, o.threads);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& th : pool) th.join();
+    auto work = [&](State& st, long i) {
+        SolveRecord r;
+        r.index = i;
+        if (replay) {
+            r.deal = o.catalogue[static_cast<std::size_t>(i)];
+        } else {
+            shuffleForIndex(st.shuffled, fileOrder, o.seed, i);
+            r.deal = st.shuffled.deal();
+        }
+        if (o.hints) {
+            dealForSolving(st.g, fileOrder, r.deal, o.draw, o.mode);
+            r.hintWon = playDeal(st.g).won;
+        }
+        dealForSolving(st.g, fileOrder, r.deal, o.draw, o.mode);
+        r.result = solve(st.g, o.budget);
+        if (!o.lines) r.result.line.clear();
+        return r;
+    };
+    // A deal a chunk: deals take long and unevenly. Merged in index order, so a stop after
+    // keepHard hard deals is the same for any number of threads.
+    runBatch(
+        limit, o.threads, 1, [] { return State{}; }, work,
+        [&](const SolveRecord& r) {
+            if (o.progress) o.progress(r);
+        },
+        [&](long, SolveRecord&& r) {
+            out.push_back(std::move(r));
+            return !(out.back().hard() && o.keepHard > 0 && ++hard == o.keepHard);
+        });
     return out;
 }
 

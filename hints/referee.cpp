@@ -17,7 +17,7 @@ constexpr std::int64_t kFrameWindowUs = 10'000;
 Referee::Limits Referee::gameLimits() {
     return Limits{
         .checkPositions = 1'000'000,
-        .checkBytes = 4u << 20,
+        .checkBytes = 64u << 20,
         .slicePositions = 4'000,
         .sliceMicroseconds = 3'000,
     };

@@ -29,10 +29,17 @@
 //     the waste), and a King goes only to the first empty column (they are interchangeable).
 //   - a card comes back off a foundation only when it could not go straight back home.
 //   - with one card turned and unlimited passes the stock and the waste count as a set: every
-//     card of them is within reach whatever their order.
-// The test that checks them against the search without them found two that looked sound and
+//     card of them is within reach whatever their order; and then a stock card, or a card off a
+//     foundation, is laid on a column only for a move that uses it next (see needAfter).
+//   - with three cards turned and unlimited passes a waste of a multiple of three cards is the
+//     position with the waste turned over (see hashTalon).
+//   - a position where some card can never reach home, by what each card needs first, is
+//     lost without a search (see dead).
+// The test that checks them against the search without them found three that looked sound and
 // were not (a card off a foundation only to be covered at once: it may be parked to free the
-// card below it), so none is kept that it has not passed.
+// card below it; a card off a foundation laid only for a card to land on it or for the next of
+// its own suit to come off, where any foundation's card coming off next passes), so none is kept
+// that it has not passed.
 #include "hints/solver.h"
 
 #include <algorithm>
@@ -119,69 +126,102 @@ std::uint64_t hashColumn(const Position& p, int c) {
 }
 
 // With one card turned and no limit on the passes every card of the stock and the waste is
-// always within reach, whatever their order: only which cards they hold matters.
-std::uint64_t hashTalon(const Position& p, bool asSet) {
+// always within reach, whatever their order: only which cards they hold matters. With three
+// and no limit, a waste of a multiple of three cards reaches what a recycle reaches (the
+// cards at every third place, and the last), so it is the position with the waste turned over:
+// `freeTurns` is the draw count where the passes are unlimited, else 0.
+std::uint64_t hashTalon(const Position& p, bool asSet, int freeTurns) {
     if (asSet) {
         std::uint64_t h = 0x2545F4914F6CDD1Dull;
         for (int j = 0; j < p.tlen; ++j) h += finish(p.talon[j] + 0x100ull);
         return h;
     }
-    std::uint64_t h = 0x2545F4914F6CDD1Dull + p.wpos;
+    const int wpos = freeTurns > 0 && p.wpos % freeTurns == 0 ? 0 : p.wpos;
+    std::uint64_t h = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(wpos);
     for (int j = 0; j < p.tlen; ++j) h = (h ^ p.talon[j]) * kMul;
     return finish(h ^ p.tlen);
 }
 
 // --- the table of positions seen: open addressing on the hashes, 0 marks a free slot
+//
+// It doubles as it fills, up to what the budget's bytes allow, and never stops a search to do
+// so: the bigger array is cleared a little at each add while the old one still takes the new
+// positions, then the old one's slots are copied over a few at each add, while a lookup asks
+// both. So every add costs a bounded, small amount of work, which the referee's slices within
+// a frame rely on; a deal that needs a few positions never pays for a big table.
 
 class SeenTable {
 public:
     explicit SeenTable(std::size_t bytes) {
-        // Growing holds the old and the new array at once: 1.5 times the new one's bytes.
+        // While it grows the old array and the new one are held at once: 1.5 times the new one's bytes.
         maxSlots_ = 1;
         while (maxSlots_ * 2 * sizeof(std::uint64_t) * 3 / 2 <= bytes) maxSlots_ *= 2;
         maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
-        resize(std::min<std::size_t>(maxSlots_, 1u << 16));
+        curSlots_ = std::min<std::size_t>(maxSlots_, 1u << 14);
+        cur_ = std::make_unique<std::uint64_t[]>(curSlots_);
     }
     enum class Added { New, Seen, Full };
     Added add(std::uint64_t h) {
         if (h == 0) h = 1;
-        if (count_ * 10 >= slots_.size() * 9 || (count_ * 2 >= slots_.size() && slots_.size() < maxSlots_)) {
-            if (slots_.size() >= maxSlots_) return contains(h) ? Added::Seen : Added::Full;
-            resize(slots_.size() * 2);
+        grow();
+        if (old_ && contains(old_.get(), oldSlots_, h)) return Added::Seen;
+        if (count_ * 10 >= curSlots_ * 9) return contains(cur_.get(), curSlots_, h) ? Added::Seen : Added::Full;
+        if (!insert(cur_.get(), curSlots_, h)) return Added::Seen;
+        ++count_;
+        return Added::New;
+    }
+
+private:
+    static constexpr std::size_t kClearEach = 32, kMoveEach = 8;  // slots of work an add
+
+    static bool contains(const std::uint64_t* slots, std::size_t n, std::uint64_t h) {
+        for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
+            if (slots[i] == h) return true;
+            if (slots[i] == 0) return false;
         }
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == h) return Added::Seen;
-            if (slots_[i] == 0) {
-                slots_[i] = h;
-                ++count_;
-                return Added::New;
+    }
+    static bool insert(std::uint64_t* slots, std::size_t n, std::uint64_t h) {
+        for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
+            if (slots[i] == h) return false;
+            if (slots[i] == 0) {
+                slots[i] = h;
+                return true;
             }
         }
     }
-    std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+    // One add's share of the growing: start it at half full, clear the new array, move the old slots.
+    void grow() {
+        if (old_) {
+            const std::size_t end = std::min(oldSlots_, moved_ + kMoveEach);
+            for (; moved_ < end; ++moved_)
+                if (old_[moved_] && insert(cur_.get(), curSlots_, old_[moved_])) ++count_;
+            if (moved_ == oldSlots_) {
+                old_.reset();
+                oldSlots_ = 0;
+            }
+        } else if (next_) {
+            const std::size_t n = 2 * curSlots_;
+            const std::size_t end = std::min(n, cleared_ + kClearEach);
+            std::fill(next_.get() + cleared_, next_.get() + end, std::uint64_t{0});
+            cleared_ = end;
+            if (cleared_ == n) {
+                old_ = std::move(cur_);
+                oldSlots_ = curSlots_;
+                cur_ = std::move(next_);
+                curSlots_ = n;
+                count_ = 0;
+                moved_ = 0;
+            }
+        } else if (count_ * 2 >= curSlots_ && curSlots_ < maxSlots_) {
+            next_.reset(new std::uint64_t[2 * curSlots_]);  // cleared by the adds that follow
+            cleared_ = 0;
+        }
+    }
 
-private:
-    bool contains(std::uint64_t h) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == h) return true;
-            if (slots_[i] == 0) return false;
-        }
-    }
-    void resize(std::size_t n) {
-        std::vector<std::uint64_t> old(n, 0);
-        old.swap(slots_);
-        const std::size_t mask = n - 1;
-        for (std::uint64_t h : old) {
-            if (!h) continue;
-            std::size_t i = h & mask;
-            while (slots_[i]) i = (i + 1) & mask;
-            slots_[i] = h;
-        }
-    }
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
+    std::unique_ptr<std::uint64_t[]> cur_, next_, old_;
+    std::size_t curSlots_ = 0, oldSlots_ = 0;
+    std::size_t count_ = 0;  // filled slots of cur_
+    std::size_t cleared_ = 0, moved_ = 0;
     std::size_t maxSlots_ = 0;
 };
 
@@ -245,6 +285,18 @@ struct SolverSearch::Impl {
         return true;
     }
     void generate(const Position& p);
+    // A card laid on a column from the stock or off a foundation (with the stock a set) serves
+    // only as a place for the next move: see needAfter.
+    struct Need {
+        int card = 0;             // the next move lands on it ...
+        bool orOffHome = false;   // ... or takes another card off a foundation
+    };
+    Need needAfter(const Position& p, const Play& m) const;
+    void keepUsing(const Position& p, const Need& need, std::uint32_t begin);
+    bool dead(const Position& p) const;
+    // A column's card sent home takes nothing from what any card may do: after it, a position
+    // that was not dead is not, and the test is not made again.
+    static bool mayNotDie(const Play& m) { return m.kind == Kind::ColumnHome; }
     std::uint64_t hashOf(const Position& p) const;
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
@@ -256,6 +308,9 @@ struct SolverSearch::Impl {
     const std::atomic<bool>& cancelled;
     CardFaces faces;
     std::uint8_t cardOf[4][14] = {};   // [suit][value]: the card's id
+    CardSet parentsOf[53] = {};         // [id]: the cards it may lie on in a column
+    std::uint8_t homeBelow[53] = {};    // [id]: the card it goes home on, 0 for an Ace
+    CardSet suitUpTo[4][14] = {};       // [suit][value]: the suit's cards up to the value
     int colorOfSuit[4] = {};
     int rootFoundationSuit[4] = {-1, -1, -1, -1};
     bool valid = false;
@@ -283,6 +338,14 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
         cardOf[f.suit][f.value] = static_cast<std::uint8_t>(id);
         colorOfSuit[f.suit] = f.color;
     }
+    for (int id = 1; id <= 52; ++id) {
+        for (int t = 1; t <= 52; ++t)
+            if (faces.onColumnCard[static_cast<std::size_t>(t)] & bitOf(id)) parentsOf[id] |= bitOf(t);
+        for (int t = 1; t <= 52; ++t)
+            if (faces.onFoundationCard[static_cast<std::size_t>(t)] & bitOf(id)) homeBelow[id] = static_cast<std::uint8_t>(t);
+    }
+    for (int s = 0; s < 4; ++s)
+        for (int v = 1; v <= 13; ++v) suitUpTo[s][v] = suitUpTo[s][v - 1] | bitOf(cardOf[s][v]);
     Position& p = root;
     int count = 0;
     for (int c = 0; c < 7; ++c) {
@@ -320,7 +383,7 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
     if (count != 52) return refuse("the piles do not hold the deck");
     p.passes = static_cast<std::uint8_t>(std::clamp(passesMade, 1, 255));
     for (int c = 0; c < 7; ++c) p.columnHash[c] = hashColumn(p, c);
-    p.talonHash = hashTalon(p, talonIsSet);
+    p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
     return true;
 }
 
@@ -370,12 +433,12 @@ void SolverSearch::Impl::apply(Position& p, const Play& m) const {
             const int id = takeFromTalon();
             p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
             p.columnHash[m.to] = hashColumn(p, m.to);
-            p.talonHash = hashTalon(p, talonIsSet);
+            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
             break;
         }
         case Kind::TalonHome: {
             ++p.home[suit(takeFromTalon())];
-            p.talonHash = hashTalon(p, talonIsSet);
+            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
             break;
         }
         case Kind::HomeToColumn: {
@@ -484,17 +547,39 @@ void SolverSearch::Impl::generate(const Position& p) {
         if (p.down[c] == 0 || p.len[c] == p.down[c]) continue;
         toColumns(p.col[c][p.down[c]], c, [&](int d) { add(Kind::ColumnToColumn, c, p.down[c], d, false); });
     }
-    // Stock cards to the columns.
-    for (int i = 0; i < nReach; ++i)
-        toColumns(p.talon[reach[i] - 1], -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
-    // Whole runs that empty a column (a King's run moved from the bottom to an empty column
-    // changes nothing).
     bool kingWaits = all;  // a King that an empty column would free: on a face-down card, in the stock or the waste
     for (int c = 0; c < 7 && !kingWaits; ++c)
         for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
             if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
     for (int j = 0; j < p.tlen && !kingWaits; ++j)
         if (faces.onEmptyColumn & bitOf(p.talon[j])) kingWaits = true;
+    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
+    // Stock cards to the columns; with the stock a set, only a card that some card may land on
+    // at once (see needAfter), as the moves below offer them: a card of the stock, one off a
+    // foundation, or a column's run, whole or split.
+    const bool lazy = talonIsSet && !all;
+    CardSet riders = ~CardSet{0};  // of the stock and the columns
+    CardSet offHome = 0;           // the foundations' tops that may come off
+    if (lazy) {
+        riders = 0;
+        for (int j = 0; j < p.tlen; ++j) riders |= bitOf(p.talon[j]);
+        for (int s = 0; s < 4; ++s)
+            if (p.home[s] && p.home[s] > below + 1) offHome |= bitOf(cardOf[s][p.home[s]]);
+        for (int c = 0; c < 7; ++c) {
+            if (p.len[c] > p.down[c] && (p.down[c] > 0 || kingWaits)) riders |= bitOf(p.col[c][p.down[c]]);
+            for (int j = p.down[c] + 1; j < p.len[c]; ++j)
+                if (fitsHome(p, p.col[c][j - 1])) riders |= bitOf(p.col[c][j]);
+        }
+    }
+    // (Unless the card it bares on the waste goes home at once: what follows may then free more.)
+    for (int i = 0; i < nReach; ++i) {
+        const int id = p.talon[reach[i] - 1];
+        const bool landsNext = (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | offHome)) != 0;
+        if (!lazy || landsNext || (reach[i] >= 2 && safeHome(p, p.talon[reach[i] - 2])))
+            toColumns(id, -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
+    }
+    // Whole runs that empty a column (a King's run moved from the bottom to an empty column
+    // changes nothing).
     for (int c = 0; c < 7 && kingWaits; ++c) {
         if (p.down[c] != 0 || p.len[c] == 0) continue;
         toColumns(p.col[c][0], c, [&](int d) {
@@ -511,13 +596,133 @@ void SolverSearch::Impl::generate(const Position& p) {
         }
     }
     // Back off the foundations (not a card that would go straight back home).
-    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
     for (int s = 0; s < 4; ++s) {
         if (!p.home[s]) continue;
         const int id = cardOf[s][p.home[s]];
         if (!all && value(id) <= below + 1) continue;
+        if (lazy) {
+            // Laid only for a move that uses it (see needAfter): a card to land on it, or another
+            // card off a foundation, as the foundations stand once it is off.
+            int h[4] = {p.home[0], p.home[1], p.home[2], p.home[3]};
+            --h[s];
+            const int least = std::min({h[0], h[1], h[2], h[3]});
+            bool used = (faces.onColumnCard[static_cast<std::size_t>(id)] & riders) != 0;
+            for (int t = 0; t < 4 && !used; ++t) used = h[t] > least + 1;
+            if (!used) continue;
+        }
         toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
     }
+}
+
+// A position no line can win, by what each card needs before it can move at all. The least
+// fixpoint of three optimistic facts a card: it may come to lie on top of a pile (`top`), it may
+// leave the place it holds now (`leaves`), it may reach home (`home`). A card leaves only once
+// the cards above it have left (a face-up one may also go with the run below it, or take the
+// run above it along), and then only home (its card below there home first), onto a card that
+// may lie on top, or to a column that may be emptied (a King); it goes home only on its card
+// below, once on top or moved. Everything else (the stock and the waste while a pass is left,
+// cards home) counts as within reach. A winning line makes each of these happen in an order in
+// which every fact a card needs came first, so it is inside the fixpoint; a card the fixpoint
+// never sends home proves the position lost. On the last pass the waste is a pile of its own:
+// only its top may be taken, and turning the stock covers it.
+bool SolverSearch::Impl::dead(const Position& p) const {
+    const bool lastPass = !mayRecycle(p);
+    const int freeFrom = lastPass ? p.wpos : 0;  // the stock's cards (and the waste's while a pass is left)
+    CardSet top = 0, home = 0;
+    for (int s = 0; s < 4; ++s) home |= suitUpTo[s][p.home[s]];
+    for (int j = freeFrom; j < p.tlen; ++j) top |= bitOf(p.talon[j]);
+    top |= home;
+    int next[4] = {p.home[0] + 1, p.home[1] + 1, p.home[2] + 1, p.home[3] + 1};  // by suit: the next value home
+    // Each pile as the cards still in place, [0, left); the cards above have all left. The
+    // waste of the last pass is the eighth, all of it as if face down: only its top moves.
+    const std::uint8_t* cards[8];
+    int left[8], down[8];
+    int piles = 7;
+    for (int c = 0; c < 7; ++c) {
+        cards[c] = p.col[c];
+        left[c] = p.len[c];
+        down[c] = p.down[c];
+    }
+    if (lastPass) {
+        cards[7] = p.talon;
+        left[7] = down[7] = p.wpos;
+        piles = 8;
+    }
+    auto goesHome = [&](int id) {
+        return homeBelow[id] ? (home & bitOf(homeBelow[id])) != 0 : (faces.onEmptyFoundation & bitOf(id)) != 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int s = 0; s < 4; ++s)
+            while (next[s] <= 13 && (top & bitOf(cardOf[s][next[s]]))) {
+                home |= bitOf(cardOf[s][next[s]++]);
+                changed = true;
+            }
+        if (next[0] == 14 && next[1] == 14 && next[2] == 14 && next[3] == 14) return false;
+        bool emptyable = false;
+        for (int c = 0; c < 7; ++c) emptyable = emptyable || left[c] == 0;
+        for (int c = 0; c < piles; ++c) {
+            while (left[c] > 0) {
+                const int j = left[c] - 1;
+                const int id = cards[c][j];
+                if (!(top & bitOf(id))) {
+                    top |= bitOf(id);
+                    changed = true;
+                }
+                // A card leaves on its own (onto a card that may lie on top, to a column that may
+                // be emptied, or home from the top), taking the face-up cards above it along.
+                auto byItself = [&](int k) {
+                    const int x = cards[c][k];
+                    return (parentsOf[x] & top) != 0 || (emptyable && (faces.onEmptyColumn & bitOf(x))) ||
+                           (k == j && goesHome(x));
+                };
+                int from = -1;
+                if (j >= down[c]) {
+                    for (int k = down[c]; k <= j && from < 0; ++k)
+                        if (byItself(k)) from = k;
+                } else if (byItself(j)) {
+                    from = j;
+                }
+                if (from < 0) break;
+                for (int k = from; k <= j; ++k) top |= bitOf(cards[c][k]);
+                left[c] = from;
+                changed = true;
+                if (c < 7 && from == 0) emptyable = true;
+            }
+        }
+    }
+    return true;
+}
+
+// Laying a card on a column that could wait costs nothing to put off, where the stock is a set
+// (one card turned, no pass limit: every card of it is always within reach): a stock card, or a
+// card off a foundation. Until a card lands on it, nothing else on the table can use the column
+// top it covers, and what happens to it before then (it goes home, moves on alone or with the
+// run under it) happens as well to the card left where it was. So a line that wins can always lay
+// it just before the move that lands on it or, off a foundation, just before another card comes
+// off (the card below it, or one that the rule of cards off the foundations lets off only after
+// it): the search lays it only then. Elsewhere taking a stock card changes which cards the later
+// turns reach, so it cannot wait; the wait for a card off a foundation (the test without the
+// shortcuts passes with it under every rule set) made the search slower with three cards turned
+// (a position reached while a card waits for its use and the same one reached freely are two
+// nodes), so it is kept to the stock as a set.
+SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
+    if (budget.exhaustive) return {};
+    if (!talonIsSet) return {};
+    if (m.kind == Kind::TalonToColumn) return {p.talon[m.at - 1], false};
+    if (m.kind == Kind::HomeToColumn) return {cardOf[m.from][p.home[m.from]], true};
+    return {};
+}
+
+void SolverSearch::Impl::keepUsing(const Position& p, const Need& need, std::uint32_t begin) {
+    std::uint32_t kept = begin;
+    for (std::uint32_t i = begin; i < moves.size(); ++i) {
+        const Play& m = moves[i];
+        const bool lands = m.kind != Kind::ColumnHome && m.kind != Kind::TalonHome && p.len[m.to] > 0 &&
+                           p.col[m.to][p.len[m.to] - 1] == need.card;
+        if (lands || (need.orOffHome && m.kind == Kind::HomeToColumn)) moves[kept++] = m;
+    }
+    moves.resize(kept);
 }
 
 // The hint engine's own play first: where it wins, its line is a winning line, found in a few
@@ -569,7 +774,7 @@ void SolverSearch::Impl::start() {
     seen.add(hashOf(p));
     result.positions = 1;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    generate(p);
+    if (budget.exhaustive || !dead(p)) generate(p);
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
@@ -625,6 +830,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         const Play m = moves[top.next++];
         Position p = top.p;
+        const Need need = needAfter(p, m);
         apply(p, m);
         const auto autoBegin = static_cast<std::uint32_t>(autos.size());
         autoHome(p);
@@ -633,7 +839,10 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             finishWith(SolverVerdict::Won);
             return leave(true);
         }
-        const SeenTable::Added added = seen.add(hashOf(p));
+        // A position that must use the card just laid is not the same node as one free to do anything.
+        const std::uint64_t h = hashOf(p);
+        const std::uint64_t waiting = need.card * 0x10001ull + (need.orOffHome ? 0x100ull : 0) + 0xC0FFEEull;
+        const SeenTable::Added added = seen.add(need.card ? h ^ finish(waiting) : h);
         if (added != SeenTable::Added::New) {
             autos.resize(autoBegin);
             if (added == SeenTable::Added::Full) break;
@@ -641,7 +850,10 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
-        generate(p);
+        if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
+            generate(p);
+            if (need.card) keepUsing(p, need, begin);
+        }
         frames.push_back(
             Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});
     }

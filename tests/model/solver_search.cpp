@@ -236,7 +236,8 @@ sol::Klondike searchedDeal(const sol::Deck& deck, std::int64_t atLeast) {
 
 TEST(SolverSearch, SlicesCancelAndMemoryBudget) {
     const sol::Deck deck = hinttest::fileOrderDeck();
-    const sol::Klondike g = searchedDeal(deck, 3000);
+    // Enough positions for the table of positions seen to double while the slices run.
+    const sol::Klondike g = searchedDeal(deck, 20000);
     const sol::SolverResult whole = sol::solve(g, positionsBudget(200000));
 
     // In slices of 100 positions: the same verdict, line and effort, and unfinished until then.
