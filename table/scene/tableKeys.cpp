@@ -284,11 +284,8 @@ void TableKeys::drop() {
     if (spot_.button >= 0) return;
     if (spot_.pile == heldFrom_.pile && spot_.id == heldFrom_.id) return putBack(true);
     const int first = held_.front();
-    bool legal = false;
-    if (spot_.pile == Pile::Column) legal = model_->fitsColumn(first, spot_.id);
-    if (spot_.pile == Pile::Foundation) legal = held_.size() == 1 && model_->fitsFoundation(first, spot_.id);
     const std::vector<int> cards = held_;
-    if (legal) {
+    if (model_->isLegalMove(cards, spot_.pile, spot_.id)) {
         held_.clear();  // the move lays them: no way home first
         if (model_->applyMove(cards, spot_.pile, spot_.id, MoveKind::Move)) return;
     }
