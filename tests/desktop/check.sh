@@ -74,10 +74,14 @@ window() {
     [[ -n "$wid" ]] && break
     sleep 0.1
   done
-  if [[ -n "$wid" ]]; then
+  # The window is mapped before the game gives it its icon: wait for both a while.
+  for _ in $(seq 1 50); do
+    [[ -n "$wid" ]] || break
     cls="$(xprop -id "$wid" WM_CLASS)"
     icon="$(xprop -id "$wid" -f _NET_WM_ICON 32c '=$0,$1\n' _NET_WM_ICON)"
-  fi
+    [[ "${icon#*=}" =~ ^[1-9] ]] && break
+    sleep 0.1
+  done
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   echo "window: ${wid:-none}; $cls; icon ${icon#*=}"
