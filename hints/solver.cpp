@@ -26,20 +26,25 @@
 //   - a run is split (the part above a face-up card moved) only when the card it uncovers can
 //     then go home; the whole face-up run moves freely.
 //   - a column is emptied only while a King waits for it (on a face-down card, in the stock or
-//     the waste), and a King goes only to the first empty column (they are interchangeable).
+//     the waste, or home), and a King goes only to the first empty column (they are
+//     interchangeable).
 //   - a card comes back off a foundation only when it could not go straight back home.
 //   - with one card turned and unlimited passes the stock and the waste count as a set: every
-//     card of them is within reach whatever their order; and then a stock card, or a card off a
-//     foundation, is laid on a column only for a move that uses it next (see needAfter).
-//   - with three cards turned and unlimited passes a waste of a multiple of three cards is the
-//     position with the waste turned over (see hashTalon).
+//     card of them is within reach whatever their order; and then a stock card is laid on a
+//     column only for a move that lands on it next (see needAfter).
+//   - otherwise a waste of a multiple of the cards a turn takes, or the whole stock turned, is
+//     the position with the waste turned over where the passes are unlimited (see wasteTerm),
+//     and a position is not searched when one differing only in a waste shorter by whole turns
+//     was (see dominated).
 //   - a position where some card can never reach home, by what each card needs first, is
 //     lost without a search (see dead).
-// The test that checks them against the search without them found three that looked sound and
+// The test that checks them against the search without them found five that looked sound and
 // were not (a card off a foundation only to be covered at once: it may be parked to free the
 // card below it; a card off a foundation laid only for a card to land on it or for the next of
-// its own suit to come off, where any foundation's card coming off next passes), so none is kept
-// that it has not passed.
+// its own suit to come off, where any foundation's card coming off next passes; a card off a
+// foundation laid only for a move that uses it next beside the same wait for stock cards, each
+// sound alone; a column emptied only for a King face down or in the stock, forgetting the King
+// at home that needs it to come back down), so none is kept that it has not passed.
 #include "hints/solver.h"
 
 #include <algorithm>
@@ -79,7 +84,10 @@ const char* solverVerdictName(SolverVerdict v) {
 
 namespace {
 
-constexpr int kColumnMax = 20;  // 6 face down and 13 face up fit
+// A column is at most its cards face down and a run of 13 face up: a deal's 6 and 13 fit, and
+// one more face down; a table read with more, or with face-up cards that no move could have
+// laid, gets no verdict.
+constexpr int kColumnMax = 20;
 constexpr int kTalonMax = 24;   // the cards a deal leaves for the stock
 constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
 
@@ -126,20 +134,26 @@ std::uint64_t hashColumn(const Position& p, int c) {
 }
 
 // With one card turned and no limit on the passes every card of the stock and the waste is
-// always within reach, whatever their order: only which cards they hold matters. With three
-// and no limit, a waste of a multiple of three cards reaches what a recycle reaches (the
-// cards at every third place, and the last), so it is the position with the waste turned over:
-// `freeTurns` is the draw count where the passes are unlimited, else 0.
-std::uint64_t hashTalon(const Position& p, bool asSet, int freeTurns) {
+// always within reach, whatever their order: only which cards they hold matters. Otherwise the
+// order matters, and where the waste ends (see wasteTerm).
+std::uint64_t hashTalon(const Position& p, bool asSet) {
     if (asSet) {
         std::uint64_t h = 0x2545F4914F6CDD1Dull;
         for (int j = 0; j < p.tlen; ++j) h += finish(p.talon[j] + 0x100ull);
         return h;
     }
-    const int wpos = freeTurns > 0 && p.wpos % freeTurns == 0 ? 0 : p.wpos;
-    std::uint64_t h = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(wpos);
+    std::uint64_t h = 0x2545F4914F6CDD1Dull;
     for (int j = 0; j < p.tlen; ++j) h = (h ^ p.talon[j]) * kMul;
     return finish(h ^ p.tlen);
+}
+
+// The waste's size in a position's hash. With no limit on the passes, a waste of a multiple of
+// the cards a turn takes reaches what a recycle reaches (the cards at every turn's place, and
+// the last), and so does the whole stock turned: both are the position with the waste turned
+// over. `freeTurns` is the draw count where the passes are unlimited, else 0.
+std::uint64_t wasteTerm(int wpos, int tlen, int freeTurns) {
+    if (freeTurns > 0 && (wpos % freeTurns == 0 || wpos == tlen)) wpos = 0;
+    return finish(static_cast<std::uint64_t>(wpos) * 0x9E3779B1ull + 0x3C6EF372ull);
 }
 
 // --- the table of positions seen: open addressing on the hashes, 0 marks a free slot
@@ -159,6 +173,10 @@ public:
         maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
         curSlots_ = std::min<std::size_t>(maxSlots_, 1u << 14);
         cur_ = std::make_unique<std::uint64_t[]>(curSlots_);
+    }
+    bool has(std::uint64_t h) const {
+        if (h == 0) h = 1;
+        return (old_ && contains(old_.get(), oldSlots_, h)) || contains(cur_.get(), curSlots_, h);
     }
     enum class Added { New, Seen, Full };
     Added add(std::uint64_t h) {
@@ -260,13 +278,11 @@ struct SolverSearch::Impl {
 
     // --- the rules on the compact position, as rules/moveRules.h decides them (the faces'
     // sets were asked of it once per card pair)
-    int suit(int id) const { return faces.byId[static_cast<std::size_t>(id)].suit; }
+    int suit(int id) const { return suitOf[id]; }
     int value(int id) const { return faces.byId[static_cast<std::size_t>(id)].value; }
     bool fitsHome(const Position& p, int id) const {
-        const int s = suit(id);
-        const int n = p.home[s];
-        if (n == 0) return (faces.onEmptyFoundation & bitOf(id)) != 0;
-        return n < 13 && (faces.onFoundationCard[cardOf[s][n]] & bitOf(id)) != 0;
+        const int s = suitOf[id];
+        return (fitsOnHome[s][p.home[s]] & bitOf(id)) != 0;
     }
     bool talonIsSet = false;  // see hashTalon
     bool mayRecycle(const Position& p) const { return rules.maxPasses == 0 || p.passes < rules.maxPasses; }
@@ -284,20 +300,19 @@ struct SolverSearch::Impl {
             if (t != s && p.home[t] < v - (colorOfSuit[t] != colorOfSuit[s] ? 1 : 2)) return false;
         return true;
     }
-    void generate(const Position& p);
-    // A card laid on a column from the stock or off a foundation (with the stock a set) serves
-    // only as a place for the next move: see needAfter.
+    // A card laid on a column from the stock (with the stock a set) serves only as a place for
+    // the next move: see needAfter.
     struct Need {
-        int card = 0;             // the next move lands on it ...
-        bool orOffHome = false;   // ... or takes another card off a foundation
+        int card = 0;  // the next move lands on it
     };
     Need needAfter(const Position& p, const Play& m) const;
-    void keepUsing(const Position& p, const Need& need, std::uint32_t begin);
+    void generate(const Position& p, const Need& need);
     bool dead(const Position& p) const;
-    // A column's card sent home takes nothing from what any card may do: after it, a position
-    // that was not dead is not, and the test is not made again.
+    // A column's card sent home seldom leaves dead a position that was not (it may still come
+    // back down): the test is not made after it, which costs at most some positions searched.
     static bool mayNotDie(const Play& m) { return m.kind == Kind::ColumnHome; }
     std::uint64_t hashOf(const Position& p) const;
+    bool dominated(const Position& p, std::uint64_t h) const;
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
     void finishWith(SolverVerdict v);
@@ -311,6 +326,8 @@ struct SolverSearch::Impl {
     CardSet parentsOf[53] = {};         // [id]: the cards it may lie on in a column
     std::uint8_t homeBelow[53] = {};    // [id]: the card it goes home on, 0 for an Ace
     CardSet suitUpTo[4][14] = {};       // [suit][value]: the suit's cards up to the value
+    CardSet fitsOnHome[4][14] = {};     // [suit][cards home]: the suit's cards that go home next
+    std::uint8_t suitOf[53] = {};
     int colorOfSuit[4] = {};
     int rootFoundationSuit[4] = {-1, -1, -1, -1};
     bool valid = false;
@@ -346,6 +363,12 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
     }
     for (int s = 0; s < 4; ++s)
         for (int v = 1; v <= 13; ++v) suitUpTo[s][v] = suitUpTo[s][v - 1] | bitOf(cardOf[s][v]);
+    for (int id = 1; id <= 52; ++id) {
+        const int s = faces.byId[static_cast<std::size_t>(id)].suit;
+        suitOf[id] = static_cast<std::uint8_t>(s);
+        fitsOnHome[s][0] |= faces.onEmptyFoundation & bitOf(id);
+        for (int n = 1; n < 13; ++n) fitsOnHome[s][n] |= faces.onFoundationCard[cardOf[s][n]] & bitOf(id);
+    }
     Position& p = root;
     int count = 0;
     for (int c = 0; c < 7; ++c) {
@@ -358,8 +381,11 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
             if (!t.card(col[j]).revealed) {
                 if (p.down[c] != static_cast<int>(j)) return refuse("a face-down card above a face-up one");
                 ++p.down[c];
+            } else if (j > p.down[c] && !(faces.onColumnCard[static_cast<std::size_t>(col[j - 1])] & bitOf(col[j]))) {
+                return refuse("face-up cards in a column that are not a run");
             }
         }
+        if (p.down[c] + 13 > kColumnMax) return refuse("more cards face down in a column than a deal lays");
         count += static_cast<int>(col.size());
     }
     if (t.stock.size() + t.waste.size() > kTalonMax) return refuse("more cards in the stock and the waste than a deal leaves");
@@ -383,18 +409,34 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
     if (count != 52) return refuse("the piles do not hold the deck");
     p.passes = static_cast<std::uint8_t>(std::clamp(passesMade, 1, 255));
     for (int c = 0; c < 7; ++c) p.columnHash[c] = hashColumn(p, c);
-    p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
+    p.talonHash = hashTalon(p, talonIsSet);
     return true;
 }
 
 std::uint64_t SolverSearch::Impl::hashOf(const Position& p) const {
     std::uint64_t h = p.talonHash;
+    if (!talonIsSet) h += wasteTerm(p.wpos, p.tlen, rules.maxPasses == 0 ? rules.draw : 0);
     for (int c = 0; c < 7; ++c) h += p.columnHash[c];
     std::uint64_t homes = 0;
     for (int s = 0; s < 4; ++s) homes = homes << 8 | p.home[s];
     // The passes matter only where they are limited.
     if (rules.maxPasses) homes |= std::uint64_t{p.passes} << 32;
     return h + finish(homes + 0x7F4A7C15ull);
+}
+
+// A position is no better than one seen that differs only in a waste shorter by whole turns:
+// that one turns to this one's waste and then plays on as it does, or plays a card this one
+// cannot reach; so where this one wins, that one does. (With one card a turn and the passes
+// limited the same stock and waste are seldom met with two wastes, and the lookups, one a card
+// of the waste, cost more than they save.)
+bool SolverSearch::Impl::dominated(const Position& p, std::uint64_t h) const {
+    if (talonIsSet || budget.exhaustive || drawCount() == 1) return false;
+    const int k = drawCount(), freeTurns = rules.maxPasses == 0 ? k : 0;
+    const std::uint64_t mine = wasteTerm(p.wpos, p.tlen, freeTurns);
+    if (mine == wasteTerm(0, p.tlen, freeTurns)) return false;
+    for (int w = p.wpos - k; w >= 1; w -= k)
+        if (seen.has(h - mine + wasteTerm(w, p.tlen, freeTurns))) return true;
+    return false;
 }
 
 void SolverSearch::Impl::apply(Position& p, const Play& m) const {
@@ -433,12 +475,12 @@ void SolverSearch::Impl::apply(Position& p, const Play& m) const {
             const int id = takeFromTalon();
             p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
             p.columnHash[m.to] = hashColumn(p, m.to);
-            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
+            p.talonHash = hashTalon(p, talonIsSet);
             break;
         }
         case Kind::TalonHome: {
             ++p.home[suit(takeFromTalon())];
-            p.talonHash = hashTalon(p, talonIsSet, rules.maxPasses == 0 ? rules.draw : 0);
+            p.talonHash = hashTalon(p, talonIsSet);
             break;
         }
         case Kind::HomeToColumn: {
@@ -477,8 +519,9 @@ void SolverSearch::Impl::autoHome(Position& p) {
 }
 
 // The moves of a position, the likeliest first: home, runs that uncover a card, stock cards
-// to the columns, runs that empty a column, split runs, cards back off the foundations.
-void SolverSearch::Impl::generate(const Position& p) {
+// to the columns, runs that empty a column, split runs, cards back off the foundations. After a
+// card laid to be used (see needAfter), only the moves that use it.
+void SolverSearch::Impl::generate(const Position& p, const Need& need) {
     const bool all = budget.exhaustive;
     auto add = [this](Kind k, int from, int at, int to, bool recycle) {
         moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at),
@@ -500,6 +543,14 @@ void SolverSearch::Impl::generate(const Position& p) {
                            : p.down[d] < n ? faces.onColumnCard[p.col[d][n - 1]] : 0;
         anyTakes |= takes[d];
     }
+    // A card waiting to be used: only it takes cards.
+    if (need.card) {
+        anyTakes = 0;
+        for (int d = 0; d < 7; ++d) {
+            if (p.len[d] == 0 || p.col[d][p.len[d] - 1] != need.card) takes[d] = 0;
+            anyTakes |= takes[d];
+        }
+    }
     auto toColumns = [&](int id, int from, auto emit) {
         const CardSet b = bitOf(id);
         if (!(anyTakes & b)) return;
@@ -507,11 +558,14 @@ void SolverSearch::Impl::generate(const Position& p) {
             if (d != from && (takes[d] & b)) emit(d);
     };
 
-    // The stock cards within reach: this pass's, then those only a recycle brings.
+    CardSet talonCards = 0;
+    for (int j = 0; j < p.tlen; ++j) talonCards |= bitOf(p.talon[j]);
+    // The stock cards within reach: this pass's, then those only a recycle brings (none is
+    // wanted when none could go anywhere).
     std::uint8_t reach[2 * kTalonMax + 2];
     bool reachRecycle[2 * kTalonMax + 2];
     int nReach = 0;
-    {
+    if (!need.card || (anyTakes & talonCards)) {
         std::uint32_t seenAt = 0;
         const int n = p.tlen, k = drawCount();
         int q = p.wpos;
@@ -534,35 +588,45 @@ void SolverSearch::Impl::generate(const Position& p) {
     }
 
     // Home.
-    for (int c = 0; c < 7; ++c)
-        if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
-    for (int i = 0; i < nReach; ++i)
-        if (fitsHome(p, p.talon[reach[i] - 1])) add(Kind::TalonHome, 0, reach[i], 0, reachRecycle[i]);
+    if (!need.card) {
+        for (int c = 0; c < 7; ++c)
+            if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
+        for (int i = 0; i < nReach; ++i)
+            if (fitsHome(p, p.talon[reach[i] - 1])) add(Kind::TalonHome, 0, reach[i], 0, reachRecycle[i]);
+    }
 
     // Whole runs that uncover a card, the columns with most cards face down first.
-    int order[7] = {0, 1, 2, 3, 4, 5, 6};
-    for (int i = 1; i < 7; ++i)  // a stable insertion sort: seven columns
-        for (int j = i; j > 0 && p.down[order[j]] > p.down[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
-    for (int c : order) {
-        if (p.down[c] == 0 || p.len[c] == p.down[c]) continue;
+    // (A bit a column, at its count face down times seven plus its place from the right: the
+    // highest first is the most face down, then the leftmost. A deal lays at most six face down;
+    // a table read from elsewhere may hold more, which only share the last rank.)
+    std::uint64_t byDown = 0;
+    for (int c = 0; c < 7; ++c)
+        if (p.down[c] > 0 && p.len[c] > p.down[c])
+            byDown |= std::uint64_t{1} << (std::min<int>(p.down[c], 8) * 7 + 6 - c);
+    while (byDown) {
+        const int b = 63 - std::countl_zero(byDown);
+        byDown ^= std::uint64_t{1} << b;
+        const int c = 6 - b % 7;
         toColumns(p.col[c][p.down[c]], c, [&](int d) { add(Kind::ColumnToColumn, c, p.down[c], d, false); });
     }
-    bool kingWaits = all;  // a King that an empty column would free: on a face-down card, in the stock or the waste
+    // A King that an empty column would free or take: on a face-down card, in the stock or the
+    // waste, or home (it may come back off, and an empty column is the only place it can lie).
+    bool kingWaits = all || (faces.onEmptyColumn & talonCards);
+    for (int s = 0; s < 4 && !kingWaits; ++s)
+        if (p.home[s] && (faces.onEmptyColumn & bitOf(cardOf[s][p.home[s]]))) kingWaits = true;
     for (int c = 0; c < 7 && !kingWaits; ++c)
         for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
             if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
-    for (int j = 0; j < p.tlen && !kingWaits; ++j)
-        if (faces.onEmptyColumn & bitOf(p.talon[j])) kingWaits = true;
     const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
     // Stock cards to the columns; with the stock a set, only a card that some card may land on
     // at once (see needAfter), as the moves below offer them: a card of the stock, one off a
     // foundation, or a column's run, whole or split.
-    const bool lazy = talonIsSet && !all;
+    const bool lazy = talonIsSet && !all;  // stock cards laid only to be used
     CardSet riders = ~CardSet{0};  // of the stock and the columns
     CardSet offHome = 0;           // the foundations' tops that may come off
-    if (lazy) {
-        riders = 0;
-        for (int j = 0; j < p.tlen; ++j) riders |= bitOf(p.talon[j]);
+    // (Only asked when a stock card could go somewhere.)
+    if (lazy && (anyTakes & talonCards)) {
+        riders = talonCards;
         for (int s = 0; s < 4; ++s)
             if (p.home[s] && p.home[s] > below + 1) offHome |= bitOf(cardOf[s][p.home[s]]);
         for (int c = 0; c < 7; ++c) {
@@ -591,7 +655,7 @@ void SolverSearch::Impl::generate(const Position& p) {
         for (int j = p.down[c] + 1; j < p.len[c]; ++j) {
             const int id = p.col[c][j];
             const int under = p.col[c][j - 1];
-            if (!all && !fitsHome(p, under)) continue;
+            if (!(anyTakes & bitOf(id)) || (!all && !fitsHome(p, under))) continue;
             toColumns(id, c, [&](int d) { add(Kind::ColumnToColumn, c, j, d, false); });
         }
     }
@@ -600,37 +664,36 @@ void SolverSearch::Impl::generate(const Position& p) {
         if (!p.home[s]) continue;
         const int id = cardOf[s][p.home[s]];
         if (!all && value(id) <= below + 1) continue;
-        if (lazy) {
-            // Laid only for a move that uses it (see needAfter): a card to land on it, or another
-            // card off a foundation, as the foundations stand once it is off.
-            int h[4] = {p.home[0], p.home[1], p.home[2], p.home[3]};
-            --h[s];
-            const int least = std::min({h[0], h[1], h[2], h[3]});
-            bool used = (faces.onColumnCard[static_cast<std::size_t>(id)] & riders) != 0;
-            for (int t = 0; t < 4 && !used; ++t) used = h[t] > least + 1;
-            if (!used) continue;
-        }
         toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
     }
 }
 
 // A position no line can win, by what each card needs before it can move at all. The least
-// fixpoint of three optimistic facts a card: it may come to lie on top of a pile (`top`), it may
-// leave the place it holds now (`leaves`), it may reach home (`home`). A card leaves only once
-// the cards above it have left (a face-up one may also go with the run below it, or take the
-// run above it along), and then only home (its card below there home first), onto a card that
-// may lie on top, or to a column that may be emptied (a King); it goes home only on its card
-// below, once on top or moved. Everything else (the stock and the waste while a pass is left,
-// cards home) counts as within reach. A winning line makes each of these happen in an order in
-// which every fact a card needs came first, so it is inside the fixpoint; a card the fixpoint
-// never sends home proves the position lost. On the last pass the waste is a pile of its own:
-// only its top may be taken, and turning the stock covers it.
+// fixpoint of four optimistic facts a card: it may come to lie on top of a pile (`top`), it may
+// lie on top of a column (`laid`), it may leave the place it holds now (`leaves`), it may reach
+// home (`home`). A card leaves only once the cards above it have left (a face-up one may also go
+// with the run below it, or take the run above it along), and then only home (its card below
+// there home first), onto a card that may lie on top of a column, or to a column that may be
+// emptied (a King); it goes home only on its card below, once on top or moved. Everything else
+// (the stock and the waste while a pass is left, cards home) counts as within reach, and may be
+// laid on a column as a column's card may leave for one. A winning line makes each of these
+// happen in an order in which every fact a card needs came first, so it is inside the fixpoint;
+// a card the fixpoint never sends home proves the position lost. On the last pass the waste is
+// a pile of its own: only its top may be taken, and turning the stock covers it.
 bool SolverSearch::Impl::dead(const Position& p) const {
     const bool lastPass = !mayRecycle(p);
     const int freeFrom = lastPass ? p.wpos : 0;  // the stock's cards (and the waste's while a pass is left)
-    CardSet top = 0, home = 0;
+    // `top`: the cards that may be taken (on top of their pile, within the stock's reach, home);
+    // `laid`: those of them that may be a column's top card, the only place a card lands on.
+    CardSet top = 0, laid = 0, home = 0;
     for (int s = 0; s < 4; ++s) home |= suitUpTo[s][p.home[s]];
-    for (int j = freeFrom; j < p.tlen; ++j) top |= bitOf(p.talon[j]);
+    // With more than one card a turn, a stock card is within reach only at a turn's place, or
+    // once cards before it have been taken (each moves it one place), or once the card after
+    // it has been taken off the waste (it is the waste's top then), or as the last card.
+    const bool inTurns = drawCount() > 1 && !lastPass;
+    std::uint32_t reached = 0;  // of the stock's places, with inTurns
+    if (!inTurns)
+        for (int j = freeFrom; j < p.tlen; ++j) top |= bitOf(p.talon[j]);
     top |= home;
     int next[4] = {p.home[0] + 1, p.home[1] + 1, p.home[2] + 1, p.home[3] + 1};  // by suit: the next value home
     // Each pile as the cards still in place, [0, left); the cards above have all left. The
@@ -661,19 +724,56 @@ bool SolverSearch::Impl::dead(const Position& p) const {
         if (next[0] == 14 && next[1] == 14 && next[2] == 14 && next[3] == 14) return false;
         bool emptyable = false;
         for (int c = 0; c < 7; ++c) emptyable = emptyable || left[c] == 0;
+        if (inTurns) {
+            auto taken = [&](int i) {
+                const int id = p.talon[i];
+                return ((reached >> i) & 1) && (goesHome(id) || (parentsOf[id] & laid) ||
+                                                (emptyable && (faces.onEmptyColumn & bitOf(id))));
+            };
+            auto reach = [&](int i) {
+                reached |= 1u << i;
+                top |= bitOf(p.talon[i]);
+                changed = true;
+            };
+            const int n = p.tlen, k = drawCount(), w = p.wpos;
+            for (int i = 0, before = 0; i < n; ++i) {
+                bool at = (reached >> i) & 1;
+                for (int shift = 0; !at && shift <= std::min(before, k - 1); ++shift) {
+                    const int j = i - shift;
+                    at = (j + 1) % k == 0 || (w >= 1 && j >= w - 1 && (j - (w - 1)) % k == 0);
+                }
+                if (!((reached >> i) & 1) && (at || i == n - 1)) reach(i);
+                if (taken(i)) ++before;
+            }
+            for (int i = n - 2, allAfter = n > 0 && taken(n - 1); i >= 0; --i) {
+                if (!((reached >> i) & 1) && (allAfter || taken(i + 1))) reach(i);
+                allAfter = allAfter && taken(i);
+            }
+        }
+        // A card taken from the stock, the waste or a foundation comes to lie on a column only
+        // on a card that may lie on top of one, or in a column that may be emptied.
+        for (CardSet loose = top & ~laid; loose;) {
+            const int id = std::countr_zero(loose);
+            loose &= loose - 1;
+            if ((parentsOf[id] & laid) || (emptyable && (faces.onEmptyColumn & bitOf(id)))) {
+                laid |= bitOf(id);
+                changed = true;
+            }
+        }
         for (int c = 0; c < piles; ++c) {
             while (left[c] > 0) {
                 const int j = left[c] - 1;
                 const int id = cards[c][j];
                 if (!(top & bitOf(id))) {
                     top |= bitOf(id);
+                    if (c < 7) laid |= bitOf(id);
                     changed = true;
                 }
-                // A card leaves on its own (onto a card that may lie on top, to a column that may
-                // be emptied, or home from the top), taking the face-up cards above it along.
+                // A card leaves on its own (onto a card that may lie on a column's top, to a column
+                // that may be emptied, or home from the top), taking the face-up cards above it along.
                 auto byItself = [&](int k) {
                     const int x = cards[c][k];
-                    return (parentsOf[x] & top) != 0 || (emptyable && (faces.onEmptyColumn & bitOf(x))) ||
+                    return (parentsOf[x] & laid) != 0 || (emptyable && (faces.onEmptyColumn & bitOf(x))) ||
                            (k == j && goesHome(x));
                 };
                 int from = -1;
@@ -684,7 +784,11 @@ bool SolverSearch::Impl::dead(const Position& p) const {
                     from = j;
                 }
                 if (from < 0) break;
-                for (int k = from; k <= j; ++k) top |= bitOf(cards[c][k]);
+                // What leaves a column by itself lands on a column (or goes home, then may come back).
+                for (int k = from; k <= j; ++k) {
+                    top |= bitOf(cards[c][k]);
+                    if (c < 7) laid |= bitOf(cards[c][k]);
+                }
                 left[c] = from;
                 changed = true;
                 if (c < 7 && from == 0) emptyable = true;
@@ -694,35 +798,19 @@ bool SolverSearch::Impl::dead(const Position& p) const {
     return true;
 }
 
-// Laying a card on a column that could wait costs nothing to put off, where the stock is a set
-// (one card turned, no pass limit: every card of it is always within reach): a stock card, or a
-// card off a foundation. Until a card lands on it, nothing else on the table can use the column
-// top it covers, and what happens to it before then (it goes home, moves on alone or with the
-// run under it) happens as well to the card left where it was. So a line that wins can always lay
-// it just before the move that lands on it or, off a foundation, just before another card comes
-// off (the card below it, or one that the rule of cards off the foundations lets off only after
-// it): the search lays it only then. Elsewhere taking a stock card changes which cards the later
-// turns reach, so it cannot wait; the wait for a card off a foundation (the test without the
-// shortcuts passes with it under every rule set) made the search slower with three cards turned
-// (a position reached while a card waits for its use and the same one reached freely are two
-// nodes), so it is kept to the stock as a set.
+// Laying a stock card on a column costs nothing to put off where the stock is a set (one card
+// turned, no pass limit: every card of it is always within reach). Until a card lands on it,
+// nothing else on the table can use the column top it covers, and what happens to it before
+// then (it goes home, moves on alone or with the run under it) happens as well to the card left
+// in the stock. So a line that wins can always lay it just before the move that lands on it:
+// the search lays it only then. Elsewhere taking a stock card changes which cards the later
+// turns reach, so it cannot wait. The same wait for a card off a foundation passes the test
+// without the shortcuts alone, but not beside this one, and costs more than it saves elsewhere.
 SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
     if (budget.exhaustive) return {};
     if (!talonIsSet) return {};
-    if (m.kind == Kind::TalonToColumn) return {p.talon[m.at - 1], false};
-    if (m.kind == Kind::HomeToColumn) return {cardOf[m.from][p.home[m.from]], true};
+    if (m.kind == Kind::TalonToColumn) return {p.talon[m.at - 1]};
     return {};
-}
-
-void SolverSearch::Impl::keepUsing(const Position& p, const Need& need, std::uint32_t begin) {
-    std::uint32_t kept = begin;
-    for (std::uint32_t i = begin; i < moves.size(); ++i) {
-        const Play& m = moves[i];
-        const bool lands = m.kind != Kind::ColumnHome && m.kind != Kind::TalonHome && p.len[m.to] > 0 &&
-                           p.col[m.to][p.len[m.to] - 1] == need.card;
-        if (lands || (need.orOffHome && m.kind == Kind::HomeToColumn)) moves[kept++] = m;
-    }
-    moves.resize(kept);
 }
 
 // The hint engine's own play first: where it wins, its line is a winning line, found in a few
@@ -774,7 +862,7 @@ void SolverSearch::Impl::start() {
     seen.add(hashOf(p));
     result.positions = 1;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    if (budget.exhaustive || !dead(p)) generate(p);
+    if (budget.exhaustive || !dead(p)) generate(p, {});
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
@@ -839,20 +927,34 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             finishWith(SolverVerdict::Won);
             return leave(true);
         }
-        // A position that must use the card just laid is not the same node as one free to do anything.
-        const std::uint64_t h = hashOf(p);
-        const std::uint64_t waiting = need.card * 0x10001ull + (need.orOffHome ? 0x100ull : 0) + 0xC0FFEEull;
-        const SeenTable::Added added = seen.add(need.card ? h ^ finish(waiting) : h);
-        if (added != SeenTable::Added::New) {
+        // A stock card laid only to go straight home was the move home, made the long way.
+        if (need.card && (p.len[m.to] == 0 || p.col[m.to][p.len[m.to] - 1] != need.card)) {
             autos.resize(autoBegin);
-            if (added == SeenTable::Added::Full) break;
             continue;
+        }
+        // A position that must use the stock card just laid is not kept among the positions
+        // seen: it has one way in, the position before with the card back in the stock, which
+        // is kept (or is such a position itself, with a card fewer in the stock), so it is met
+        // once, or a few times at most where a card went home at once after the laying.
+        if (!need.card) {
+            const std::uint64_t h = hashOf(p);
+            if (dominated(p, h)) {
+                autos.resize(autoBegin);
+                continue;
+            }
+            const SeenTable::Added added = seen.add(h);
+            if (added != SeenTable::Added::New) {
+                autos.resize(autoBegin);
+                if (added == SeenTable::Added::Full) break;
+                continue;
+            }
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
-        if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
-            generate(p);
-            if (need.card) keepUsing(p, need, begin);
+        if (need.card) {
+            generate(p, need);
+        } else if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
+            generate(p, {});
         }
         frames.push_back(
             Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});

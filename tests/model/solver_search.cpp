@@ -166,7 +166,12 @@ sol::Klondike smallPosition(const sol::Deck& deck, const RuleSet& rules, std::mt
         const int id = rest[k];
         if (k < waste) g.table.place(Pile::Waste, 0, id);
         else if (k < talon) g.table.place(Pile::Stock, 0, id);
-        else g.table.place(Pile::Column, static_cast<int>(rng() % static_cast<unsigned>(columns)) + 1, id);
+        else {
+            // At most seven a column, as many face down as the solver reads.
+            int c = static_cast<int>(rng() % static_cast<unsigned>(columns));
+            while (g.table.columns[static_cast<std::size_t>(c)].size() >= 7) c = (c + 1) % 7;
+            g.table.place(Pile::Column, c + 1, id);
+        }
     }
     for (const auto& col : g.table.columns)
         for (std::size_t j = 0; j < col.size(); ++j) g.table.card(col[j]).revealed = j + 1 == col.size();
@@ -187,7 +192,7 @@ TEST(Solver, ShortcutsNeverChangeAVerdict) {
     for (const RuleSet& rules : kRuleSets) {
         SCOPED_TRACE(rules.name);
         int compared = 0, won = 0, lost = 0;
-        for (int i = 0; compared < 400 && i < 1500; ++i) {
+        for (int i = 0; compared < 1000 && i < 4000; ++i) {
             const sol::Klondike g = smallPosition(deck, rules, rng);
             const sol::SolverResult fast = sol::solve(g, positionsBudget(1000000));
             const sol::SolverResult full = sol::solve(g, positionsBudget(1000000, true));
@@ -203,9 +208,39 @@ TEST(Solver, ShortcutsNeverChangeAVerdict) {
                 EXPECT_EQ(replay(g, full.line), 52) << "position " << i;
             }
         }
-        EXPECT_GE(compared, 300) << "too few positions decided by both searches";
+        EXPECT_GE(compared, 800) << "too few positions decided by both searches";
         EXPECT_GE(won, 20);
         EXPECT_GE(lost, 20);
+    }
+}
+
+// Winnable positions that shortcuts once called lost (found by running the comparison above on
+// many more random positions): a King at home that needs an empty column to come back down to,
+// and a stock card and a card off a foundation each made to wait for their use at once.
+TEST(Solver, PositionsTheShortcutsOnceLost) {
+    auto upTo = [](const char* suit, int value) {
+        static const char* const ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+        std::string s;
+        for (int v = 0; v < value; ++v) s += std::string(ranks[v]) + suit + " ";
+        return s;
+    };
+    hinttest::Table kingHome;
+    kingHome.column(1, "-10H -3S -JD 4S").column(2, "QH").column(3, "-7S -10D JH 10S")
+        .column(4, "-QS -QD -6S -9S -8S JS").column(5, "KH").column(6, "KD").column(7, "KS").stock("5S")
+        .foundation(1, upTo("H", 9)).foundation(2, upTo("C", 13)).foundation(3, upTo("S", 2)).foundation(4, upTo("D", 9));
+    hinttest::Table bothWait;
+    bothWait.column(1, "-QS -8C -JD -KC QD").column(2, "-10D -QH -10C -6C -KH -QC KS").column(3, "-JS -KD 7C")
+        .waste("JC 9C")
+        .foundation(1, upTo("H", 11)).foundation(2, upTo("S", 10)).foundation(3, upTo("D", 9)).foundation(4, upTo("C", 5));
+    for (const hinttest::Table* t : {&kingHome, &bothWait}) {
+        SCOPED_TRACE(t == &kingHome ? "a King at home" : "a stock card and a foundation's card waiting");
+        const sol::SolverResult full = sol::solve(t->g, positionsBudget(1000000, true));
+        ASSERT_EQ(full.verdict, SolverVerdict::Won);
+        sol::SolverBudget searchOnly = positionsBudget(1000000);
+        searchOnly.hintFirst = false;  // the search's own verdict, not the hint engine's line
+        const sol::SolverResult fast = sol::solve(t->g, searchOnly);
+        EXPECT_EQ(fast.verdict, SolverVerdict::Won);
+        EXPECT_EQ(replay(t->g, fast.line), 52);
     }
 }
 
@@ -318,11 +353,30 @@ TEST(SolverSearch, ThreadsChangeNoVerdictAndNoLine) {
 TEST(Solver, RefusesATableThatIsNotADeal) {
     const sol::Deck deck = hinttest::fileOrderDeck();
     sol::Klondike g = hinttest::dealtShuffle(deck, 5, 0, 1, ScoringMode::Standard);
-    // A card lost from the piles: no verdict rather than a wrong one.
-    g.table.stock.pop_back();
-    const sol::SolverResult r = sol::solve(g, positionsBudget(1000));
-    EXPECT_EQ(r.verdict, SolverVerdict::Unknown);
-    EXPECT_EQ(r.positions, 0);
+    // No verdict rather than a wrong one (or a search that outgrows its columns): a card lost
+    // from the piles; more cards face down in a column than a deal lays; face-up cards that no
+    // move could have laid on each other.
+    sol::Klondike lost = g;
+    lost.table.stock.pop_back();
+    sol::Klondike deep = g;
+    for (int k = 0; k < 2; ++k) {
+        const int id = deep.table.stock.back();
+        deep.table.stock.pop_back();
+        deep.table.columns[6].insert(deep.table.columns[6].begin(), id);
+        deep.table.card(id).revealed = false;
+    }
+    sol::Klondike mixed = g;  // a card of the same colour face up on column 1's card
+    const std::string colour = mixed.table.card(mixed.table.columns[0].back()).color;
+    const auto same = std::find_if(mixed.table.stock.begin(), mixed.table.stock.end(),
+                                   [&](int id) { return mixed.table.card(id).color == colour; });
+    ASSERT_NE(same, mixed.table.stock.end());
+    mixed.table.columns[0].push_back(*same);
+    mixed.table.stock.erase(same);
+    for (const sol::Klondike* bad : {&lost, &deep, &mixed}) {
+        const sol::SolverResult r = sol::solve(*bad, positionsBudget(1000));
+        EXPECT_EQ(r.verdict, SolverVerdict::Unknown) << (bad == &lost ? "lost" : bad == &deep ? "deep" : "mixed");
+        EXPECT_EQ(r.positions, 0);
+    }
 }
 
 }  // namespace
