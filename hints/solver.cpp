@@ -31,7 +31,7 @@
 //   - a card comes back off a foundation only when it could not go straight back home.
 //   - with one card turned and unlimited passes the stock and the waste count as a set: every
 //     card of them is within reach whatever their order; and then a stock card is laid on a
-//     column only for a move that lands on it next (see needAfter).
+//     column only for a move that lands on it next (see waitingAfter).
 //   - otherwise a waste of a multiple of the cards a turn takes, or the whole stock turned, is
 //     the position with the waste turned over where the passes are unlimited (see wasteTerm),
 //     and a position is not searched when one differing only in a waste shorter by whole turns
@@ -301,12 +301,9 @@ struct SolverSearch::Impl {
         return true;
     }
     // A card laid on a column from the stock (with the stock a set) serves only as a place for
-    // the next move: see needAfter.
-    struct Need {
-        int card = 0;  // the next move lands on it
-    };
-    Need needAfter(const Position& p, const Play& m) const;
-    void generate(const Position& p, const Need& need);
+    // the next move: see waitingAfter. 0: no card waits.
+    int waitingAfter(const Position& p, const Play& m) const;
+    void generate(const Position& p, int waiting);
     bool dead(const Position& p) const;
     // A column's card sent home seldom leaves dead a position that was not (it may still come
     // back down): the test is not made after it, which costs at most some positions searched.
@@ -520,8 +517,8 @@ void SolverSearch::Impl::autoHome(Position& p) {
 
 // The moves of a position, the likeliest first: home, runs that uncover a card, stock cards
 // to the columns, runs that empty a column, split runs, cards back off the foundations. After a
-// card laid to be used (see needAfter), only the moves that use it.
-void SolverSearch::Impl::generate(const Position& p, const Need& need) {
+// card laid to be used (see waitingAfter), only the moves that use it.
+void SolverSearch::Impl::generate(const Position& p, int waiting) {
     const bool all = budget.exhaustive;
     auto add = [this](Kind k, int from, int at, int to, bool recycle) {
         moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at),
@@ -544,10 +541,10 @@ void SolverSearch::Impl::generate(const Position& p, const Need& need) {
         anyTakes |= takes[d];
     }
     // A card waiting to be used: only it takes cards.
-    if (need.card) {
+    if (waiting) {
         anyTakes = 0;
         for (int d = 0; d < 7; ++d) {
-            if (p.len[d] == 0 || p.col[d][p.len[d] - 1] != need.card) takes[d] = 0;
+            if (p.len[d] == 0 || p.col[d][p.len[d] - 1] != waiting) takes[d] = 0;
             anyTakes |= takes[d];
         }
     }
@@ -565,7 +562,7 @@ void SolverSearch::Impl::generate(const Position& p, const Need& need) {
     std::uint8_t reach[2 * kTalonMax + 2];
     bool reachRecycle[2 * kTalonMax + 2];
     int nReach = 0;
-    if (!need.card || (anyTakes & talonCards)) {
+    if (!waiting || (anyTakes & talonCards)) {
         std::uint32_t seenAt = 0;
         const int n = p.tlen, k = drawCount();
         int q = p.wpos;
@@ -588,7 +585,7 @@ void SolverSearch::Impl::generate(const Position& p, const Need& need) {
     }
 
     // Home.
-    if (!need.card) {
+    if (!waiting) {
         for (int c = 0; c < 7; ++c)
             if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
         for (int i = 0; i < nReach; ++i)
@@ -619,7 +616,7 @@ void SolverSearch::Impl::generate(const Position& p, const Need& need) {
             if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
     const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
     // Stock cards to the columns; with the stock a set, only a card that some card may land on
-    // at once (see needAfter), as the moves below offer them: a card of the stock, one off a
+    // at once (see waitingAfter), as the moves below offer them: a card of the stock, one off a
     // foundation, or a column's run, whole or split.
     const bool lazy = talonIsSet && !all;  // stock cards laid only to be used
     CardSet riders = ~CardSet{0};  // of the stock and the columns
@@ -806,11 +803,9 @@ bool SolverSearch::Impl::dead(const Position& p) const {
 // the search lays it only then. Elsewhere taking a stock card changes which cards the later
 // turns reach, so it cannot wait. The same wait for a card off a foundation passes the test
 // without the shortcuts alone, but not beside this one, and costs more than it saves elsewhere.
-SolverSearch::Impl::Need SolverSearch::Impl::needAfter(const Position& p, const Play& m) const {
-    if (budget.exhaustive) return {};
-    if (!talonIsSet) return {};
-    if (m.kind == Kind::TalonToColumn) return {p.talon[m.at - 1]};
-    return {};
+int SolverSearch::Impl::waitingAfter(const Position& p, const Play& m) const {
+    if (budget.exhaustive || !talonIsSet || m.kind != Kind::TalonToColumn) return 0;
+    return p.talon[m.at - 1];
 }
 
 // The hint engine's own play first: where it wins, its line is a winning line, found in a few
@@ -862,7 +857,7 @@ void SolverSearch::Impl::start() {
     seen.add(hashOf(p));
     result.positions = 1;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    if (budget.exhaustive || !dead(p)) generate(p, {});
+    if (budget.exhaustive || !dead(p)) generate(p, 0);
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
@@ -918,7 +913,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         const Play m = moves[top.next++];
         Position p = top.p;
-        const Need need = needAfter(p, m);
+        const int waiting = waitingAfter(p, m);
         apply(p, m);
         const auto autoBegin = static_cast<std::uint32_t>(autos.size());
         autoHome(p);
@@ -928,7 +923,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             return leave(true);
         }
         // A stock card laid only to go straight home was the move home, made the long way.
-        if (need.card && (p.len[m.to] == 0 || p.col[m.to][p.len[m.to] - 1] != need.card)) {
+        if (waiting && (p.len[m.to] == 0 || p.col[m.to][p.len[m.to] - 1] != waiting)) {
             autos.resize(autoBegin);
             continue;
         }
@@ -936,7 +931,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         // seen: it has one way in, the position before with the card back in the stock, which
         // is kept (or is such a position itself, with a card fewer in the stock), so it is met
         // once, or a few times at most where a card went home at once after the laying.
-        if (!need.card) {
+        if (!waiting) {
             const std::uint64_t h = hashOf(p);
             if (dominated(p, h)) {
                 autos.resize(autoBegin);
@@ -951,10 +946,10 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
-        if (need.card) {
-            generate(p, need);
+        if (waiting) {
+            generate(p, waiting);
         } else if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
-            generate(p, {});
+            generate(p, 0);
         }
         frames.push_back(
             Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});
