@@ -31,13 +31,19 @@
 //   - a card comes back off a foundation only when it could not go straight back home.
 //   - with one card turned and unlimited passes the stock and the waste count as a set: every
 //     card of them is within reach whatever their order; and then a stock card is laid on a
-//     column only for a move that lands on it next (see waitingAfter).
+//     column only for a move that lands on it next (see waitingAfter), and not where the cards
+//     that could land on it are stock cards that nothing else would land on in turn (see
+//     layableOf).
 //   - otherwise a waste of a multiple of the cards a turn takes, or the whole stock turned, is
 //     the position with the waste turned over where the passes are unlimited (see wasteTerm),
 //     and a position is not searched when one differing only in a waste shorter by whole turns
 //     was (see dominated).
 //   - a position where some card can never reach home, by what each card needs first, is
 //     lost without a search (see dead).
+// Before the search proper a quick one looks for a win alone (see kQuickShare): it never takes a
+// card back off a foundation, which most winning lines never need, and the space it walks is a
+// small part of the whole. Its lines are real lines; what it fails to find, the search proper
+// finds or proves lost from the start, in the budget left.
 // The test that checks them against the search without them found five that looked sound and
 // were not (a card off a foundation only to be covered at once: it may be parked to free the
 // card below it; a card off a foundation laid only for a card to land on it or for the next of
@@ -268,6 +274,12 @@ struct SolverSearch::Impl {
             return;
         }
         if (!budget.exhaustive && budget.hintFirst && probe(table, passesMade)) return;
+        if (!budget.exhaustive) {
+            quick = true;
+            quickPositionsEnd = budget.positions * kQuickShare / 100;
+            quickMsEnd = static_cast<double>(budget.milliseconds) * kQuickShare / 100;
+            if (budget.positions && !quickPositionsEnd) quick = false;
+        }
         start();
     }
 
@@ -290,6 +302,8 @@ struct SolverSearch::Impl {
 
     void apply(Position& p, const Play& m) const;
     void autoHome(Position& p);
+    std::uint32_t safeFor = ~0u;  // autoHome's last foundations, and the cards safe home then
+    CardSet safeNow = 0;
     // Whether nothing that is not home could ever lie on the card, directly or on cards
     // brought back off the foundations for it: the other colour's suits hold the rank below,
     // the other suit of its colour the rank two below (and so everything below those is home).
@@ -303,7 +317,11 @@ struct SolverSearch::Impl {
     // A card laid on a column from the stock (with the stock a set) serves only as a place for
     // the next move: see waitingAfter. 0: no card waits.
     int waitingAfter(const Position& p, const Play& m) const;
-    void generate(const Position& p, int waiting);
+    void generate(const Position& p);
+    void generateUses(const Position& p, int waiting);
+    bool kingWaitsIn(const Position& p, CardSet talonCards) const;
+    CardSet layableOf(const Position& p, CardSet talonCards, bool kingWaits, int below) const;
+    bool worthLaying(const Position& p, int id, int at, CardSet layable) const;
     bool dead(const Position& p) const;
     // A column's card sent home seldom leaves dead a position that was not (it may still come
     // back down): the test is not made after it, which costs at most some positions searched.
@@ -313,6 +331,8 @@ struct SolverSearch::Impl {
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
     void finishWith(SolverVerdict v);
+    // The quick search is over, won or not: the search proper starts from the root.
+    void endQuick();
     std::vector<SolverMove> lineTo() const;
 
     SolverRules rules;
@@ -324,6 +344,7 @@ struct SolverSearch::Impl {
     std::uint8_t homeBelow[53] = {};    // [id]: the card it goes home on, 0 for an Ace
     CardSet suitUpTo[4][14] = {};       // [suit][value]: the suit's cards up to the value
     CardSet fitsOnHome[4][14] = {};     // [suit][cards home]: the suit's cards that go home next
+    CardSet ofValue[14] = {};           // [value]: the four cards of the value
     std::uint8_t suitOf[53] = {};
     int colorOfSuit[4] = {};
     int rootFoundationSuit[4] = {-1, -1, -1, -1};
@@ -336,6 +357,12 @@ struct SolverSearch::Impl {
     std::uint32_t rootAutoEnd = 0;
     SolverResult result;
     bool finished = false;
+    // The quick search first (see the top of this file); its share of the budget's positions and
+    // time, which it may stop short of when it has walked its space or filled its table.
+    bool quick = false;
+    static constexpr int kQuickShare = 10;  // percent
+    std::int64_t quickPositionsEnd = 0;     // 0: no limit
+    double quickMsEnd = 0;                  // 0: no limit
     std::int64_t positionsAtLastClock = 0;
 };
 
@@ -359,7 +386,10 @@ bool SolverSearch::Impl::read(const TableModel& t, int passesMade) {
             if (faces.onFoundationCard[static_cast<std::size_t>(t)] & bitOf(id)) homeBelow[id] = static_cast<std::uint8_t>(t);
     }
     for (int s = 0; s < 4; ++s)
-        for (int v = 1; v <= 13; ++v) suitUpTo[s][v] = suitUpTo[s][v - 1] | bitOf(cardOf[s][v]);
+        for (int v = 1; v <= 13; ++v) {
+            suitUpTo[s][v] = suitUpTo[s][v - 1] | bitOf(cardOf[s][v]);
+            ofValue[v] |= bitOf(cardOf[s][v]);
+        }
     for (int id = 1; id <= 52; ++id) {
         const int s = faces.byId[static_cast<std::size_t>(id)].suit;
         suitOf[id] = static_cast<std::uint8_t>(s);
@@ -493,10 +523,17 @@ void SolverSearch::Impl::autoHome(Position& p) {
     if (budget.exhaustive) return;
     for (bool moved = true; moved;) {
         moved = false;
-        // The cards that would go home at once: at most one a suit.
-        CardSet safe = 0;
-        for (int s = 0; s < 4; ++s)
-            if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) safe |= bitOf(cardOf[s][p.home[s] + 1]);
+        // The cards that would go home at once: at most one a suit. They depend on the
+        // foundations alone, which seldom change from one position to the next.
+        std::uint32_t homes;
+        std::memcpy(&homes, p.home, sizeof homes);
+        if (homes != safeFor) {
+            safeFor = homes;
+            safeNow = 0;
+            for (int s = 0; s < 4; ++s)
+                if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) safeNow |= bitOf(cardOf[s][p.home[s] + 1]);
+        }
+        const CardSet safe = safeNow;
         if (!safe) return;
         for (int c = 0; c < 7; ++c) {
             if (p.len[c] == p.down[c] || !(safe & bitOf(p.col[c][p.len[c] - 1]))) continue;
@@ -516,9 +553,8 @@ void SolverSearch::Impl::autoHome(Position& p) {
 }
 
 // The moves of a position, the likeliest first: home, runs that uncover a card, stock cards
-// to the columns, runs that empty a column, split runs, cards back off the foundations. After a
-// card laid to be used (see waitingAfter), only the moves that use it.
-void SolverSearch::Impl::generate(const Position& p, int waiting) {
+// to the columns, runs that empty a column, split runs, cards back off the foundations.
+void SolverSearch::Impl::generate(const Position& p) {
     const bool all = budget.exhaustive;
     auto add = [this](Kind k, int from, int at, int to, bool recycle) {
         moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at),
@@ -540,14 +576,6 @@ void SolverSearch::Impl::generate(const Position& p, int waiting) {
                            : p.down[d] < n ? faces.onColumnCard[p.col[d][n - 1]] : 0;
         anyTakes |= takes[d];
     }
-    // A card waiting to be used: only it takes cards.
-    if (waiting) {
-        anyTakes = 0;
-        for (int d = 0; d < 7; ++d) {
-            if (p.len[d] == 0 || p.col[d][p.len[d] - 1] != waiting) takes[d] = 0;
-            anyTakes |= takes[d];
-        }
-    }
     auto toColumns = [&](int id, int from, auto emit) {
         const CardSet b = bitOf(id);
         if (!(anyTakes & b)) return;
@@ -562,7 +590,7 @@ void SolverSearch::Impl::generate(const Position& p, int waiting) {
     std::uint8_t reach[2 * kTalonMax + 2];
     bool reachRecycle[2 * kTalonMax + 2];
     int nReach = 0;
-    if (!waiting || (anyTakes & talonCards)) {
+    {
         std::uint32_t seenAt = 0;
         const int n = p.tlen, k = drawCount();
         int q = p.wpos;
@@ -585,12 +613,10 @@ void SolverSearch::Impl::generate(const Position& p, int waiting) {
     }
 
     // Home.
-    if (!waiting) {
-        for (int c = 0; c < 7; ++c)
-            if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
-        for (int i = 0; i < nReach; ++i)
-            if (fitsHome(p, p.talon[reach[i] - 1])) add(Kind::TalonHome, 0, reach[i], 0, reachRecycle[i]);
-    }
+    for (int c = 0; c < 7; ++c)
+        if (p.len[c] > p.down[c] && fitsHome(p, p.col[c][p.len[c] - 1])) add(Kind::ColumnHome, c, 0, 0, false);
+    for (int i = 0; i < nReach; ++i)
+        if (fitsHome(p, p.talon[reach[i] - 1])) add(Kind::TalonHome, 0, reach[i], 0, reachRecycle[i]);
 
     // Whole runs that uncover a card, the columns with most cards face down first.
     // (A bit a column, at its count face down times seven plus its place from the right: the
@@ -606,37 +632,17 @@ void SolverSearch::Impl::generate(const Position& p, int waiting) {
         const int c = 6 - b % 7;
         toColumns(p.col[c][p.down[c]], c, [&](int d) { add(Kind::ColumnToColumn, c, p.down[c], d, false); });
     }
-    // A King that an empty column would free or take: on a face-down card, in the stock or the
-    // waste, or home (it may come back off, and an empty column is the only place it can lie).
-    bool kingWaits = all || (faces.onEmptyColumn & talonCards);
-    for (int s = 0; s < 4 && !kingWaits; ++s)
-        if (p.home[s] && (faces.onEmptyColumn & bitOf(cardOf[s][p.home[s]]))) kingWaits = true;
-    for (int c = 0; c < 7 && !kingWaits; ++c)
-        for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
-            if (faces.onEmptyColumn & bitOf(p.col[c][j])) kingWaits = true;
+    const bool kingWaits = all || kingWaitsIn(p, talonCards);
     const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
     // Stock cards to the columns; with the stock a set, only a card that some card may land on
     // at once (see waitingAfter), as the moves below offer them: a card of the stock, one off a
     // foundation, or a column's run, whole or split.
     const bool lazy = talonIsSet && !all;  // stock cards laid only to be used
-    CardSet riders = ~CardSet{0};  // of the stock and the columns
-    CardSet offHome = 0;           // the foundations' tops that may come off
     // (Only asked when a stock card could go somewhere.)
-    if (lazy && (anyTakes & talonCards)) {
-        riders = talonCards;
-        for (int s = 0; s < 4; ++s)
-            if (p.home[s] && p.home[s] > below + 1) offHome |= bitOf(cardOf[s][p.home[s]]);
-        for (int c = 0; c < 7; ++c) {
-            if (p.len[c] > p.down[c] && (p.down[c] > 0 || kingWaits)) riders |= bitOf(p.col[c][p.down[c]]);
-            for (int j = p.down[c] + 1; j < p.len[c]; ++j)
-                if (fitsHome(p, p.col[c][j - 1])) riders |= bitOf(p.col[c][j]);
-        }
-    }
-    // (Unless the card it bares on the waste goes home at once: what follows may then free more.)
+    const CardSet layable = lazy && (anyTakes & talonCards) ? layableOf(p, talonCards, kingWaits, below) : ~CardSet{0};
     for (int i = 0; i < nReach; ++i) {
         const int id = p.talon[reach[i] - 1];
-        const bool landsNext = (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | offHome)) != 0;
-        if (!lazy || landsNext || (reach[i] >= 2 && safeHome(p, p.talon[reach[i] - 2])))
+        if (!lazy || worthLaying(p, id, reach[i], layable))
             toColumns(id, -1, [&](int d) { add(Kind::TalonToColumn, 0, reach[i], d, reachRecycle[i]); });
     }
     // Whole runs that empty a column (a King's run moved from the bottom to an empty column
@@ -656,12 +662,122 @@ void SolverSearch::Impl::generate(const Position& p, int waiting) {
             toColumns(id, c, [&](int d) { add(Kind::ColumnToColumn, c, j, d, false); });
         }
     }
-    // Back off the foundations (not a card that would go straight back home).
-    for (int s = 0; s < 4; ++s) {
+    // Back off the foundations (not a card that would go straight back home), but not in the
+    // quick search.
+    for (int s = 0; s < 4 && !quick; ++s) {
         if (!p.home[s]) continue;
         const int id = cardOf[s][p.home[s]];
         if (!all && value(id) <= below + 1) continue;
         toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
+    }
+}
+
+// A King that an empty column would free or take: on a face-down card, in the stock or the
+// waste, or home (it may come back off, and an empty column is the only place it can lie).
+bool SolverSearch::Impl::kingWaitsIn(const Position& p, CardSet talonCards) const {
+    if (faces.onEmptyColumn & talonCards) return true;
+    for (int s = 0; s < 4; ++s)
+        if (p.home[s] && (faces.onEmptyColumn & bitOf(cardOf[s][p.home[s]]))) return true;
+    for (int c = 0; c < 7; ++c)
+        for (int j = std::max(1, int{p.down[c]}); j < p.len[c]; ++j)
+            if (faces.onEmptyColumn & bitOf(p.col[c][j])) return true;
+    return false;
+}
+
+// The stock cards worth laying on a column: those that a card the moves offered here could lay
+// on them next: one off a foundation, a column's run, whole or split, or another stock card
+// worth laying in its turn (a chain of stock cards that no other card lands on at its end does
+// nothing). While no stock card would go home at once, laying stock cards changes no
+// foundation and only takes riders away, so the chain is judged here, for the whole of it;
+// otherwise any stock card counts as a rider.
+CardSet SolverSearch::Impl::layableOf(const Position& p, CardSet talonCards, bool kingWaits, int below) const {
+    CardSet riders = 0;
+    for (int s = 0; s < 4 && !quick; ++s)
+        if (p.home[s] && p.home[s] > below + 1) riders |= bitOf(cardOf[s][p.home[s]]);
+    for (int c = 0; c < 7; ++c) {
+        if (p.len[c] > p.down[c] && (p.down[c] > 0 || kingWaits)) riders |= bitOf(p.col[c][p.down[c]]);
+        for (int j = p.down[c] + 1; j < p.len[c]; ++j)
+            if (fitsHome(p, p.col[c][j - 1])) riders |= bitOf(p.col[c][j]);
+    }
+    bool anySafe = false;
+    for (int s = 0; s < 4 && !anySafe; ++s)
+        anySafe = p.home[s] < 13 && (talonCards & bitOf(cardOf[s][p.home[s] + 1])) && safeHome(p, cardOf[s][p.home[s] + 1]);
+    CardSet layable = 0;
+    if (anySafe) riders |= talonCards;
+    // Lowest first: a card's riders rank one below it.
+    for (int v = 1; v <= 13; ++v)
+        for (CardSet t = talonCards & ofValue[v]; t; t &= t - 1) {
+            const int id = std::countr_zero(t);
+            if (faces.onColumnCard[static_cast<std::size_t>(id)] & (riders | layable)) layable |= bitOf(id);
+        }
+    return layable;
+}
+
+// With the stock a set, a stock card (the waste's top at `at`) is laid only where some card
+// may land on it next, or where the card it bares on the waste goes home at once (what follows
+// may then free more).
+bool SolverSearch::Impl::worthLaying(const Position& p, int id, int at, CardSet layable) const {
+    return (layable & bitOf(id)) != 0 || (at >= 2 && safeHome(p, p.talon[at - 2]));
+}
+
+// The moves of a position that waits for the stock card `w` just laid (see waitingAfter): those
+// that land on it, in the order generate() offers them.
+void SolverSearch::Impl::generateUses(const Position& p, int w) {
+    int d = 0;
+    while (d < 7 && (p.len[d] == 0 || p.col[d][p.len[d] - 1] != w)) ++d;
+    if (d == 7) return;
+    const CardSet kids = faces.onColumnCard[static_cast<std::size_t>(w)];
+    auto add = [this, d](Kind k, int from, int at, bool recycle) {
+        moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(d), recycle});
+    };
+    // The two cards that fit lie anywhere; each is found once.
+    int uncover[2], nUncover = 0, emptying[2], nEmptying = 0, split[2][2], nSplit = 0;
+    for (int c = 0; c < 7; ++c) {
+        if (c == d) continue;
+        for (int j = p.down[c]; j < p.len[c]; ++j) {
+            if (!(kids & bitOf(p.col[c][j]))) continue;
+            if (j == p.down[c]) {
+                if (j > 0) uncover[nUncover++] = c;
+                else emptying[nEmptying++] = c;
+            } else if (fitsHome(p, p.col[c][j - 1])) {
+                split[nSplit][0] = c;
+                split[nSplit++][1] = j;
+            }
+        }
+    }
+    // Runs that uncover a card, the column with more face down first (as generate() ranks them).
+    if (nUncover == 2 && std::min<int>(p.down[uncover[1]], 8) > std::min<int>(p.down[uncover[0]], 8))
+        std::swap(uncover[0], uncover[1]);
+    for (int i = 0; i < nUncover; ++i) add(Kind::ColumnToColumn, uncover[i], p.down[uncover[i]], false);
+    // Stock cards, in the order of the stock's reach: this pass's from the waste's top, then the
+    // recycle's.
+    CardSet talonCards = 0;
+    int at[2], nAt = 0;
+    for (int j = 0; j < p.tlen; ++j) {
+        talonCards |= bitOf(p.talon[j]);
+        if (kids & bitOf(p.talon[j])) at[nAt++] = j + 1;
+    }
+    bool kingWaits = false, kingAsked = false;
+    auto kingWaitsNow = [&] {
+        if (!kingAsked) kingWaits = kingWaitsIn(p, talonCards);
+        kingAsked = true;
+        return kingWaits;
+    };
+    const int below = std::min({p.home[0], p.home[1], p.home[2], p.home[3]});
+    if (nAt) {
+        auto order = [&](int q) { return q >= p.wpos ? q - p.wpos : p.tlen + q; };
+        if (nAt == 2 && order(at[1]) < order(at[0])) std::swap(at[0], at[1]);
+        const CardSet layable = layableOf(p, talonCards, kingWaitsNow(), below);
+        for (int i = 0; i < nAt; ++i)
+            if (worthLaying(p, p.talon[at[i] - 1], at[i], layable)) add(Kind::TalonToColumn, 0, at[i], at[i] < p.wpos);
+    }
+    for (int i = 0; i < nEmptying; ++i)
+        if (kingWaitsNow()) add(Kind::ColumnToColumn, emptying[i], 0, false);
+    for (int i = 0; i < nSplit; ++i) add(Kind::ColumnToColumn, split[i][0], split[i][1], false);
+    for (int s = 0; s < 4 && !quick; ++s) {
+        if (!p.home[s]) continue;
+        const int id = cardOf[s][p.home[s]];
+        if ((kids & bitOf(id)) && value(id) > below + 1) add(Kind::HomeToColumn, s, 0, false);
     }
 }
 
@@ -855,9 +971,9 @@ void SolverSearch::Impl::start() {
         return;
     }
     seen.add(hashOf(p));
-    result.positions = 1;
+    ++result.positions;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    if (budget.exhaustive || !dead(p)) generate(p, 0);
+    if (budget.exhaustive || !dead(p)) generate(p);
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
@@ -870,6 +986,16 @@ void SolverSearch::Impl::finishWith(SolverVerdict v) {
     std::vector<Play>().swap(moves);
     std::vector<Play>().swap(autos);
     seen = SeenTable(0);
+}
+
+void SolverSearch::Impl::endQuick() {
+    quick = false;
+    frames.clear();
+    moves.clear();
+    autos.clear();
+    seen = SeenTable(0);  // the quick table goes before the new one grows
+    seen = SeenTable(budget.bytes);
+    start();
 }
 
 bool SolverSearch::Impl::run(const SolverSlice& slice) {
@@ -892,12 +1018,20 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             break;
         }
         if (budget.positions && result.positions >= budget.positions) break;
+        if (quick && quickPositionsEnd && result.positions >= quickPositionsEnd) {
+            endQuick();
+            continue;
+        }
         if (result.positions >= sliceEnd) return leave(false);
         // The clock is read every few positions: a slice of microseconds overshoots by little.
         if (timed && (result.positions & 63) == 0 && result.positions != positionsAtLastClock) {
             positionsAtLastClock = result.positions;
             nowUs = budget.clock();
             if (spent() >= budgetMs) break;
+            if (quick && quickMsEnd > 0 && spent() >= quickMsEnd) {
+                endQuick();
+                continue;
+            }
             if (slice.microseconds > 0 && nowUs - startUs >= slice.microseconds) return leave(false);
         }
         Frame& top = frames.back();
@@ -906,6 +1040,10 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             autos.resize(top.autoBegin);
             frames.pop_back();
             if (frames.empty()) {
+                if (quick) {
+                    endQuick();
+                    continue;
+                }
                 finishWith(SolverVerdict::Lost);
                 return leave(true);
             }
@@ -940,16 +1078,19 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
             const SeenTable::Added added = seen.add(h);
             if (added != SeenTable::Added::New) {
                 autos.resize(autoBegin);
-                if (added == SeenTable::Added::Full) break;
+                if (added == SeenTable::Added::Full) {
+                    if (!quick) break;
+                    endQuick();
+                }
                 continue;
             }
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
         if (waiting) {
-            generate(p, waiting);
+            generateUses(p, waiting);
         } else if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
-            generate(p, 0);
+            generate(p);
         }
         frames.push_back(
             Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});

@@ -214,25 +214,35 @@ TEST(Solver, ShortcutsNeverChangeAVerdict) {
     }
 }
 
+std::string suitUpTo(const char* suit, int value) {
+    static const char* const ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::string s;
+    for (int v = 0; v < value; ++v) s += std::string(ranks[v]) + suit + " ";
+    return s;
+}
+
+// A winnable position whose every winning line takes the King of clubs back off its foundation
+// (to an empty column), and so one that no line without a card coming off home wins.
+hinttest::Table kingAtHome() {
+    hinttest::Table t;
+    t.column(1, "-10H -3S -JD 4S").column(2, "QH").column(3, "-7S -10D JH 10S")
+        .column(4, "-QS -QD -6S -9S -8S JS").column(5, "KH").column(6, "KD").column(7, "KS").stock("5S")
+        .foundation(1, suitUpTo("H", 9)).foundation(2, suitUpTo("C", 13)).foundation(3, suitUpTo("S", 2))
+        .foundation(4, suitUpTo("D", 9));
+    return t;
+}
+
 // Winnable positions that shortcuts once called lost (found by running the comparison above on
 // many more random positions): a King at home that needs an empty column to come back down to,
 // and a stock card and a card off a foundation each made to wait for their use at once.
 TEST(Solver, PositionsTheShortcutsOnceLost) {
-    auto upTo = [](const char* suit, int value) {
-        static const char* const ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-        std::string s;
-        for (int v = 0; v < value; ++v) s += std::string(ranks[v]) + suit + " ";
-        return s;
-    };
-    hinttest::Table kingHome;
-    kingHome.column(1, "-10H -3S -JD 4S").column(2, "QH").column(3, "-7S -10D JH 10S")
-        .column(4, "-QS -QD -6S -9S -8S JS").column(5, "KH").column(6, "KD").column(7, "KS").stock("5S")
-        .foundation(1, upTo("H", 9)).foundation(2, upTo("C", 13)).foundation(3, upTo("S", 2)).foundation(4, upTo("D", 9));
+    auto upTo = suitUpTo;
+    const hinttest::Table kingHome = kingAtHome();
     hinttest::Table bothWait;
     bothWait.column(1, "-QS -8C -JD -KC QD").column(2, "-10D -QH -10C -6C -KH -QC KS").column(3, "-JS -KD 7C")
         .waste("JC 9C")
         .foundation(1, upTo("H", 11)).foundation(2, upTo("S", 10)).foundation(3, upTo("D", 9)).foundation(4, upTo("C", 5));
-    for (const hinttest::Table* t : {&kingHome, &bothWait}) {
+    for (const hinttest::Table* t : {&kingHome, static_cast<const hinttest::Table*>(&bothWait)}) {
         SCOPED_TRACE(t == &kingHome ? "a King at home" : "a stock card and a foundation's card waiting");
         const sol::SolverResult full = sol::solve(t->g, positionsBudget(1000000, true));
         ASSERT_EQ(full.verdict, SolverVerdict::Won);
@@ -241,6 +251,29 @@ TEST(Solver, PositionsTheShortcutsOnceLost) {
         const sol::SolverResult fast = sol::solve(t->g, searchOnly);
         EXPECT_EQ(fast.verdict, SolverVerdict::Won);
         EXPECT_EQ(replay(t->g, fast.line), 52);
+    }
+}
+
+// The quick search that comes first never takes a card off a foundation: where the win needs
+// one, the search proper must still find it, whether the quick one ends by walking all its
+// positions or by spending its share of the budget.
+TEST(Solver, TheQuickSearchLeavesTheRestToTheSearchProper) {
+    const hinttest::Table t = kingAtHome();
+    sol::SolverBudget searchOnly = positionsBudget(1000000);
+    searchOnly.hintFirst = false;
+    const sol::SolverResult whole = sol::solve(t.g, searchOnly);
+    ASSERT_EQ(whole.verdict, SolverVerdict::Won);
+    EXPECT_EQ(replay(t.g, whole.line), 52);
+    // Budgets from too small to decide up to enough: never a wrong "lost", never over budget.
+    for (std::int64_t positions : {5, 20, 60, 200, 1000}) {
+        SCOPED_TRACE(positions);
+        searchOnly.positions = positions;
+        const sol::SolverResult r = sol::solve(t.g, searchOnly);
+        EXPECT_NE(r.verdict, SolverVerdict::Lost);
+        EXPECT_LE(r.positions, positions);
+        if (positions >= whole.positions) {
+            EXPECT_EQ(r.verdict, SolverVerdict::Won);
+        }
     }
 }
 
