@@ -323,6 +323,16 @@ struct SolverSearch::Impl {
     CardSet layableOf(const Position& p, CardSet talonCards, bool kingWaits, int below) const;
     bool worthLaying(const Position& p, int id, int at, CardSet layable) const;
     bool dead(const Position& p) const;
+    // The dead-position test costs about what making a position's moves costs, and deep in a
+    // long search it seldom finds one (none in 4 million positions of some hard lost deals): it
+    // runs at every position while it finds dead ones, and at every sixteenth once it has found
+    // none in kDeadPatience tests (a dead position missed is searched, and its moves lead to
+    // positions just as dead, which the test meets soon after). Skipping it never changes a
+    // verdict, only the work.
+    bool deadHere(const Position& p);
+    static constexpr int kDeadPatience = 64;
+    int deadMisses = 0;
+    unsigned deadSkipped = 0;
     // A column's card sent home seldom leaves dead a position that was not (it may still come
     // back down): the test is not made after it, which costs at most some positions searched.
     static bool mayNotDie(const Play& m) { return m.kind == Kind::ColumnHome; }
@@ -977,6 +987,16 @@ void SolverSearch::Impl::start() {
     frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
 }
 
+bool SolverSearch::Impl::deadHere(const Position& p) {
+    if (deadMisses >= kDeadPatience && (++deadSkipped & 15) != 0) return false;
+    if (dead(p)) {
+        deadMisses = 0;
+        return true;
+    }
+    ++deadMisses;
+    return false;
+}
+
 void SolverSearch::Impl::finishWith(SolverVerdict v) {
     finished = true;
     result.verdict = v;
@@ -1089,7 +1109,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         const auto begin = static_cast<std::uint32_t>(moves.size());
         if (waiting) {
             generateUses(p, waiting);
-        } else if (budget.exhaustive || mayNotDie(m) || !dead(p)) {
+        } else if (budget.exhaustive || mayNotDie(m) || !deadHere(p)) {
             generate(p);
         }
         frames.push_back(
