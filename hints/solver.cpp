@@ -179,6 +179,7 @@ public:
         maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
         curSlots_ = std::min<std::size_t>(maxSlots_, 1u << 14);
         cur_ = std::make_unique<std::uint64_t[]>(curSlots_);
+        recent_ = std::make_unique<std::uint64_t[]>(kRecent);
     }
     bool has(std::uint64_t h) const {
         if (h == 0) h = 1;
@@ -187,6 +188,20 @@ public:
     enum class Added { New, Seen, Full };
     Added add(std::uint64_t h) {
         if (h == 0) h = 1;
+        // Most positions met again were met a short while ago: a small cache of the latest
+        // answers, which stays in the processor's cache, spares the big table's miss.
+        std::uint64_t& latest = recent_[(h >> 40) & (kRecent - 1)];
+        if (latest == h) return Added::Seen;
+        const Added a = addToTable(h);
+        if (a != Added::Full) latest = h;
+        return a;
+    }
+
+private:
+    static constexpr std::size_t kClearEach = 32, kMoveEach = 8;  // slots of work an add
+    static constexpr std::size_t kRecent = 1u << 14;               // 128 KB
+
+    Added addToTable(std::uint64_t h) {
         grow();
         if (old_ && contains(old_.get(), oldSlots_, h)) return Added::Seen;
         if (count_ * 10 >= curSlots_ * 9) return contains(cur_.get(), curSlots_, h) ? Added::Seen : Added::Full;
@@ -194,9 +209,6 @@ public:
         ++count_;
         return Added::New;
     }
-
-private:
-    static constexpr std::size_t kClearEach = 32, kMoveEach = 8;  // slots of work an add
 
     static bool contains(const std::uint64_t* slots, std::size_t n, std::uint64_t h) {
         for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
@@ -242,7 +254,7 @@ private:
         }
     }
 
-    std::unique_ptr<std::uint64_t[]> cur_, next_, old_;
+    std::unique_ptr<std::uint64_t[]> cur_, next_, old_, recent_;
     std::size_t curSlots_ = 0, oldSlots_ = 0;
     std::size_t count_ = 0;  // filled slots of cur_
     std::size_t cleared_ = 0, moved_ = 0;
@@ -260,6 +272,7 @@ struct SolverSearch::Impl {
         std::uint32_t movesBegin, next;  // its moves are moves[movesBegin, movesEnd)
         std::uint32_t movesEnd;
         std::uint32_t autoBegin, autoEnd;  // the moves home made at once after `via`
+        CardSet layable;                   // the stock cards worth laying, as judged here
     };
 
     Impl(const TableModel& table, const SolverRules& r, int passesMade, const SolverBudget& b,
@@ -318,7 +331,8 @@ struct SolverSearch::Impl {
     // the next move: see waitingAfter. 0: no card waits.
     int waitingAfter(const Position& p, const Play& m) const;
     void generate(const Position& p);
-    void generateUses(const Position& p, int waiting);
+    void generateUses(const Position& p, int waiting, CardSet layable);
+    CardSet lastLayable = ~CardSet{0};  // what the last generate() judged worth laying
     bool kingWaitsIn(const Position& p, CardSet talonCards) const;
     CardSet layableOf(const Position& p, CardSet talonCards, bool kingWaits, int below) const;
     bool worthLaying(const Position& p, int id, int at, CardSet layable) const;
@@ -650,6 +664,7 @@ void SolverSearch::Impl::generate(const Position& p) {
     const bool lazy = talonIsSet && !all;  // stock cards laid only to be used
     // (Only asked when a stock card could go somewhere.)
     const CardSet layable = lazy && (anyTakes & talonCards) ? layableOf(p, talonCards, kingWaits, below) : ~CardSet{0};
+    lastLayable = layable;
     for (int i = 0; i < nReach; ++i) {
         const int id = p.talon[reach[i] - 1];
         if (!lazy || worthLaying(p, id, reach[i], layable))
@@ -732,7 +747,10 @@ bool SolverSearch::Impl::worthLaying(const Position& p, int id, int at, CardSet 
 
 // The moves of a position that waits for the stock card `w` just laid (see waitingAfter): those
 // that land on it, in the order generate() offers them.
-void SolverSearch::Impl::generateUses(const Position& p, int w) {
+// `layable`: the stock cards worth laying as the position before judged them, which holds here
+// unless a card went home between (laying stock cards only takes riders away); ~0 to judge anew.
+void SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable) {
+    lastLayable = layable;
     int d = 0;
     while (d < 7 && (p.len[d] == 0 || p.col[d][p.len[d] - 1] != w)) ++d;
     if (d == 7) return;
@@ -777,7 +795,8 @@ void SolverSearch::Impl::generateUses(const Position& p, int w) {
     if (nAt) {
         auto order = [&](int q) { return q >= p.wpos ? q - p.wpos : p.tlen + q; };
         if (nAt == 2 && order(at[1]) < order(at[0])) std::swap(at[0], at[1]);
-        const CardSet layable = layableOf(p, talonCards, kingWaitsNow(), below);
+        if (layable == ~CardSet{0}) layable = layableOf(p, talonCards, kingWaitsNow(), below);
+        lastLayable = layable;
         for (int i = 0; i < nAt; ++i)
             if (worthLaying(p, p.talon[at[i] - 1], at[i], layable)) add(Kind::TalonToColumn, 0, at[i], at[i] < p.wpos);
     }
@@ -976,7 +995,7 @@ void SolverSearch::Impl::start() {
     autoHome(p);
     rootAutoEnd = static_cast<std::uint32_t>(autos.size());
     if (won(p)) {
-        frames.push_back(Frame{p, {}, 0, 0, 0, 0, rootAutoEnd});
+        frames.push_back(Frame{p, {}, 0, 0, 0, 0, rootAutoEnd, ~CardSet{0}});
         finishWith(SolverVerdict::Won);
         return;
     }
@@ -984,7 +1003,7 @@ void SolverSearch::Impl::start() {
     ++result.positions;
     const auto begin = static_cast<std::uint32_t>(moves.size());
     if (budget.exhaustive || !dead(p)) generate(p);
-    frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd});
+    frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd, lastLayable});
 }
 
 bool SolverSearch::Impl::deadHere(const Position& p) {
@@ -1076,7 +1095,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         const auto autoBegin = static_cast<std::uint32_t>(autos.size());
         autoHome(p);
         if (won(p)) {
-            frames.push_back(Frame{p, m, 0, 0, 0, autoBegin, static_cast<std::uint32_t>(autos.size())});
+            frames.push_back(Frame{p, m, 0, 0, 0, autoBegin, static_cast<std::uint32_t>(autos.size()), ~CardSet{0}});
             finishWith(SolverVerdict::Won);
             return leave(true);
         }
@@ -1108,12 +1127,13 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
         if (waiting) {
-            generateUses(p, waiting);
+            const bool homeMoved = autos.size() != autoBegin;
+            generateUses(p, waiting, homeMoved ? ~CardSet{0} : frames.back().layable);
         } else if (budget.exhaustive || mayNotDie(m) || !deadHere(p)) {
             generate(p);
         }
         frames.push_back(
-            Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size())});
+            Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size()), lastLayable});
     }
     finishWith(SolverVerdict::Unknown);
     return leave(true);

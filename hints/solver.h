@@ -10,7 +10,8 @@
 // position when made), keeps no globals and reads the time only through the clock it is given,
 // so searches run side by side on threads, and a search made on one thread may be stepped on
 // another. Its memory is bounded by the budget: a table of positions already seen, which starts
-// small and grows up to the budget's bytes; a full table ends the search as unknown.
+// small and grows up to the budget's bytes (with a cache of 128 KB in front); a full table ends the
+// search as unknown.
 //
 // Invariant: with a budget in positions only, the verdict and the line depend on the position
 // and the budget alone (not on slices, threads or time).
