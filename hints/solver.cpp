@@ -747,8 +747,9 @@ bool SolverSearch::Impl::worthLaying(const Position& p, int id, int at, CardSet 
 
 // The moves of a position that waits for the stock card `w` just laid (see waitingAfter): those
 // that land on it, in the order generate() offers them.
-// `layable`: the stock cards worth laying as the position before judged them, which holds here
-// unless a card went home between (laying stock cards only takes riders away); ~0 to judge anew.
+// `layable`: the stock cards worth laying as the position before judged them, ~0 to judge anew.
+// Laying stock cards only takes riders away, so that judgement lets through all this one would
+// (and at most a few more): it is handed down unless a card went home between.
 void SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable) {
     lastLayable = layable;
     int d = 0;
