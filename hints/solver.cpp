@@ -330,9 +330,10 @@ struct SolverSearch::Impl {
     // A card laid on a column from the stock (with the stock a set) serves only as a place for
     // the next move: see waitingAfter. 0: no card waits.
     int waitingAfter(const Position& p, const Play& m) const;
-    void generate(const Position& p);
-    void generateUses(const Position& p, int waiting, CardSet layable);
-    CardSet lastLayable = ~CardSet{0};  // what the last generate() judged worth laying
+    // Both return the stock cards they judged worth laying (~0: not judged), which a position
+    // waiting for a stock card laid from here is handed (see generateUses).
+    CardSet generate(const Position& p);
+    CardSet generateUses(const Position& p, int waiting, CardSet layable);
     bool kingWaitsIn(const Position& p, CardSet talonCards) const;
     CardSet layableOf(const Position& p, CardSet talonCards, bool kingWaits, int below) const;
     bool worthLaying(const Position& p, int id, int at, CardSet layable) const;
@@ -578,7 +579,7 @@ void SolverSearch::Impl::autoHome(Position& p) {
 
 // The moves of a position, the likeliest first: home, runs that uncover a card, stock cards
 // to the columns, runs that empty a column, split runs, cards back off the foundations.
-void SolverSearch::Impl::generate(const Position& p) {
+CardSet SolverSearch::Impl::generate(const Position& p) {
     const bool all = budget.exhaustive;
     auto add = [this](Kind k, int from, int at, int to, bool recycle) {
         moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at),
@@ -664,7 +665,6 @@ void SolverSearch::Impl::generate(const Position& p) {
     const bool lazy = talonIsSet && !all;  // stock cards laid only to be used
     // (Only asked when a stock card could go somewhere.)
     const CardSet layable = lazy && (anyTakes & talonCards) ? layableOf(p, talonCards, kingWaits, below) : ~CardSet{0};
-    lastLayable = layable;
     for (int i = 0; i < nReach; ++i) {
         const int id = p.talon[reach[i] - 1];
         if (!lazy || worthLaying(p, id, reach[i], layable))
@@ -695,6 +695,7 @@ void SolverSearch::Impl::generate(const Position& p) {
         if (!all && value(id) <= below + 1) continue;
         toColumns(id, -1, [&](int d) { add(Kind::HomeToColumn, s, 0, d, false); });
     }
+    return layable;
 }
 
 // A King that an empty column would free or take: on a face-down card, in the stock or the
@@ -750,11 +751,10 @@ bool SolverSearch::Impl::worthLaying(const Position& p, int id, int at, CardSet 
 // `layable`: the stock cards worth laying as the position before judged them, ~0 to judge anew.
 // Laying stock cards only takes riders away, so that judgement lets through all this one would
 // (and at most a few more): it is handed down unless a card went home between.
-void SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable) {
-    lastLayable = layable;
+CardSet SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable) {
     int d = 0;
     while (d < 7 && (p.len[d] == 0 || p.col[d][p.len[d] - 1] != w)) ++d;
-    if (d == 7) return;
+    if (d == 7) return layable;
     const CardSet kids = faces.onColumnCard[static_cast<std::size_t>(w)];
     auto add = [this, d](Kind k, int from, int at, bool recycle) {
         moves.push_back(Play{k, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(d), recycle});
@@ -797,7 +797,6 @@ void SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable)
         auto order = [&](int q) { return q >= p.wpos ? q - p.wpos : p.tlen + q; };
         if (nAt == 2 && order(at[1]) < order(at[0])) std::swap(at[0], at[1]);
         if (layable == ~CardSet{0}) layable = layableOf(p, talonCards, kingWaitsNow(), below);
-        lastLayable = layable;
         for (int i = 0; i < nAt; ++i)
             if (worthLaying(p, p.talon[at[i] - 1], at[i], layable)) add(Kind::TalonToColumn, 0, at[i], at[i] < p.wpos);
     }
@@ -809,6 +808,7 @@ void SolverSearch::Impl::generateUses(const Position& p, int w, CardSet layable)
         const int id = cardOf[s][p.home[s]];
         if ((kids & bitOf(id)) && value(id) > below + 1) add(Kind::HomeToColumn, s, 0, false);
     }
+    return layable;
 }
 
 // A position no line can win, by what each card needs before it can move at all. The least
@@ -1003,8 +1003,8 @@ void SolverSearch::Impl::start() {
     seen.add(hashOf(p));
     ++result.positions;
     const auto begin = static_cast<std::uint32_t>(moves.size());
-    if (budget.exhaustive || !dead(p)) generate(p);
-    frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd, lastLayable});
+    const CardSet layable = budget.exhaustive || !dead(p) ? generate(p) : ~CardSet{0};
+    frames.push_back(Frame{p, {}, begin, begin, static_cast<std::uint32_t>(moves.size()), 0, rootAutoEnd, layable});
 }
 
 bool SolverSearch::Impl::deadHere(const Position& p) {
@@ -1127,14 +1127,15 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
+        CardSet layable = ~CardSet{0};
         if (waiting) {
             const bool homeMoved = autos.size() != autoBegin;
-            generateUses(p, waiting, homeMoved ? ~CardSet{0} : frames.back().layable);
+            layable = generateUses(p, waiting, homeMoved ? ~CardSet{0} : frames.back().layable);
         } else if (budget.exhaustive || mayNotDie(m) || !deadHere(p)) {
-            generate(p);
+            layable = generate(p);
         }
         frames.push_back(
-            Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size()), lastLayable});
+            Frame{p, m, begin, begin, static_cast<std::uint32_t>(moves.size()), autoBegin, static_cast<std::uint32_t>(autos.size()), layable});
     }
     finishWith(SolverVerdict::Unknown);
     return leave(true);
