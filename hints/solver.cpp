@@ -56,7 +56,12 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/log.h"
 #include "hints/hintEngine.h"
@@ -170,6 +175,30 @@ std::uint64_t wasteTerm(int wpos, int tlen, int freeTurns) {
 // both. So every add costs a bounded, small amount of work, which the referee's slices within
 // a frame rely on; a deal that needs a few positions never pays for a big table.
 
+// The table's arrays. Every lookup of a big table lands on a page of its own, so on Linux a big
+// array asks for pages of 2 MB: the processor then finds the page at once instead of walking the
+// page tables on nearly every lookup (a hard search spends a fifth of its time in those lookups).
+struct FreeSlots {
+    void operator()(std::uint64_t* a) const { std::free(a); }
+};
+using Slots = std::unique_ptr<std::uint64_t[], FreeSlots>;
+
+Slots allocateSlots(std::size_t n) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const std::size_t bytes = n * sizeof(std::uint64_t);
+    void* a = nullptr;
+    if (bytes >= kHugePage) {
+        a = std::aligned_alloc(kHugePage, bytes);  // a multiple of the page, as n is a power of two
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        if (a) madvise(a, bytes, MADV_HUGEPAGE);
+#endif
+    } else {
+        a = std::malloc(bytes);
+    }
+    if (!a) throw std::bad_alloc();
+    return Slots(static_cast<std::uint64_t*>(a));
+}
+
 class SeenTable {
 public:
     explicit SeenTable(std::size_t bytes) {
@@ -178,12 +207,21 @@ public:
         while (maxSlots_ * 2 * sizeof(std::uint64_t) * 3 / 2 <= bytes) maxSlots_ *= 2;
         maxSlots_ = std::max<std::size_t>(maxSlots_, 1u << 10);
         curSlots_ = std::min<std::size_t>(maxSlots_, 1u << 14);
-        cur_ = std::make_unique<std::uint64_t[]>(curSlots_);
-        recent_ = std::make_unique<std::uint64_t[]>(kRecent);
+        cur_ = allocateSlots(curSlots_);
+        recent_ = allocateSlots(kRecent);
+        std::fill(cur_.get(), cur_.get() + curSlots_, std::uint64_t{0});
+        std::fill(recent_.get(), recent_.get() + kRecent, std::uint64_t{0});
     }
     bool has(std::uint64_t h) const {
         if (h == 0) h = 1;
         return (old_ && contains(old_.get(), oldSlots_, h)) || contains(cur_.get(), curSlots_, h);
+    }
+    // Asks the memory for the slots a lookup of h reads first, so that several lookups wait
+    // for the memory together rather than one after the other.
+    void prefetch(std::uint64_t h) const {
+        if (h == 0) h = 1;
+        __builtin_prefetch(cur_.get() + (h & (curSlots_ - 1)));
+        if (old_) __builtin_prefetch(old_.get() + (h & (oldSlots_ - 1)));
     }
     enum class Added { New, Seen, Full };
     Added add(std::uint64_t h) {
@@ -249,12 +287,12 @@ private:
                 moved_ = 0;
             }
         } else if (count_ * 2 >= curSlots_ && curSlots_ < maxSlots_) {
-            next_.reset(new std::uint64_t[2 * curSlots_]);  // cleared by the adds that follow
+            next_ = allocateSlots(2 * curSlots_);  // cleared by the adds that follow
             cleared_ = 0;
         }
     }
 
-    std::unique_ptr<std::uint64_t[]> cur_, next_, old_, recent_;
+    Slots cur_, next_, old_, recent_;
     std::size_t curSlots_ = 0, oldSlots_ = 0;
     std::size_t count_ = 0;  // filled slots of cur_
     std::size_t cleared_ = 0, moved_ = 0;
@@ -315,8 +353,14 @@ struct SolverSearch::Impl {
 
     void apply(Position& p, const Play& m) const;
     void autoHome(Position& p);
-    std::uint32_t safeFor = ~0u;  // autoHome's last foundations, and the cards safe home then
-    CardSet safeNow = 0;
+    // The cards that would go home at once depend on the foundations alone: autoHome keeps the
+    // latest answers by foundations (a search goes back and forth between a few of them).
+    struct SafeHomes {
+        std::uint32_t homes = ~0u;
+        CardSet safe = 0;
+    };
+    static constexpr std::size_t kSafeCache = 256;
+    SafeHomes safeCache[kSafeCache];
     // Whether nothing that is not home could ever lie on the card, directly or on cards
     // brought back off the foundations for it: the other colour's suits hold the rank below,
     // the other suit of its colour the rank two below (and so everything below those is home).
@@ -486,8 +530,14 @@ bool SolverSearch::Impl::dominated(const Position& p, std::uint64_t h) const {
     const int k = drawCount(), freeTurns = rules.maxPasses == 0 ? k : 0;
     const std::uint64_t mine = wasteTerm(p.wpos, p.tlen, freeTurns);
     if (mine == wasteTerm(0, p.tlen, freeTurns)) return false;
-    for (int w = p.wpos - k; w >= 1; w -= k)
-        if (seen.has(h - mine + wasteTerm(w, p.tlen, freeTurns))) return true;
+    std::uint64_t shorter[kTalonMax];
+    int n = 0;
+    for (int w = p.wpos - k; w >= 1; w -= k) {
+        shorter[n] = h - mine + wasteTerm(w, p.tlen, freeTurns);
+        seen.prefetch(shorter[n++]);
+    }
+    for (int i = 0; i < n; ++i)
+        if (seen.has(shorter[i])) return true;
     return false;
 }
 
@@ -548,17 +598,17 @@ void SolverSearch::Impl::autoHome(Position& p) {
     if (budget.exhaustive) return;
     for (bool moved = true; moved;) {
         moved = false;
-        // The cards that would go home at once: at most one a suit. They depend on the
-        // foundations alone, which seldom change from one position to the next.
+        // The cards that would go home at once: at most one a suit (see safeCache).
         std::uint32_t homes;
         std::memcpy(&homes, p.home, sizeof homes);
-        if (homes != safeFor) {
-            safeFor = homes;
-            safeNow = 0;
+        SafeHomes& known = safeCache[(homes * 0x9E3779B1u) >> 24];
+        if (known.homes != homes) {
+            known.homes = homes;
+            known.safe = 0;
             for (int s = 0; s < 4; ++s)
-                if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) safeNow |= bitOf(cardOf[s][p.home[s] + 1]);
+                if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) known.safe |= bitOf(cardOf[s][p.home[s] + 1]);
         }
-        const CardSet safe = safeNow;
+        const CardSet safe = known.safe;
         if (!safe) return;
         for (int c = 0; c < 7; ++c) {
             if (p.len[c] == p.down[c] || !(safe & bitOf(p.col[c][p.len[c] - 1]))) continue;
@@ -1111,6 +1161,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
         // once, or a few times at most where a card went home at once after the laying.
         if (!waiting) {
             const std::uint64_t h = hashOf(p);
+            seen.prefetch(h);
             if (dominated(p, h)) {
                 autos.resize(autoBegin);
                 continue;
