@@ -147,10 +147,13 @@ std::uint64_t hashColumn(const Position& p, int c) {
 // With one card turned and no limit on the passes every card of the stock and the waste is
 // always within reach, whatever their order: only which cards they hold matters. Otherwise the
 // order matters, and where the waste ends (see wasteTerm).
+// As a set, a sum of a term a card: a card taken off is its term taken off.
+std::uint64_t talonSetTerm(int id) { return finish(static_cast<std::uint64_t>(id) + 0x100ull); }
+
 std::uint64_t hashTalon(const Position& p, bool asSet) {
     if (asSet) {
         std::uint64_t h = 0x2545F4914F6CDD1Dull;
-        for (int j = 0; j < p.tlen; ++j) h += finish(p.talon[j] + 0x100ull);
+        for (int j = 0; j < p.tlen; ++j) h += talonSetTerm(p.talon[j]);
         return h;
     }
     std::uint64_t h = 0x2545F4914F6CDD1Dull;
@@ -577,12 +580,13 @@ void SolverSearch::Impl::apply(Position& p, const Play& m) const {
             const int id = takeFromTalon();
             p.col[m.to][p.len[m.to]++] = static_cast<std::uint8_t>(id);
             p.columnHash[m.to] = hashColumn(p, m.to);
-            p.talonHash = hashTalon(p, talonIsSet);
+            p.talonHash = talonIsSet ? p.talonHash - talonSetTerm(id) : hashTalon(p, false);
             break;
         }
         case Kind::TalonHome: {
-            ++p.home[suit(takeFromTalon())];
-            p.talonHash = hashTalon(p, talonIsSet);
+            const int id = takeFromTalon();
+            ++p.home[suit(id)];
+            p.talonHash = talonIsSet ? p.talonHash - talonSetTerm(id) : hashTalon(p, false);
             break;
         }
         case Kind::HomeToColumn: {
