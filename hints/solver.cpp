@@ -37,7 +37,8 @@
 //   - otherwise a waste of a multiple of the cards a turn takes, or the whole stock turned, is
 //     the position with the waste turned over where the passes are unlimited (see wasteTerm),
 //     and a position is not searched when one differing only in a waste shorter by whole turns
-//     was (see dominated).
+//     was (see dominated), nor, with the passes unlimited, a position with the waste turned
+//     over when one differing only in where its waste ends was (see turnedOverDominated).
 //   - a position where some card can never reach home, by what each card needs first, is
 //     lost without a search (see dead).
 // Before the search proper a quick one looks for a win alone (see kQuickShare): it never takes a
@@ -181,6 +182,11 @@ std::uint64_t wasteTerm(int wpos, int tlen, int freeTurns) {
 // The table's arrays. Every lookup of a big table lands on a page of its own, so on Linux a big
 // array asks for pages of 2 MB: the processor then finds the page at once instead of walking the
 // page tables on nearly every lookup (a hard search spends a fifth of its time in those lookups).
+// Only from kLargePagesFrom on: the kernel may stall a first touch of such a page for milliseconds
+// while it gathers 2 MB, which a long search never notices and a frame would; the table's referee
+// (64 MB, so arrays of 16 MB at most) stays below it.
+constexpr std::size_t kLargePagesFrom = std::size_t{32} << 20;
+
 struct FreeSlots {
     void operator()(std::uint64_t* a) const { std::free(a); }
 };
@@ -190,7 +196,7 @@ Slots allocateSlots(std::size_t n) {
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     const std::size_t bytes = n * sizeof(std::uint64_t);
     void* a = nullptr;
-    if (bytes >= kHugePage) {
+    if (bytes >= kLargePagesFrom) {
         a = std::aligned_alloc(kHugePage, bytes);  // a multiple of the page, as n is a power of two
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
         if (a) madvise(a, bytes, MADV_HUGEPAGE);
@@ -400,6 +406,9 @@ struct SolverSearch::Impl {
     static bool mayNotDie(const Play& m) { return m.kind == Kind::ColumnHome; }
     std::uint64_t hashOf(const Position& p) const;
     bool dominated(const Position& p, std::uint64_t h) const;
+    // The hash of the position with the waste turned over, where this one reaches all it does
+    // and more (see there); 0 where it does not.
+    std::uint64_t turnedOverDominated(const Position& p, std::uint64_t h) const;
     bool won(const Position& p) const { return p.home[0] + p.home[1] + p.home[2] + p.home[3] == 52; }
 
     void finishWith(SolverVerdict v);
@@ -542,6 +551,17 @@ bool SolverSearch::Impl::dominated(const Position& p, std::uint64_t h) const {
     for (int i = 0; i < n; ++i)
         if (seen.has(shorter[i])) return true;
     return false;
+}
+
+// With more than one card a turn and no limit on the passes, a waste that ends between two of the
+// turns' places reaches, besides every card the waste turned over reaches, the cards of this pass's
+// turns: the same position with the waste turned over is no better, and is taken for seen
+// once this one is.
+std::uint64_t SolverSearch::Impl::turnedOverDominated(const Position& p, std::uint64_t h) const {
+    if (talonIsSet || budget.exhaustive || drawCount() == 1 || rules.maxPasses != 0) return 0;
+    const int k = drawCount();
+    const std::uint64_t mine = wasteTerm(p.wpos, p.tlen, k), over = wasteTerm(0, p.tlen, k);
+    return mine == over ? 0 : h - mine + over;
 }
 
 void SolverSearch::Impl::apply(Position& p, const Play& m) const {
@@ -1179,6 +1199,7 @@ bool SolverSearch::Impl::run(const SolverSlice& slice) {
                 }
                 continue;
             }
+            if (const std::uint64_t under = turnedOverDominated(p, h)) seen.add(under);
         }
         ++result.positions;
         const auto begin = static_cast<std::uint32_t>(moves.size());
