@@ -362,14 +362,16 @@ struct SolverSearch::Impl {
 
     void apply(Position& p, const Play& m) const;
     void autoHome(Position& p);
-    // The cards that would go home at once depend on the foundations alone: autoHome keeps the
-    // latest answers by foundations (a search goes back and forth between a few of them).
+    // The cards that would go home at once (safeHome), at most one a suit. They depend on the
+    // foundations alone, so the latest answers are kept by foundations (a search goes back and
+    // forth between a few of them).
+    CardSet safeNow(const Position& p) const;
     struct SafeHomes {
         std::uint32_t homes = ~0u;
         CardSet safe = 0;
     };
     static constexpr std::size_t kSafeCache = 256;
-    SafeHomes safeCache[kSafeCache];
+    mutable SafeHomes safeCache[kSafeCache];
     // Whether nothing that is not home could ever lie on the card, directly or on cards
     // brought back off the foundations for it: the other colour's suits hold the rank below,
     // the other suit of its colour the rank two below (and so everything below those is home).
@@ -618,21 +620,24 @@ void SolverSearch::Impl::apply(Position& p, const Play& m) const {
     }
 }
 
+CardSet SolverSearch::Impl::safeNow(const Position& p) const {
+    std::uint32_t homes;
+    std::memcpy(&homes, p.home, sizeof homes);
+    SafeHomes& known = safeCache[(homes * 0x9E3779B1u) >> 24];
+    if (known.homes != homes) {
+        known.homes = homes;
+        known.safe = 0;
+        for (int s = 0; s < 4; ++s)
+            if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) known.safe |= bitOf(cardOf[s][p.home[s] + 1]);
+    }
+    return known.safe;
+}
+
 void SolverSearch::Impl::autoHome(Position& p) {
     if (budget.exhaustive) return;
     for (bool moved = true; moved;) {
         moved = false;
-        // The cards that would go home at once: at most one a suit (see safeCache).
-        std::uint32_t homes;
-        std::memcpy(&homes, p.home, sizeof homes);
-        SafeHomes& known = safeCache[(homes * 0x9E3779B1u) >> 24];
-        if (known.homes != homes) {
-            known.homes = homes;
-            known.safe = 0;
-            for (int s = 0; s < 4; ++s)
-                if (p.home[s] < 13 && safeHome(p, cardOf[s][p.home[s] + 1])) known.safe |= bitOf(cardOf[s][p.home[s] + 1]);
-        }
-        const CardSet safe = known.safe;
+        const CardSet safe = safeNow(p);
         if (!safe) return;
         for (int c = 0; c < 7; ++c) {
             if (p.len[c] == p.down[c] || !(safe & bitOf(p.col[c][p.len[c] - 1]))) continue;
@@ -799,11 +804,8 @@ CardSet SolverSearch::Impl::layableOf(const Position& p, CardSet talonCards, boo
         for (int j = p.down[c] + 1; j < p.len[c]; ++j)
             if (fitsHome(p, p.col[c][j - 1])) riders |= bitOf(p.col[c][j]);
     }
-    bool anySafe = false;
-    for (int s = 0; s < 4 && !anySafe; ++s)
-        anySafe = p.home[s] < 13 && (talonCards & bitOf(cardOf[s][p.home[s] + 1])) && safeHome(p, cardOf[s][p.home[s] + 1]);
     CardSet layable = 0;
-    if (anySafe) riders |= talonCards;
+    if (safeNow(p) & talonCards) riders |= talonCards;
     // Lowest first: a card's riders rank one below it.
     for (int v = 1; v <= 13; ++v)
         for (CardSet t = talonCards & ofValue[v]; t; t &= t - 1) {
@@ -817,7 +819,7 @@ CardSet SolverSearch::Impl::layableOf(const Position& p, CardSet talonCards, boo
 // may land on it next, or where the card it bares on the waste goes home at once (what follows
 // may then free more).
 bool SolverSearch::Impl::worthLaying(const Position& p, int id, int at, CardSet layable) const {
-    return (layable & bitOf(id)) != 0 || (at >= 2 && safeHome(p, p.talon[at - 2]));
+    return (layable & bitOf(id)) != 0 || (at >= 2 && (safeNow(p) & bitOf(p.talon[at - 2])) != 0);
 }
 
 // The moves of a position that waits for the stock card `w` just laid (see waitingAfter): those
